@@ -1,0 +1,227 @@
+// The DEM model against closed forms: free fall under gravity, a head-on
+// collision of two disks on a linear spring, and the elements' own numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include "discs/DemModel.h"
+#include "discs/DiscEnt.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string WriteGeometry(const char* name, const char* text)
+{
+    char buf[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, buf);
+    std::string path = std::string(buf) + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+}  // namespace
+
+// Semi-implicit Euler: after k steps v = -g k dt exactly and
+// y = y0 - g dt^2 k (k + 1) / 2, which is the closed form y0 - g t^2 / 2 to
+// within g dt t / 2. The fall does not depend on the mass.
+TEST(DemModelTest, FreeFallFollowsTheClosedForm)
+{
+    for (double mass : {0.5, 2700.0}) {
+        CDemModel model;
+        CDiscEnt results;
+        model.m_pResults = &results;
+        model.AddDisk(3, 100, 0.5, mass, 0, 0, 0);
+        model.SetTiming(0.01, 2.0);
+        ASSERT_TRUE(model.Run());
+        EXPECT_EQ(model.GetStepCount(), 200);
+        EXPECT_EQ(model.GetFrameCount(), 200);
+        ASSERT_EQ(results.GetTrackCount(), 2);  // track 0 stays empty
+        const auto& track = results.GetTrack(1);
+        ASSERT_EQ(track.size(), 200u);
+        const double g = 9.81, dt = 0.01;
+        for (size_t k = 0; k < track.size(); ++k) {
+            const double t = k * dt;
+            EXPECT_EQ(track[k].step, static_cast<int>(k));
+            EXPECT_NEAR(track[k].vy, -g * t, 1e-9);
+            EXPECT_NEAR(track[k].y, 100 - g * dt * dt * k * (k + 1) / 2, 1e-9);
+            EXPECT_LE(std::fabs(track[k].y - (100 - g * t * t / 2)), g * dt * t / 2 + 1e-9);
+            EXPECT_DOUBLE_EQ(track[k].x, 3);
+            EXPECT_DOUBLE_EQ(track[k].mass, mass);
+        }
+        EXPECT_NEAR(model.GetElement(0).GetY(), 100 - g * dt * dt * 200 * 201 / 2, 1e-9);
+    }
+}
+
+// Two equal disks meet head on at speed v each. On a linear spring the
+// relative motion is a half oscillation of angular frequency sqrt(2 k / m):
+// the contact lasts pi / omega, the deepest overlap is 2 v / omega, and the
+// disks leave with their velocities reversed; momentum stays zero throughout
+// whatever the order of the elements.
+TEST(DemModelTest, TwoDisksCollideAsTheSpringClosedFormSays)
+{
+    const double m = 10, v = 1, k = CDemElement::kStiffness, dt = 0.0005;
+    const double omega = std::sqrt(2 * k / m);
+    CDemModel model;
+    CDiscEnt results;
+    model.m_pResults = &results;
+    model.SetGravity(false);
+    model.AddDisk(-2, 5, 1, m, v, 0, 0);
+    model.AddDisk(2, 5, 1, m, -v, 0, 0);
+    model.SetTiming(dt, 2.0);
+    ASSERT_TRUE(model.Run());
+    auto& a = static_cast<CDemDisk&>(model.GetElement(0));
+    auto& b = static_cast<CDemDisk&>(model.GetElement(1));
+    EXPECT_NEAR(a.x.velocity, -v, 0.01 * v);
+    EXPECT_NEAR(b.x.velocity, v, 0.01 * v);
+    EXPECT_NEAR(a.x.velocity + b.x.velocity, 0.0, 1e-12);
+    EXPECT_NEAR(a.GetY(), 5, 1e-12);
+    double deepest = 0;
+    for (size_t i = 0; i < results.GetTrack(1).size(); ++i) {
+        const double gap = results.GetTrack(2)[i].x - results.GetTrack(1)[i].x - 2;
+        deepest = std::min(deepest, gap);
+        EXPECT_NEAR(results.GetTrack(1)[i].vx + results.GetTrack(2)[i].vx, 0.0, 1e-12);
+    }
+    EXPECT_NEAR(-deepest, 2 * v / omega, 0.01 * 2 * v / omega);
+    // One contact record per stored step of the contact, in each list.
+    ASSERT_EQ(results.GetContactListCount(), 2);
+    const double duration = results.GetContacts(0).size() * dt;
+    EXPECT_NEAR(duration, kPi / omega, 3 * dt);
+    EXPECT_EQ(results.GetContacts(0).size(), results.GetContacts(1).size());
+}
+
+TEST(DemModelTest, ElementNumbersGapsContactsAndInertia)
+{
+    CDemDisk a, b;
+    a.x.Set(0, 0);
+    a.y.Set(0, 0);
+    a.rotation.Set(0, 0);
+    a.SetMass(4);
+    a.SetRadius(2);
+    EXPECT_DOUBLE_EQ(a.GetInertia(), 0.5 * 4 * 2 * 2);
+    a.SetRadius(1);
+    b.x.Set(1.5, 0);
+    b.y.Set(0, 0);
+    b.rotation.Set(0, 0);
+    b.SetMass(1);
+    b.SetRadius(1);
+    EXPECT_DOUBLE_EQ(a.GetGap(b), -0.5);
+    DemForce f;
+    const DemPoint p = a.Contact(f, b, a.GetGap(b));
+    EXPECT_DOUBLE_EQ(f.fx, -500);
+    EXPECT_DOUBLE_EQ(f.fy, 0);
+    EXPECT_DOUBLE_EQ(p.x, 0.75);
+    EXPECT_EQ(a.GetValue(1), kDemUnset);
+    a.x.velocity = 3;
+    a.y.velocity = 4;
+    EXPECT_DOUBLE_EQ(a.GetValue(2), 5);
+    EXPECT_DOUBLE_EQ(a.GetValue(0), 0.5 * 4 * 25);
+
+    // A sphere's inertia is set, so torques turn it.
+    CDemSphere s;
+    s.SetMass(5);
+    s.SetRadius(2);
+    EXPECT_DOUBLE_EQ(s.GetInertia(), 0.4 * 5 * 4);
+
+    // A disk resting exactly on a wall has gap 0 and no contact.
+    CDemModel model;
+    CDiscEnt results;
+    model.m_pResults = &results;
+    model.SetGravity(false);
+    model.AddWall(-5, 0, 5, 0);
+    model.AddDisk(0, 1, 1, 1, 0, 0, 0);
+    model.SetTiming(0.01, 0.1);
+    ASSERT_TRUE(model.Run());
+    EXPECT_EQ(results.GetContactListCount(), 0);
+
+    // An axis moving down keeps its whole travel pending and reads right.
+    DemAxisState axis;
+    axis.Set(10, -1);
+    for (int i = 0; i < 100; ++i)
+        axis.Step(0, 0.01);
+    EXPECT_NEAR(axis.Position(), 9, 1e-12);
+}
+
+TEST(DemModelTest, CoincidentCentresAndACentreOnAWallStayFinite)
+{
+    CDemModel model;
+    CDiscEnt results;
+    model.m_pResults = &results;
+    model.SetGravity(false);
+    model.AddDisk(0, 0, 1, 1, 0, 0, 0);
+    model.AddDisk(0, 0, 1, 1, 0, 0, 0);
+    model.AddWall(-10, 5, 10, 5);
+    model.AddDisk(0, 5, 0.5, 1, 0, 0, 0);
+    model.SetTiming(0.001, 0.5);
+    ASSERT_TRUE(model.Run());
+    for (int i = 0; i < model.GetElementCount(); ++i) {
+        EXPECT_TRUE(std::isfinite(model.GetElement(i).GetX())) << i;
+        EXPECT_TRUE(std::isfinite(model.GetElement(i).GetY())) << i;
+    }
+    // The pair at one point pushed apart, opposite ways.
+    EXPECT_LT(model.GetElement(0).GetX() * model.GetElement(1).GetX(), 0.0);
+    EXPECT_NEAR(model.GetElement(0).GetX() + model.GetElement(1).GetX(), 0.0, 1e-9);
+    // The disk centred on a wall drawn left to right is pushed up off it.
+    EXPECT_GT(model.GetElement(3).GetY(), 5.4);
+}
+
+TEST(DemModelTest, NoStepsForNoTimeCancelStopsAndLongRunsStoreBoundedStates)
+{
+    {
+        CDemModel model;
+        CDiscEnt results;
+        model.m_pResults = &results;
+        model.AddDisk(0, 0, 1, 1, 0, 0, 0);
+        model.SetTiming(0.01, 0);
+        ASSERT_TRUE(model.Run());
+        EXPECT_EQ(model.GetFrameCount(), 0);
+        EXPECT_EQ(results.GetStateCount(), 0u);
+    }
+    {
+        CDemModel model;
+        model.AddDisk(0, 0, 1, 1, 0, 0, 0);
+        model.SetTiming(0.01, 100);
+        int calls = 0;
+        model.SetProgress([&calls](int percent) {
+            ++calls;
+            return percent < 50;
+        });
+        EXPECT_FALSE(model.Run());
+        EXPECT_EQ(model.GetStepCount(), 5000);
+    }
+    {
+        // 3 disks for 200000 steps: 600000 states would be too many, so every
+        // second step is kept, numbered as frames without gaps.
+        CDemModel model;
+        CDiscEnt results;
+        model.m_pResults = &results;
+        for (int i = 0; i < 3; ++i)
+            model.AddDisk(10.0 * i, 0, 1, 1, 0, 0, 0);
+        model.SetTiming(0.01, 2000);
+        ASSERT_TRUE(model.Run());
+        EXPECT_EQ(model.GetStepCount(), 200000);
+        EXPECT_EQ(model.GetStoreEvery(), 2);
+        EXPECT_EQ(model.GetFrameCount(), 100000);
+        EXPECT_LE(results.GetStateCount(), CDemModel::kMaxStoredStates);
+        const auto& track = results.GetTrack(1);
+        EXPECT_EQ(track.back().step, 99999);
+        EXPECT_NEAR(track[1].vy, -9.81 * 0.02, 1e-12);
+    }
+}
+
+TEST(DemModelTest, GeometryFacesBecomeLoadedWallsOutsideTheRun)
+{
+    CDemModel model;
+    const std::string path = WriteGeometry("dem-geometry.txt",
+                                           "4 3 0\n0 0 0\n1 0 0\n1 1 0\n0 1 1\n3 0 1 2\n4 -1 0 1\n4 0 1 2\n");
+    EXPECT_TRUE(model.ReadGeometry(path));
+    EXPECT_EQ(model.GetLoadedWallCount(), 2);
+    EXPECT_EQ(model.GetElementCount(), 0);
+
+    CDemModel other;
+    EXPECT_FALSE(other.ReadGeometry(WriteGeometry("dem-short.txt", "4 1 0\n0 0 0\n1 0 0\n")));
+    EXPECT_FALSE(other.ReadGeometry(WriteGeometry("dem-bad-index.txt", "3 1 0\n0 0 0\n1 0 0\n1 1 0\n4 0 1 7\n")));
+    EXPECT_FALSE(other.ReadGeometry("no such file.txt"));
+    EXPECT_EQ(other.GetLoadedWallCount(), 0);
+}
