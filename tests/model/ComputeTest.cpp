@@ -191,7 +191,8 @@ TEST_F(ComputeTest, EnvelopesAndSamplesAtALocationAreThoseOfThePathsCrossingIt) 
 // line, and the engine puts the rock back a hair off the surface it hit,
 // which may be on the other side. A rock is counted each time it really
 // crosses the line: once where every rock goes on past it, twice where it
-// bounces back over it, never where it turns a hair short of it.
+// bounces back over it, never where it turns a hair short of it. A data
+// collector on the same line records the same passages.
 TEST_F(ComputeTest, AnImpactOnALocationCountsEachRealCrossingOnce) {
     using Slope = std::vector<std::pair<double, double>>;
     const Slope falling = {{0, 40}, {40, 0}};
@@ -224,6 +225,7 @@ TEST_F(ComputeTest, AnImpactOnALocationCountsEachRealCrossingOnce) {
             const auto& b = (*c.slope)[k];
             if (a.first <= xl && xl <= b.first) yl = a.second + (b.second - a.second) * (xl - a.first) / (b.first - a.first);
         }
+        CTalusimBarrier* collector = nullptr;   // a data collector on the location's line
         auto throwRocks = [&](double y0, int count) {
             NewDocument();
             material->SetRnMean(0.8);
@@ -234,6 +236,7 @@ TEST_F(ComputeTest, AnImpactOnALocationCountsEachRealCrossingOnce) {
             material->SetFrictionAngleStdDev(0.0);
             material->SetRoughnessStdDev(0.0);
             for (const auto& v : *c.slope) doc->GetSlope()->AddVertexWithMaterial(v.first, v.second, material);
+            collector = AddLine(c.X, yl - 5.0, c.X, yl + 70.0, true);
             CTalusimRaker* seeder = AddPointSeeder(c.x0, y0, 1000.0, 300.0, c.vx, 0.0);
             seeder->SetVelocity(c.vx, 0.0, 0.0, 0.0);
             seeder->SetAngularVelocity(0.0, 0.0);
@@ -267,6 +270,7 @@ TEST_F(ComputeTest, AnImpactOnALocationCountsEachRealCrossingOnce) {
         EXPECT_EQ(landedElsewhere, 0) << x1;
         EXPECT_EQ(endedElsewhere, 0);
         EXPECT_EQ(doc->GetDistribution(at)->GetCount(DIST_VELOCITY), c.crossings * rocks);
+        EXPECT_EQ(collector->GetHitUpperBound(false) + 1, c.crossings * rocks);
         ExpectConsistent();
     }
 }
