@@ -119,11 +119,14 @@ void CDemModel::Record(int frame)
 }
 
 // Every element's force from the positions at the start of the step, so that
-// each pair pushes both ways alike whatever the order of the list.
-void CDemModel::ComputeForces(int frame)
+// each pair pushes both ways alike whatever the order of the list. Many
+// elements make one pass long, so Cancel is looked at within it too.
+bool CDemModel::ComputeForces(int frame)
 {
     const size_t n = m_elements.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!GoOn(static_cast<long long>(n)))
+            return false;
         DemForce& f = m_forces[i];
         f = DemForce{};
         const CDemElement& a = *m_elements[i];
@@ -143,6 +146,35 @@ void CDemModel::ComputeForces(int frame)
         if (m_bGravityOn)
             f.fy += a.m_mass * m_dGravity;
     }
+    return true;
+}
+
+int CDemModel::PercentDone() const
+{
+    if (m_substepsTotal <= 0)
+        return 100;
+    return static_cast<int>(m_substepsDone * 100 / m_substepsTotal);
+}
+
+bool CDemModel::CallProgress()
+{
+    m_lastCall = std::chrono::steady_clock::now();
+    const int percent = PercentDone();
+    // The next call for the percent done comes when it has grown by one.
+    m_nextPercentAt = ((static_cast<long long>(percent) + 1) * m_substepsTotal + 99) / 100;
+    if (!m_progress(percent))
+        m_bCancelled = true;
+    return !m_bCancelled;
+}
+
+bool CDemModel::LookAtClock()
+{
+    m_work = 0;
+    if (m_bCancelled)
+        return false;
+    if (!m_progress || std::chrono::steady_clock::now() - m_lastCall < kProgressInterval)
+        return true;
+    return CallProgress();
 }
 
 namespace {
@@ -224,6 +256,11 @@ bool CDemModel::Run()
     m_nStepCount = 0;
     m_nFrameCount = 0;
     m_nStoreEvery = 1;
+    m_substepsDone = 0;
+    m_substepsTotal = 0;
+    m_work = 0;
+    m_bCancelled = false;
+    m_lastCall = std::chrono::steady_clock::now();
     if (!(m_dTimeStep > 0.0) || !std::isfinite(m_dTimeStep) || !std::isfinite(m_dEndTime) || !(m_dEndTime > 0.0))
         return true;
     const long long steps = GetTotalSteps();
@@ -241,7 +278,11 @@ bool CDemModel::Run()
     m_forces.assign(m_elements.size(), DemForce{});
     PrepareContacts();
     const double h = m_dTimeStep / m_nSubsteps;
-    int lastPercent = -1;
+    // A step may take up to a million sub-steps: progress and Cancel follow
+    // the sub-steps and the clock, not the steps.
+    m_substepsTotal = steps * m_nSubsteps;
+    m_nextPercentAt = (m_substepsTotal + 99) / 100;
+    const long long moves = static_cast<long long>(m_elements.size());
     for (long long s = 0; s < steps; ++s) {
         const bool stored = s % m_nStoreEvery == 0;
         const int frame = stored ? m_nFrameCount : -1;
@@ -251,22 +292,25 @@ bool CDemModel::Run()
         }
         for (int k = 0; k < m_nSubsteps; ++k) {
             // The contacts of a stored step are those at its start.
-            ComputeForces(k == 0 ? frame : -1);
+            if (!ComputeForces(k == 0 ? frame : -1))
+                return false;
             for (size_t i = 0; i < m_elements.size(); ++i)
                 m_elements[i]->Integrate(m_forces[i], h);
-        }
-        ++m_nStepCount;
-        m_dTime = static_cast<double>(m_nStepCount) * m_dTimeStep;
-        const int percent = static_cast<int>((s + 1) * 100 / steps);
-        if (m_progress && percent != lastPercent) {
-            lastPercent = percent;
-            if (!m_progress(percent))
+            ++m_substepsDone;
+            if (k + 1 == m_nSubsteps) {
+                ++m_nStepCount;
+                m_dTime = static_cast<double>(m_nStepCount) * m_dTimeStep;
+            }
+            if (m_progress && m_substepsDone >= m_nextPercentAt && !CallProgress())
+                return false;
+            if (!GoOn(moves))
                 return false;
         }
     }
     // The state at the end time is the last frame, whatever the stride, so
     // the player can show where the elements came to be.
-    ComputeForces(m_nFrameCount);
+    if (!ComputeForces(m_nFrameCount))
+        return false;
     Record(m_nFrameCount);
     ++m_nFrameCount;
     if (m_pResults)

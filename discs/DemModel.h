@@ -4,6 +4,7 @@
 // replays.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -37,8 +38,11 @@ public:
     // seconds: gravity and the least contact stiffness follow, as Compute's do.
     void SetUnits(bool metric);
     double GetGravity() const { return m_dGravity; }
-    // Called now and then with the percent done; false cancels the run.
+    // Called with the percent done (counted in sub-steps) whenever it grows
+    // and at least every kProgressInterval of the clock, however long a step
+    // or a sub-step takes; false cancels the run.
     void SetProgress(std::function<bool(int percent)> progress) { m_progress = std::move(progress); }
+    static constexpr std::chrono::milliseconds kProgressInterval{100};
     // Runs to the end time; false when cancelled.
     bool Run();
 
@@ -69,8 +73,22 @@ public:
 
 private:
     void Record(int frame);
-    void ComputeForces(int frame);
+    // False when the run was cancelled on the way.
+    bool ComputeForces(int frame);
     void PrepareContacts();
+    // Counts work done (pair tests and moves) and, every so much of it, looks
+    // at the clock; false once the run is cancelled.
+    bool GoOn(long long work)
+    {
+        m_work += work;
+        return m_work < kWorkPerLook || LookAtClock();
+    }
+    bool LookAtClock();
+    bool CallProgress();
+    int PercentDone() const;
+
+    // Pair tests between two looks at the clock: far less than a millisecond.
+    static constexpr long long kWorkPerLook = 4096;
 
     double m_dTime = 0.0;
     double m_dTimeStep = 0.01;
@@ -86,4 +104,11 @@ private:
     int m_nFrameCount = 0;
     int m_nStoreEvery = 1;
     int m_nSubsteps = 1;
+    // Progress of the run under way, in sub-steps.
+    long long m_substepsDone = 0;
+    long long m_substepsTotal = 0;
+    long long m_nextPercentAt = 0;
+    long long m_work = 0;
+    bool m_bCancelled = false;
+    std::chrono::steady_clock::time_point m_lastCall;
 };

@@ -2,6 +2,7 @@
 // made on the way, and the choice between flying and sliding.
 #include "engine/TalusimEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -157,8 +158,19 @@ int CTalusimEngine::LastSegmentStartingAtOrBefore(double x) const
     return lo - 1;
 }
 
+bool CTalusimEngine::JumpCrosses(const Junction& j, const CEngineLine& line, double& x, double& y)
+{
+    const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
+    const double from = dx * (j.fromY - line.y1) - dy * (j.fromX - line.x1);
+    const double to = dx * (j.toY - line.y1) - dy * (j.toX - line.x1);
+    if (!((from < 0.0 && to > 0.0) || (from > 0.0 && to < 0.0)))
+        return false;
+    return enginegeo::SegmentsMeet(j.fromX, j.fromY, j.toX, j.toY, line.x1, line.y1, line.x2, line.y2, &x, &y);
+}
+
 void CTalusimEngine::ReportFlightCrossings(const CRockState& start, double duration)
 {
+    const Junction jump = TakeJunction();
     if (m_locations.empty() && m_barriers.empty())
         return;
     CFlightParabola parabola;
@@ -166,19 +178,35 @@ void CTalusimEngine::ReportFlightCrossings(const CRockState& start, double durat
     parabola.SetStart(start.x, start.y, start.vx, start.vy);
 
     // x moves one way only: every crossing before the end of the flight lies
-    // between the start's x and the end's.
+    // between the start's x and the end's (or where the piece before ended).
     double lo, hi;
     enginegeo::PieceRange(start.x, start.x + start.vx * duration, start.y, start.y + start.vy * duration, lo,
                           hi);
+    if (jump.pending)
+    {
+        lo = std::min(lo, jump.fromX);
+        hi = std::max(hi, jump.fromX);
+    }
 
+    // A line the jump crosses: the flight's first crossing of it only takes
+    // the rock back to the side it was on, and is not one; a flight that
+    // does not cross it leaves the rock on the other side from where the
+    // piece before ended, which is a crossing, at the junction.
     m_locationsByX.ForEachCandidate(lo, hi, [&](int i) {
         const CEngineLine& line = m_locations[i];
         bool two = false;
-        if (!parabola.MayCross(m_locationLines[i]) || !parabola.Solve(m_locationLines[i], two))
+        const bool crosses = parabola.MayCross(m_locationLines[i]) && parabola.Solve(m_locationLines[i], two) &&
+                             parabola.GetTime(false) <= duration;
+        double jx, jy;
+        if (jump.pending && JumpCrosses(jump, line, jx, jy))
+        {
+            if (!crosses)
+                OnLocationPassage(m_context, jx, jy, start.vx, start.vy, start.mass, i, line.id, start.omega);
+            return;
+        }
+        if (!crosses)
             return;
         const double tc = parabola.GetTime(false);
-        if (tc > duration)
-            return;
         OnLocationPassage(m_context, parabola.GetX(false), parabola.GetY(false), start.vx,
                           start.vy - m_gravity * tc, start.mass, i, line.id, start.omega);
     });
@@ -186,14 +214,25 @@ void CTalusimEngine::ReportFlightCrossings(const CRockState& start, double durat
     m_collectorsByX.ForEachCandidate(lo, hi, [&](int k) {
         const CEngineLine& line = m_barriers[k];
         bool two = false;
-        if (!parabola.MayCross(m_barrierLines[k]) || !parabola.Solve(m_barrierLines[k], two))
-            return;
-        for (int c = 0; c < (two ? 2 : 1); ++c)
+        int crossings = 0;
+        if (parabola.MayCross(m_barrierLines[k]) && parabola.Solve(m_barrierLines[k], two))
+        {
+            crossings = two ? 2 : 1;
+            while (crossings > 0 && parabola.GetTime(crossings == 2) >= duration)
+                --crossings;
+        }
+        int first = 0;
+        double jx, jy;
+        if (jump.pending && JumpCrosses(jump, line, jx, jy))
+        {
+            if (crossings == 0)
+                OnBarrierImpact(m_context, jx, jy, start.vx, start.vy, start.mass, k, line.entity, start.omega);
+            first = 1;
+        }
+        for (int c = first; c < crossings; ++c)
         {
             const bool second = c == 1;
             const double tc = parabola.GetTime(second);
-            if (tc >= duration)
-                continue;
             OnBarrierImpact(m_context, parabola.GetX(second), parabola.GetY(second), start.vx,
                             start.vy - m_gravity * tc, start.mass, k, line.entity, start.omega);
         }

@@ -185,6 +185,7 @@ void CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         ox = -ox;
         oy = -oy;
     }
+    m_junction = {true, state.x, state.y, p.x + ox, p.y + oy};
     state.x = p.x + ox;
     state.y = p.y + oy;
     state.dx = ox;

@@ -287,6 +287,7 @@ int CTalusimEngine::Run()
     if (!CanFollow(state))
         return ENGINE_INVALID_PARAMETER;
     PlaceStartPoint(state);
+    m_junction.pending = false;
     state.contactKind = ENGINE_KIND_AIR;
     state.contactIndex = ENGINE_KIND_AIR;
 

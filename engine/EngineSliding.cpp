@@ -2,6 +2,7 @@
 // piece of path.
 #include "engine/TalusimEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Constants.h"
@@ -31,23 +32,41 @@ void CTalusimEngine::ReportPieceCrossings(const CRockState& state, double x0, do
         return v2 > 0.0 ? std::sqrt(v2) : 0.0;
     };
 
+    const Junction jump = TakeJunction();
     double lo, hi;
     enginegeo::PieceRange(x0, x1, y0, y1, lo, hi);
+    if (jump.pending)
+    {
+        lo = std::min(lo, jump.fromX);
+        hi = std::max(hi, jump.fromX);
+    }
+    // A line the jump from the piece before crosses: as for a flight, the
+    // piece's crossing of it is the way back and not one; without it, the
+    // jump's is.
+    auto report = [&](const CEngineLine& line, auto&& passage) {
+        double x, y;
+        const bool crosses = enginegeo::SegmentsMeet(x0, y0, x1, y1, line.x1, line.y1, line.x2, line.y2, &x, &y);
+        double jx, jy;
+        if (jump.pending && JumpCrosses(jump, line, jx, jy))
+        {
+            if (!crosses)
+                passage(jx, jy, startSpeed);
+            return;
+        }
+        if (crosses)
+            passage(x, y, speedAt(x, y));
+    };
     m_locationsByX.ForEachCandidate(lo, hi, [&](int i) {
         const CEngineLine& line = m_locations[i];
-        double x, y;
-        if (!enginegeo::SegmentsMeet(x0, y0, x1, y1, line.x1, line.y1, line.x2, line.y2, &x, &y))
-            return;
-        const double v = speedAt(x, y);
-        OnLocationPassage(m_context, x, y, v * dirX, v * dirY, state.mass, i, line.id, state.omega);
+        report(line, [&](double x, double y, double v) {
+            OnLocationPassage(m_context, x, y, v * dirX, v * dirY, state.mass, i, line.id, state.omega);
+        });
     });
     m_collectorsByX.ForEachCandidate(lo, hi, [&](int k) {
         const CEngineLine& line = m_barriers[k];
-        double x, y;
-        if (!enginegeo::SegmentsMeet(x0, y0, x1, y1, line.x1, line.y1, line.x2, line.y2, &x, &y))
-            return;
-        const double v = speedAt(x, y);
-        OnBarrierImpact(m_context, x, y, v * dirX, v * dirY, state.mass, k, line.entity, state.omega);
+        report(line, [&](double x, double y, double v) {
+            OnBarrierImpact(m_context, x, y, v * dirX, v * dirY, state.mass, k, line.entity, state.omega);
+        });
     });
 }
 

@@ -207,6 +207,28 @@ protected:
     double GetTop() const { return m_top; }
 
 private:
+    // An impact puts the rock back a hair off the surface it hit, so the
+    // piece after it does not start where the piece before ended. A line
+    // that this small jump crosses would be crossed by both pieces (or by
+    // neither): the next piece's crossings of it are taken as if it started
+    // where the piece before ended.
+    struct Junction
+    {
+        bool pending = false;
+        double fromX = 0.0, fromY = 0.0;   // where the piece before ended
+        double toX = 0.0, toY = 0.0;       // where the next piece starts
+    };
+    // The junction the next piece starts from, cleared for the one after.
+    Junction TakeJunction()
+    {
+        const Junction j = m_junction;
+        m_junction.pending = false;
+        return j;
+    }
+    // Whether the jump of a junction crosses the line from one side to the
+    // other, and where.
+    static bool JumpCrosses(const Junction& j, const CEngineLine& line, double& x, double& y);
+
     void PrepareLinksAndCorners();
     void AttachBarriers();
     void BuildRegion();
@@ -286,4 +308,5 @@ private:
     double m_radius = 0.0;
     bool m_locationsPrepared = false;
     bool m_slopeRunsRight = false;   // no segment runs right to left
+    Junction m_junction;
 };

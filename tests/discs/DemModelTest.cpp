@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 #include "discs/DemModel.h"
 #include "discs/DiscEnt.h"
 
@@ -297,6 +299,37 @@ TEST(DemModelTest, NoStepsForNoTimeCancelStopsAndLongRunsStoreBoundedStates)
         EXPECT_NEAR(results.GetFrameTime(100000), 2000, 1e-9);
         EXPECT_NEAR(results.GetFrameTime(100001), 2000.01, 1e-9);
     }
+}
+
+// A tiny disk high above a wall takes a million sub-steps to each step: the
+// percent done follows the sub-steps, so the bar moves within a step, and
+// the label's step count is the whole steps done.
+TEST(DemModelTest, ProgressFollowsTheSubsteps)
+{
+    CDemModel model;
+    model.AddWall(0, 0, 10, 0);
+    model.AddDisk(5, 1e6, 1e-5, 50, 0, 0, 0);
+    model.SetTiming(0.01, 0.02);
+    std::vector<std::pair<int, int>> calls;   // percent, steps done
+    model.SetProgress([&](int percent) {
+        calls.emplace_back(percent, model.GetStepCount());
+        return true;
+    });
+    ASSERT_TRUE(model.Run());
+    ASSERT_EQ(model.GetSubsteps(), 1000000);
+    EXPECT_EQ(model.GetStepCount(), 2);
+    std::vector<int> seen;
+    int last = 0;
+    for (const auto& [percent, steps] : calls) {
+        EXPECT_GE(percent, last);
+        EXPECT_EQ(steps, percent / 50) << percent;
+        if (seen.empty() || seen.back() != percent)
+            seen.push_back(percent);
+        last = percent;
+    }
+    ASSERT_EQ(seen.size(), 100u);
+    EXPECT_EQ(seen.front(), 1);
+    EXPECT_EQ(seen.back(), 100);
 }
 
 TEST(DemModelTest, GeometryFacesBecomeLoadedWallsOutsideTheRun)

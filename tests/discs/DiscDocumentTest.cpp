@@ -1,8 +1,11 @@
 // Disc results on the document: New DEM Simulation, the player's document
 // operations, and an older archive document holding disc results.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 #include "tests/model/ArchiveBytes.h"
 #include "tests/model/DocumentFixture.h"
@@ -191,6 +194,112 @@ TEST_F(DiscDocumentTest, ACancelledRunKeepsTheResultsBefore)
     EXPECT_EQ(Results(), before);
     EXPECT_EQ(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, CDiscEnt::KIND_ID, ID_ANY_GROUP).size(), 1u);
     EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), frames);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Presses Cancel on the Working dialog from another thread, as a user's click
+// comes: it waits in the dialog's queue until the run lets the window work.
+// A run that never answers would hold the test for hours, so past a limit
+// the presser ends the test program with a message.
+class CancelPresser
+{
+public:
+    CancelPresser(std::chrono::milliseconds after, std::chrono::milliseconds limit)
+        : m_returned(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread([this, after, limit] { Press(after, limit); })
+    {
+    }
+    ~CancelPresser()
+    {
+        ::SetEvent(m_returned);
+        m_thread.join();
+        ::CloseHandle(m_returned);
+    }
+    // Called when the run has returned; how long after the press that was.
+    std::chrono::milliseconds Returned()
+    {
+        const auto now = Clock::now();
+        ::SetEvent(m_returned);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now - Clock::time_point(Clock::duration(m_pressedAt.load())));
+    }
+    bool Pressed() const { return m_pressedAt.load() != 0; }
+
+private:
+    static void GiveUp(const char* why)
+    {
+        std::fprintf(stderr, "\n%s\n", why);
+        std::fflush(stderr);
+        ::TerminateProcess(::GetCurrentProcess(), 3);
+    }
+    void Press(std::chrono::milliseconds after, std::chrono::milliseconds limit)
+    {
+        HWND box = nullptr;
+        for (int i = 0; i < 2000 && box == nullptr; ++i) {
+            if (::WaitForSingleObject(m_returned, 5) == WAIT_OBJECT_0)
+                return;
+            box = ::FindWindowA(nullptr, "Calculating paths...");
+        }
+        if (box == nullptr)
+            GiveUp("The Working dialog of New DEM Simulation did not come up within 10 s.");
+        if (::WaitForSingleObject(m_returned, static_cast<DWORD>(after.count())) == WAIT_OBJECT_0)
+            return;
+        HWND cancel = ::GetDlgItem(box, IDCANCEL);
+        m_pressedAt = Clock::now().time_since_epoch().count();
+        ::PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        ::PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        if (::WaitForSingleObject(m_returned, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
+            GiveUp("New DEM Simulation did not answer Cancel: still running 10 s after the press.");
+    }
+
+    HANDLE m_returned;
+    std::atomic<Clock::rep> m_pressedAt{0};
+    std::thread m_thread;
+};
+
+}  // namespace
+
+// The smallest disk the dialogs allow, high above a wall, takes a million
+// sub-steps to every 0.01 s step. Cancel still ends the run within half a
+// second of the press, and the results of the run before stay as they were.
+TEST_F(DiscDocumentTest, CancelEndsARunOfMillionsOfSubstepsAtOnce)
+{
+    AddPointSeeder(5, 1e6, 50, 1e-5);
+    auto* wall = new CTalusimBarrier;
+    wall->SetPoints(0, 0, 10, 0);
+    wall->SetGroupId(GROUP_COLLECTOR);
+    wall->SetCategoryId(CAT_PLACED);
+    doc->GetDatabase()->AddEntity(wall, false);
+    doc->GetDiscParameters().SetEndTime(0.02);
+    RunDemSimulation(doc.get());
+    CDiscEnt* before = Results();
+    ASSERT_NE(before, nullptr);
+    const int frames = doc->GetDiscParameters().GetFrameCount();
+    ASSERT_EQ(frames, 3);
+    const std::vector<CDiscStateRecord> track = before->GetTrack(1);
+    doc->SetModifiedFlag(FALSE);
+
+    doc->GetDiscParameters().SetEndTime(10000.0);
+    std::chrono::milliseconds answered{};
+    {
+        CancelPresser presser(std::chrono::milliseconds(300), std::chrono::seconds(10));
+        RunDemSimulation(doc.get());
+        ASSERT_TRUE(presser.Pressed()) << "the run ended before Cancel was pressed";
+        answered = presser.Returned();
+    }
+    EXPECT_LT(answered.count(), 500);
+    EXPECT_EQ(::FindWindowA(nullptr, "Calculating paths..."), nullptr);
+    EXPECT_EQ(Results(), before);
+    EXPECT_EQ(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, CDiscEnt::KIND_ID, ID_ANY_GROUP).size(), 1u);
+    EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), frames);
+    ASSERT_EQ(Results()->GetTrack(1).size(), track.size());
+    for (size_t i = 0; i < track.size(); ++i) {
+        EXPECT_EQ(Results()->GetTrack(1)[i].x, track[i].x);
+        EXPECT_EQ(Results()->GetTrack(1)[i].y, track[i].y);
+        EXPECT_EQ(Results()->GetTrack(1)[i].vy, track[i].vy);
+    }
     EXPECT_FALSE(doc->IsModified());
 }
 

@@ -187,6 +187,94 @@ TEST_F(ComputeTest, EnvelopesAndSamplesAtALocationAreThoseOfThePathsCrossingIt) 
     EXPECT_GE(checked, 3);
 }
 
+// An impact a hair from a location's x: the flight ends on one side of the
+// line, and the engine puts the rock back a hair off the surface it hit,
+// which may be on the other side. A rock is counted each time it really
+// crosses the line: once where every rock goes on past it, twice where it
+// bounces back over it, never where it turns a hair short of it. A data
+// collector on the same line records the same passages.
+TEST_F(ComputeTest, AnImpactOnALocationCountsEachRealCrossingOnce) {
+    using Slope = std::vector<std::pair<double, double>>;
+    const Slope falling = {{0, 40}, {40, 0}};
+    const Slope valley = {{0, 40}, {25, 0}, {40, 6}};
+    const Slope wall = {{0, 0}, {28, 0}, {31, 60}, {40, 60}};
+    struct Case {
+        const char* what;
+        const Slope* slope;
+        double x0, vx;      // the rock starts at x0, thrown level at vx
+        double X, hair;     // and lands at X + hair
+        int crossings;      // of X, by every rock
+        bool endsBeyond;    // every rock ends beyond X (else behind it)
+    };
+    const Case cases[] = {
+        {"a hair short of it on a falling face", &falling, 2, 6, 20, -1e-6, 1, true},
+        {"a hair past it on a falling face", &falling, 2, 6, 20, 1e-6, 1, true},
+        {"a hair past it on a rising face", &valley, 24, 20, 30, 1e-6, 1, true},
+        {"a hair short of it on a rising face", &valley, 24, 20, 30, -1e-6, 1, true},
+        {"a hair past it on a wall it bounces back from", &wall, 2, 20, 30, 1e-6, 2, false},
+        {"a hair short of it on a wall it bounces back from", &wall, 2, 20, 30, -1e-6, 0, false},
+    };
+    constexpr int rocks = 40;
+    constexpr double g = 9.80665;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double xl = c.X + c.hair;
+        double yl = 0;
+        for (size_t k = 1; k < c.slope->size(); ++k) {
+            const auto& a = (*c.slope)[k - 1];
+            const auto& b = (*c.slope)[k];
+            if (a.first <= xl && xl <= b.first) yl = a.second + (b.second - a.second) * (xl - a.first) / (b.first - a.first);
+        }
+        CTalusimBarrier* collector = nullptr;   // a data collector on the location's line
+        auto throwRocks = [&](double y0, int count) {
+            NewDocument();
+            material->SetRnMean(0.8);
+            material->SetRnStdDev(0.0);
+            material->SetRtMean(0.9);
+            material->SetRtStdDev(0.0);
+            material->SetFrictionAngleMean(30.0);
+            material->SetFrictionAngleStdDev(0.0);
+            material->SetRoughnessStdDev(0.0);
+            for (const auto& v : *c.slope) doc->GetSlope()->AddVertexWithMaterial(v.first, v.second, material);
+            collector = AddLine(c.X, yl - 5.0, c.X, yl + 70.0, true);
+            CTalusimRaker* seeder = AddPointSeeder(c.x0, y0, 1000.0, 300.0, c.vx, 0.0);
+            seeder->SetVelocity(c.vx, 0.0, 0.0, 0.0);
+            seeder->SetAngularVelocity(0.0, 0.0);
+            doc->m_nLocations = 5;
+            doc->m_nRocks = count;
+            doc->RunSimulation(FALSE);
+        };
+        // A level throw that meets the face at X + hair. The engine starts a
+        // rock a hair off the seeder's point: the height is set from where
+        // the first rock really started.
+        double t = (xl - c.x0) / c.vx;
+        double y0 = yl + 0.5 * g * t * t;
+        throwRocks(y0, 1);
+        ASSERT_EQ(doc->GetRockPathCount(), 1);
+        bool straight;
+        double x0, y0s, x1, y1, T, gs, vx, vy;
+        doc->GetRockPath(0)->GetSegment(0)->GetParameters(straight, x0, y0s, x1, y1, T, gs, vx, vy);
+        t = (xl - x0) / c.vx;
+        throwRocks(y0 + (yl + 0.5 * g * t * t - y0s), rocks);
+        ASSERT_EQ(doc->GetRockPathCount(), rocks);
+        const int at = static_cast<int>(c.X / 10);
+        ASSERT_EQ(doc->GetLocationMaxima(at).GetLocation(), c.X);
+        // Every first flight ends at the landing point, and every rock ends
+        // on the side the case says (beyond, or out over the left end).
+        int landedElsewhere = 0, endedElsewhere = 0;
+        for (int r = 0; r < rocks; ++r) {
+            doc->GetRockPath(r)->GetSegment(0)->GetParameters(straight, x0, y0s, x1, y1, T, gs, vx, vy);
+            landedElsewhere += std::fabs(x1 - xl) > 1e-9;
+            endedElsewhere += c.endsBeyond ? !(doc->GetEndPoint(r).x > c.X) : !(doc->GetEndPoint(r).x < 1.0);
+        }
+        EXPECT_EQ(landedElsewhere, 0) << x1;
+        EXPECT_EQ(endedElsewhere, 0);
+        EXPECT_EQ(doc->GetDistribution(at)->GetCount(DIST_VELOCITY), c.crossings * rocks);
+        EXPECT_EQ(collector->GetHitUpperBound(false) + 1, c.crossings * rocks);
+        ExpectConsistent();
+    }
+}
+
 // Runs a compute with its Working dialog, doing something at each pump.
 struct DuringCompute {
     std::vector<bool> mainEnabled, otherEnabled;
