@@ -350,10 +350,15 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     std::string failure;
     std::vector<CTalusimRockPath*> added;
     int seederCount = 0;
+    // The disc radius of each seeder in the last throw written, in database order.
+    std::vector<double> seederRadii;
     DocumentReceiver::Ends ends;
     int discs = 0;
     {
         CWorkingDlg working(runFlag, title, text);
+        // The second bar follows the disc program through a throw's time
+        // steps, as New DEM Simulation's bar does.
+        working.GetSecondBar().SetRockLabel(FALSE);
         WorkingProgress progress(working);
         // Independent throws share one time line; dependent ones follow each other.
         const double endTime = block.GetEndTime();
@@ -372,6 +377,7 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
                 break;
             }
             seederCount = static_cast<int>(written.seederRadii.size());
+            seederRadii = written.seederRadii;
             const int total = disc.m_context.frameTotal;
             disc.m_context.Reset();
             disc.m_context.frameTotal = total;
@@ -445,6 +451,13 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     results->SetSkipCount(block.GetSkipCount());
     results->SetCurrentStep(0);
     db.AddEntity(results, false);
+    if (!cancelled) {
+        // A completed run leaves every seeder with the radius of the disc it
+        // threw last, with no spread: the size the seeder's rocks had.
+        const auto seeders = CollectAs<CTalusimRaker>(db, ID_ANY_CATEGORY, KIND_SEEDER, ID_ANY_GROUP);
+        for (size_t i = 0; i < seeders.size() && i < seederRadii.size(); ++i)
+            seeders[i]->SetRadius(seederRadii[i], 0.0);
+    }
     doc->UpdateAllViews(nullptr);
     if (cancelled) {
         // A cancelled run leaves no disc results and no rock paths.

@@ -406,10 +406,6 @@ void CMaterialWizardDlg::ShowStatistics(CTalusimSlopeType* material, double mean
         m_pDocument->RunSimulation(TRUE);
     }
 
-    m_pRunMaterial = material;
-    m_dRunMean = mean;
-    m_dRunStdDev = stdDev;
-
     CString text;
     text.Format("mean = %.4f", mean);
     SetDlgItemText(IDC_MW_MEAN, text);
@@ -433,17 +429,6 @@ void CMaterialWizardDlg::OnApplyToMaterial()
     material->SetRnStdDev(m_dFittedStdDev);
     if (changed && m_pDocument != nullptr)
         m_pDocument->SetModifiedFlag(TRUE);
-}
-
-void CMaterialWizardDlg::SettleResults()
-{
-    if (m_pRunMaterial == nullptr || m_pDocument == nullptr)
-        return;
-    if (m_pRunMaterial->GetRnMean() != m_dRunMean || m_pRunMaterial->GetRnStdDev() != m_dRunStdDev) {
-        m_pDocument->ClearResults();
-        m_pDocument->UpdateAllViews(nullptr, 0, nullptr);
-    }
-    m_pRunMaterial = nullptr;
 }
 
 BOOL CMaterialWizardDlg::StoreFieldData()
@@ -481,7 +466,6 @@ void CMaterialWizardDlg::OnOK()
         return;
     if (!StoreFieldData())
         return;
-    SettleResults();
     EndDialog(IDOK);
 }
 
@@ -489,7 +473,6 @@ void CMaterialWizardDlg::OnCancel()
 {
     if (m_bFitting)
         return;
-    SettleResults();
     EndDialog(IDCANCEL);
 }
 

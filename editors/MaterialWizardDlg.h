@@ -6,9 +6,8 @@
 //
 // The observations and the chosen material reach the document only through
 // OK. The fit leaves the document's results from a run with the fitted
-// values; when the wizard closes and the material does not hold those values
-// (nothing applied, or changed since), the results are cleared, so that the
-// document never keeps results its own materials do not produce.
+// values, and they stay after OK and after Cancel: the user has just watched
+// that run, and the results from before the wizard are gone either way.
 #pragma once
 
 #include <cfloat>
@@ -61,8 +60,6 @@ protected:
     BOOL StoreFieldData();
     void ShowStatistics(CTalusimSlopeType* material, double mean, double stdDev);
     CTalusimSlopeType* SelectedMaterial() const;
-    // Clears the results of a fit that the material's values no longer produce.
-    void SettleResults();
 
 private:
     CSwatchComboBox m_materialCombo;
@@ -71,10 +68,6 @@ private:
     // The material the shown fit was made for: Apply gives the fit to it,
     // whichever material the combo shows by then.
     CTalusimSlopeType* m_pFittedMaterial = nullptr;
-    // The material and the Rn the document's results were last computed with by a fit.
-    CTalusimSlopeType* m_pRunMaterial = nullptr;
-    double m_dRunMean = DBL_MAX;
-    double m_dRunStdDev = DBL_MAX;
 
     DECLARE_MESSAGE_MAP()
 };

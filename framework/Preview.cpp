@@ -131,13 +131,17 @@ void CPreviewView::PositionPages() {
     CRect client;
     GetClientRect(&client);
     const int margin = 8;
-    double fit = std::min((client.Width() - 2.0 * margin) / (m_nPages * width), (client.Height() - 2.0 * margin) / height);
-    // Zoomed all the way in, a page has its real size on the screen.
+    double fit = std::max(0.01, std::min((client.Width() - 2.0 * margin) / (m_nPages * width),
+                                         (client.Height() - 2.0 * margin) / height));
+    // Zoomed all the way in, a page has its real size on the screen, or twice
+    // the size that fits where the window is large enough to show it at its
+    // real size already: each step in makes the page larger, whatever the
+    // window and the paper.
     HDC screen = ::GetDC(nullptr);
     double real = static_cast<double>(::GetDeviceCaps(screen, LOGPIXELSX)) / std::max(1, ::GetDeviceCaps(printer, LOGPIXELSX));
     ::ReleaseDC(nullptr, screen);
-    double scale = m_nZoomState == ZOOM_OUT ? fit : m_nZoomState == ZOOM_IN ? real : (fit + real) / 2;
-    scale = std::max(scale, 0.01);
+    const double in = std::max(real, 2 * fit);
+    double scale = m_nZoomState == ZOOM_OUT ? fit : m_nZoomState == ZOOM_IN ? in : (fit + in) / 2;
     int pageW = static_cast<int>(width * scale), pageH = static_cast<int>(height * scale);
     int totalW = static_cast<int>(m_nPages) * (pageW + margin) + margin, totalH = pageH + 2 * margin;
     int left = std::max(margin, (client.Width() - totalW) / 2 + margin);
@@ -341,6 +345,11 @@ BOOL CPreviewView::PreTranslateMessage(MSG* pMsg) {
         case VK_END:
             OnKeyDown(static_cast<UINT>(pMsg->wParam), LOWORD(pMsg->lParam), HIWORD(pMsg->lParam));
             return TRUE;
+        case VK_ESCAPE:
+            // Escape ends the preview as its Close button does. This view
+            // is gone afterwards: nothing of it may be touched.
+            OnPreviewClose();
+            return TRUE;
         default: break;
         }
     }
@@ -403,6 +412,8 @@ BEGIN_MESSAGE_MAP(CPreviewView, CScrollView)
     ON_WM_KEYDOWN()
     ON_WM_MOUSEWHEEL()
     ON_COMMAND(AFX_ID_PREVIEW_CLOSE, OnPreviewClose)
+    // Escape pressed on the preview's toolbar reaches the frame as IDCANCEL.
+    ON_COMMAND(IDCANCEL, OnPreviewClose)
     ON_COMMAND(AFX_ID_PREVIEW_PRINT, OnPreviewPrint)
     ON_COMMAND(AFX_ID_PREVIEW_NEXT, OnNextPage)
     ON_COMMAND(AFX_ID_PREVIEW_PREV, OnPrevPage)

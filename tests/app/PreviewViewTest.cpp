@@ -200,6 +200,88 @@ TEST_F(PreviewViewTest, AReportOfSeveralPagesIsPreviewedPageByPage)
     Idle();
 }
 
+// Zoom In makes the page larger a step at a time and Zoom Out smaller, on
+// upright and on turned paper, each greyed at its end; Escape closes the
+// preview, pressed on the page or on its toolbar.
+TEST_F(PreviewViewTest, ZoomInEnlargesThePageAndEscapeCloses)
+{
+    CPageSettings printer;
+    if (!CPageSetupDlg::ReadPrinterPage(printer))
+        GTEST_SKIP() << "no default printer in this session";
+    MessageBoxRecorder boxes;
+    app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+    Idle();
+    CView* slope = frame->MDIGetActive()->GetActiveView();
+    ASSERT_NE(slope, nullptr);
+    auto buttonEnabled = [&](int id) {
+        Idle();
+        CWnd* bar = frame->GetDlgItem(AFX_IDW_PREVIEW_BAR);
+        return bar != nullptr && ::IsWindowEnabled(::GetDlgItem(bar->m_hWnd, id)) != FALSE;
+    };
+    auto press = [&](HWND to) {
+        MSG msg{};
+        msg.hwnd = to;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_ESCAPE;
+        msg.lParam = 1;
+        if (!app->PreTranslateMessage(&msg))
+            ::DispatchMessageA(&msg);
+        Idle();
+    };
+    for (const BOOL landscape : {FALSE, TRUE}) {
+        SCOPED_TRACE(landscape ? "turned" : "upright");
+        ASSERT_TRUE(CPageSetupDlg::SetPrinterOrientation(landscape));
+        slope->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        auto* preview = dynamic_cast<COvPreviewView*>(frame->GetActiveView());
+        ASSERT_NE(preview, nullptr);
+        auto width = [&] {
+            preview->RedrawWindow();
+            preview->UpdateWindow();
+            return preview->m_pageInfo[0].rectScreen.Width();
+        };
+        const int fitted = width();
+        EXPECT_FALSE(buttonEnabled(AFX_ID_PREVIEW_ZOOMOUT));
+        frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+        const int middle = width();
+        frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMIN);
+        const int in = width();
+        EXPECT_FALSE(buttonEnabled(AFX_ID_PREVIEW_ZOOMIN));
+        EXPECT_GT(middle, fitted);
+        EXPECT_GT(in, middle);
+        frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+        EXPECT_EQ(width(), middle);
+        frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_ZOOMOUT);
+        EXPECT_EQ(width(), fitted);
+
+        // Escape on the page closes the preview; the slope window is back.
+        const HWND previewWindow = preview->m_hWnd;
+        press(previewWindow);
+        EXPECT_FALSE(::IsWindow(previewWindow));
+        EXPECT_EQ(frame->GetActiveView(), nullptr);
+        EXPECT_EQ(frame->MDIGetActive()->GetActiveView(), slope);
+        EXPECT_EQ(frame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR, TRUE), nullptr);
+    }
+
+    // Escape on the toolbar, where a click on a button leaves the focus.
+    slope->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    auto* preview = dynamic_cast<COvPreviewView*>(frame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    const HWND previewWindow = preview->m_hWnd;
+    CWnd* bar = frame->GetDlgItem(AFX_IDW_PREVIEW_BAR);
+    ASSERT_NE(bar, nullptr);
+    const HWND zoomIn = ::GetDlgItem(bar->m_hWnd, AFX_ID_PREVIEW_ZOOMIN);
+    ASSERT_NE(zoomIn, nullptr);
+    press(zoomIn);
+    EXPECT_FALSE(::IsWindow(previewWindow));
+    EXPECT_EQ(frame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR, TRUE), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(frame->m_hWndMDIClient));
+
+    EXPECT_TRUE(boxes.texts.empty());
+    CPageSetupDlg::SetPrinterOrientation(!printer.m_bPortrait);
+    app->CloseAllDocuments(FALSE);
+    Idle();
+}
+
 // A slope window prints one page: the page keys and the wheel have nothing to
 // turn to, and the preview never shows an empty second sheet.
 TEST_F(PreviewViewTest, TheOnePageOfASlopeWindowStaysShown)

@@ -1,8 +1,12 @@
 // Throw Discs on small documents: discs against barriers from either side,
 // discs still moving when the time runs out, refused and failed runs that
-// leave the document alone, cancelled runs, and throws that do or do not
-// keep the earlier discs.
+// leave the document alone, cancelled runs, throws that do or do not keep
+// the earlier discs, and the seeders' radii after a throw.
 #include "tests/discs/ThrowDiscsFixture.h"
+
+#include <string>
+#include <utility>
+#include "controls/WorkingDlg.h"
 
 // A barrier stops a disc on the side it came from: a disc resting on it or
 // rolling along it keeps its centre a radius from the line, rolls off a
@@ -447,5 +451,86 @@ TEST_F(ThrowDiscsTest, ACancelledThrowClearsTheResults)
     EXPECT_EQ(doc->GetDiscEntity(), nullptr);
     EXPECT_TRUE(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, CDiscEnt::KIND_ID, ID_ANY_GROUP).empty());
     EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), -1);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+namespace {
+
+// What the Working dialog's second bar said during a throw.
+std::string g_secondBar;
+int g_ticks = 0;
+
+}  // namespace
+
+// A completed throw leaves every seeder with the radius of its disc, with no
+// spread; a refused, failed or cancelled one leaves the seeders as they were.
+// While a throw runs, the second bar counts its time steps.
+TEST_F(ThrowDiscsTest, ACompletedThrowGivesEverySeederItsDiscRadius)
+{
+    Slope({{0, 20}, {10, 2}, {30, 0}}, doc->GetFirstMaterial());
+    CTalusimRaker* light = Seeder(1, 21, 1.0);
+    CTalusimRaker* heavy = Seeder(3, 18, 0.0, 8 * kMass);
+    light->SetRadius(0.5, 0.1);
+    heavy->SetRadius(0.05, 0.01);
+    auto radius = [](const CTalusimRaker* s) {
+        double mean = 0, sd = 0;
+        s->GetRadius(mean, sd);
+        return std::pair{mean, sd};
+    };
+    const auto lightBefore = radius(light), heavyBefore = radius(heavy);
+    MessageBoxRecorder boxes;
+    std::string error;
+
+    {
+        SCOPED_TRACE("refused: dependent throws holding more discs than the program takes");
+        doc->GetDiscParameters().SetIndependent(false);
+        doc->m_nRocks = 6000;
+        EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+        doc->GetDiscParameters().SetIndependent(true);
+        EXPECT_EQ(radius(light), lightBefore);
+        EXPECT_EQ(radius(heavy), heavyBefore);
+    }
+    {
+        SCOPED_TRACE("failed at the second throw, after the first was thrown");
+        doc->m_nRocks = 2;
+        doc->GetDiscParameters().SetEndTime(0.2);
+        CaseFailsFrom failing(2);
+        EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+        EXPECT_EQ(radius(light), lightBefore);
+        EXPECT_EQ(radius(heavy), heavyBefore);
+    }
+    {
+        SCOPED_TRACE("cancelled once the second bar shows a count");
+        doc->m_nRocks = 1;
+        doc->GetDiscParameters().SetEndTime(1000.0);
+        boxes.messages.clear();
+        g_throwToCancel = doc->GetDiscRunFlag();
+        g_secondBar.clear();
+        g_ticks = 0;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+            HWND box = ::FindWindowA(nullptr, "Calculating paths...");
+            auto* working = box ? dynamic_cast<CWorkingDlg*>(CWnd::FromHandlePermanent(box)) : nullptr;
+            if (working != nullptr && *working->GetSecondBar().GetLabel() != '\0')
+                g_secondBar = working->GetSecondBar().GetLabel();
+            // The test ends either way.
+            if (!g_secondBar.empty() || ++g_ticks > 1000)
+                *g_throwToCancel = 0;
+        });
+        EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+        ::KillTimer(nullptr, timer);
+        EXPECT_EQ(g_secondBar.rfind("Time step ", 0), 0u) << g_secondBar;
+        EXPECT_EQ(g_secondBar.find("Rock"), std::string::npos) << g_secondBar;
+        EXPECT_TRUE(boxes.messages.empty());
+        EXPECT_EQ(radius(light), lightBefore);
+        EXPECT_EQ(radius(heavy), heavyBefore);
+    }
+
+    doc->GetDiscParameters().SetEndTime(0.2);
+    doc->SetModifiedFlag(FALSE);
+    ASSERT_TRUE(ThrowDiscs(doc.get(), &error)) << error;
+    EXPECT_DOUBLE_EQ(radius(light).first, RadiusOf(kMass));
+    EXPECT_EQ(radius(light).second, 0.0);
+    EXPECT_DOUBLE_EQ(radius(heavy).first, RadiusOf(8 * kMass));
+    EXPECT_EQ(radius(heavy).second, 0.0);
     EXPECT_TRUE(doc->IsModified());
 }

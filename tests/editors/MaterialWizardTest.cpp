@@ -351,17 +351,49 @@ TEST_F(MaterialWizardRun, ApplyGivesTheFitToTheMaterialItWasMadeForWhateverTheCo
     EXPECT_EQ(std::string(doc->GetWizardText()), std::string(material->GetName()));
 }
 
-TEST_F(MaterialWizardRun, CancelAfterAFitLeavesTheMaterialAndNoResultsItDoesNotProduce)
+namespace {
+
+// A view of the document that notes the rock paths it was last asked to show.
+struct ShownRun : CView {
+    CTalusimDoc* shown = nullptr;
+    int paths = -1;
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM, CObject*) override { paths = shown->GetRockPathCount(); }
+};
+
+}  // namespace
+
+// Closing the wizard after a fit, by Cancel or by OK without Apply, keeps the
+// run the fit computed with the fitted Rn, and the views go on showing it;
+// the material keeps its own values and Cancel stores no field data.
+TEST_F(MaterialWizardRun, ClosingAfterAFitKeepsItsRunInTheViewsAndTheMaterialAsItWas)
 {
-    RunWizard([&](HWND dialog) {
-        Click(dialog, IDC_MW_FIT);
-        EXPECT_EQ(doc->GetRockPathCount(), 6);  // the views show the fitted run meanwhile
-        Click(dialog, IDCANCEL);
-    });
-    EXPECT_EQ(material->GetRnMean(), 0.35);
-    EXPECT_EQ(material->GetRnStdDev(), 0.04);
-    EXPECT_EQ(doc->GetRockPathCount(), 0);
-    EXPECT_EQ(doc->GetWizardItemCount(), 0);
+    doc->m_bAutoDelete = FALSE;
+    ShownRun view;
+    view.shown = doc.get();
+    doc->AddView(&view);
+    for (const int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Cancel");
+        doc->ClearResults();
+        doc->ClearWizardItems();
+        std::vector<double> ends;
+        RunWizard([&](HWND dialog) {
+            Click(dialog, IDC_MW_FIT);
+            EXPECT_EQ(doc->GetRockPathCount(), 6);  // the fitted run
+            for (int i = 0; i < doc->GetEndPointCount(); ++i)
+                ends.push_back(doc->GetEndPoint(i).x);
+            Click(dialog, button);
+        });
+        EXPECT_EQ(material->GetRnMean(), 0.35);
+        EXPECT_EQ(material->GetRnStdDev(), 0.04);
+        EXPECT_EQ(doc->GetRockPathCount(), 6);
+        EXPECT_EQ(view.paths, 6);
+        ASSERT_EQ(doc->GetEndPointCount(), 6);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(doc->GetEndPoint(i).x, ends[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(doc->GetWizardItemCount(), button == IDOK ? 1 : 0);
+    }
+    doc->RemoveView(&view);
 }
 
 TEST_F(MaterialWizardRun, AModelTheComputationRefusesIsReportedOnceAndNothingIsProposed)

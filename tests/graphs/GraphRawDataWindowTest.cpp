@@ -186,3 +186,76 @@ TEST_F(GraphRawDataWindowTest, TheStatisticsWindowFollowsTheActiveGraph)
     EXPECT_EQ(ClipboardText(), "");
     dlg->DestroyWindow();
 }
+
+namespace {
+
+// A line of a multi-line edit as it shows: its text up to the first tab, and
+// the client x at which the text after each run of tabs starts.
+struct ShownLine {
+    std::string label;
+    std::vector<int> columns;
+};
+
+std::vector<ShownLine> TabbedLines(HWND edit)
+{
+    std::vector<ShownLine> shown;
+    const int lines = static_cast<int>(::SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
+    for (int i = 0; i < lines; ++i) {
+        const int start = static_cast<int>(::SendMessageA(edit, EM_LINEINDEX, i, 0));
+        const int length = static_cast<int>(::SendMessageA(edit, EM_LINELENGTH, start, 0));
+        std::string line(static_cast<size_t>(length) + 2, '\0');
+        *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(line.size());
+        line.resize(static_cast<size_t>(::SendMessageA(edit, EM_GETLINE, i, reinterpret_cast<LPARAM>(line.data()))));
+        ShownLine entry{line.substr(0, line.find('\t')), {}};
+        for (size_t k = 1; k < line.size(); ++k)
+            if (line[k - 1] == '\t' && line[k] != '\t')
+                entry.columns.push_back(static_cast<short>(
+                    LOWORD(::SendMessageA(edit, EM_POSFROMCHAR, start + static_cast<int>(k), 0))));
+        if (!entry.columns.empty())
+            shown.push_back(entry);
+    }
+    return shown;
+}
+
+} // namespace
+
+// The statistics of a collector's graph, as the window shows them: every
+// value of the raw data's summary and of the fitted distribution stands in
+// one column, "Maximum" too, and the table's columns stand under their heads.
+TEST_F(GraphRawDataWindowTest, TheStatisticsWindowShowsItsValuesInColumns)
+{
+    MakeSlope();
+    CTalusimBarrier* collector = AddCollector(40, 3, 40, 20);
+    Compute();
+    CTalusimOlectraView* impacts = Open(3142, collector);
+    ASSERT_NE(impacts, nullptr);
+    impacts->GetParentFrame()->ActivateFrame();
+    Idle();
+    impacts->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
+    Idle();
+    CDistStatsDlg* dlg = mainFrame->m_pDistStatsDlg;
+    ASSERT_NE(dlg, nullptr);
+    const std::vector<ShownLine> lines = TabbedLines(::GetDlgItem(dlg->GetSafeHwnd(), IDC_STATISTICS_TEXT));
+    int values = -1, summaries = 0, rows = 0;
+    const ShownLine* head = nullptr;
+    for (const ShownLine& line : lines) {
+        SCOPED_TRACE(line.label);
+        if (line.label.back() == ':') {
+            // "Number of data points:", "Maximum:", ..., "Mean value:", ...
+            if (values < 0)
+                values = line.columns.back();
+            EXPECT_EQ(line.columns.back(), values);
+            ++summaries;
+        } else if (line.label == "Rank") {
+            head = &line;
+        } else if (head != nullptr) {
+            EXPECT_EQ(line.columns, head->columns);
+            ++rows;
+        }
+    }
+    EXPECT_GE(summaries, 11);   // eight of the raw data, three or more of the fit
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->columns.size(), 2u);
+    EXPECT_GE(rows, 2);
+    dlg->DestroyWindow();
+}
