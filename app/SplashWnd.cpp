@@ -26,6 +26,9 @@ void CSplashWnd::ShowSplash(CWnd* pParentWnd) {
 
 BOOL CSplashWnd::FilterAppMessage(MSG* pMsg) {
     if (s_pSplashWnd == nullptr) return FALSE;
+    // While a box or dialog it owns waits for the user, the keys and clicks
+    // are that window's: the splash neither takes them nor goes with it.
+    if (s_pSplashWnd->GetSafeHwnd() != nullptr && !s_pSplashWnd->IsWindowEnabled()) return FALSE;
     switch (pMsg->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -75,7 +78,17 @@ void CSplashWnd::OnPaint() {
     memory.SelectObject(old);
 }
 
-void CSplashWnd::OnTimer(UINT_PTR) { HideSplash(); }
+void CSplashWnd::OnTimer(UINT_PTR) {
+    // A message raised at start-up (a document opened from the command line)
+    // belongs to the window the user sees, the splash: it is disabled while
+    // the box runs, and going now would take the box, unanswered, with it.
+    // It goes once the box has its answer.
+    if (!IsWindowEnabled()) {
+        SetTimer(1, kRetryMs);
+        return;
+    }
+    HideSplash();
+}
 
 BEGIN_MESSAGE_MAP(CSplashWnd, CWnd)
     ON_WM_CREATE()

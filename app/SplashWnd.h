@@ -23,6 +23,9 @@ public:
     static CSplashWnd* s_pSplashWnd;
 
 protected:
+    // How soon the splash looks again when its time is up while a message
+    // it owns waits for the user.
+    static constexpr UINT kRetryMs = 250;
     CBitmap m_bitmap;
 
     afx_msg int OnCreate(LPCREATESTRUCTA lpcs);

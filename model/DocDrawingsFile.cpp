@@ -4,6 +4,7 @@
 // file: a window that closed without saving them would lose them unseen.
 #include "model/DocumentDependencies.h"
 
+#include <algorithm>
 #include <vector>
 #include "tools/DrawingToolServices.h"
 #include "tools/Measure.h"
@@ -33,12 +34,95 @@ bool CTalusimDoc::HasChangedDrawings()
     return false;
 }
 
-bool CTalusimDoc::SaveDrawings(CWnd* pView)
+bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector<CString>* written)
 {
-    if (!DrawingToolServices().SaveOrLoadToolsFile(pView, &m_database, true, m_bMetric))
+    CString name = proposed;
+    if (name.IsEmpty())
+        if (CView* view = dynamic_cast<CView*>(pView))
+            name = ProposedDrawingsFile(view, {});
+    CString path;
+    if (!DrawingToolServices().SaveToolsFileAs(pView, &m_database, name, m_bMetric, &path))
         return false;
+    if (written != nullptr)
+        written->push_back(path);
     RememberDrawings(pView);
     return true;
+}
+
+CString CTalusimDoc::CompanionDrawingsFile() const
+{
+    const CString path = GetPathName();
+    return path.GetLength() <= 2 ? CString() : path.Left(path.GetLength() - 3) + "clt";
+}
+
+namespace {
+
+bool Contains(const std::vector<CString>& paths, const CString& path)
+{
+    for (const CString& p : paths)
+        if (p.CompareNoCase(path) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CString CTalusimDoc::ProposedDrawingsFile(CView* pView, const std::vector<CString>& written)
+{
+    const CString companion = CompanionDrawingsFile();
+    if (companion.IsEmpty())
+        return CString();  // the tools file's own proposal for a document without a name
+    bool ownerOpen = false;
+    int number = 0, index = 0;
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
+        CView* view = GetNextView(pos);
+        ++index;
+        if (view == pView)
+            number = index;
+        else if (ToolGroupOf(view) == m_nCompanionGroup)
+            ownerOpen = true;
+    }
+    const bool own = ToolGroupOf(pView) == m_nCompanionGroup || !ownerOpen;
+    if (own && !Contains(written, companion))
+        return companion;
+    // Another window's drawings are (or have just been written) in the
+    // companion file: this window's go beside it, named after the window.
+    const CString stem = companion.GetLength() > 4 && companion[companion.GetLength() - 4] == '.'
+                             ? companion.Left(companion.GetLength() - 4)
+                             : companion.Left(companion.GetLength() - 3);
+    for (int n = number > 0 ? number : 2;; ++n) {
+        CString name;
+        name.Format("%s (window %d).clt", static_cast<LPCSTR>(stem), n);
+        if (!Contains(written, name))
+            return name;
+    }
+}
+
+CString CTalusimDoc::DrawingsWindowName(CView* pView)
+{
+    CString text;
+    pView->GetWindowText(text);
+    CString name = GetTitle();
+    if (text.IsEmpty())
+        return name;
+    name += ":" + text;
+    int number = 0, index = 0, same = 0;
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
+        CView* view = GetNextView(pos);
+        ++index;
+        CString other;
+        view->GetWindowText(other);
+        if (view == pView)
+            number = index;
+        else if (other == text)
+            ++same;
+    }
+    if (same > 0) {
+        CString suffix;
+        suffix.Format(" (window %d)", number);
+        name += suffix;
+    }
+    return name;
 }
 
 void CTalusimDoc::OnSaveToolsFile(CWnd* pParent) { SaveDrawings(pParent); }
@@ -51,6 +135,21 @@ void CTalusimDoc::OnOpenToolsFile(CWnd* pParent)
     DrawingToolServices().SaveOrLoadToolsFile(pParent, &m_database, false, m_bMetric);
     if (hadNone)
         RememberDrawings(pParent);
+}
+
+void CTalusimDoc::LoadCompanionDrawings(CWnd* pView)
+{
+    // One file, one window: loaded into every window, the same drawings would
+    // show twice and each window would save over the other's file.
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
+        CView* view = GetNextView(pos);
+        if (view != pView && ToolGroupOf(view) == m_nCompanionGroup)
+            return;
+    }
+    m_nCompanionGroup = ToolGroupOf(pView);
+    const CString path = CompanionDrawingsFile();
+    if (!path.IsEmpty())
+        LoadToolsFile(pView, path);
 }
 
 void CTalusimDoc::LoadToolsFile(CWnd* pParent, LPCSTR path)
@@ -66,21 +165,25 @@ BOOL CTalusimDoc::SaveChangedDrawings(CFrameWnd* pOnly)
     std::vector<CView*> views;
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
         views.push_back(GetNextView(pos));
+    // The files written in this close: a later window is never proposed one.
+    std::vector<CString> written;
     for (CView* view : views) {
         if ((pOnly != nullptr && view->GetParentFrame() != pOnly) || !DrawingsChanged(view))
             continue;
-        // Named as the window's title names it: several windows may ask in turn.
-        CString name = GetTitle();
-        CString text;
-        view->GetWindowText(text);
-        if (!text.IsEmpty())
-            name += ":" + text;
-        switch (AfxMessageBox("Save changes to the drawings in " + name + "?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        // Named as the window's title names it: several windows may ask in
+        // turn. With more than one window, the question says which file.
+        const CString proposed = ProposedDrawingsFile(view, written);
+        CString question = "Save changes to the drawings in " + DrawingsWindowName(view);
+        if (views.size() > 1 && !proposed.IsEmpty()) {
+            const int slash = std::max(proposed.ReverseFind('\\'), proposed.ReverseFind('/'));
+            question += " to " + proposed.Mid(slash + 1);
+        }
+        switch (AfxMessageBox(question + "?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDCANCEL:
             return FALSE;
         case IDYES:
             // A save that is cancelled or fails keeps the window open.
-            if (!SaveDrawings(view))
+            if (!SaveDrawings(view, proposed, &written))
                 return FALSE;
             break;
         default:
@@ -127,5 +230,10 @@ void CTalusimDoc::OnChangedViewList()
             open = ToolGroupOf(GetNextView(pos)) == it->first;
         it = open ? std::next(it) : m_savedDrawings.erase(it);
     }
+    bool companionOpen = false;
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr && !companionOpen;)
+        companionOpen = ToolGroupOf(GetNextView(pos)) == m_nCompanionGroup;
+    if (!companionOpen)
+        m_nCompanionGroup = 0;
     CDocument::OnChangedViewList();
 }

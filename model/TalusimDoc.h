@@ -419,6 +419,11 @@ public:
     void OnSaveToolsFile(CWnd* pParent);
     void OnOpenToolsFile(CWnd* pParent);
     void LoadToolsFile(CWnd* pParent, LPCSTR path);
+    // A slope window's first showing: the companion tools file (the
+    // document's path ending in "clt") is loaded into it unless another open
+    // window of the document already has it; that window's drawings are
+    // the file's.
+    void LoadCompanionDrawings(CWnd* pView);
     // Whether the drawings of a window differ from what its tools file got
     // or gave last (a window never saved or loaded counts as having had none,
     // so deleting drawings is a change like adding them), and whether any
@@ -641,7 +646,18 @@ private:
 
     std::string DrawingsText(CWnd* pView);
     void RememberDrawings(CWnd* pView);
-    bool SaveDrawings(CWnd* pView);
+    // Save Tools File for a window, proposing `proposed` (empty: the name
+    // ProposedDrawingsFile gives); the path written is added to `written`.
+    bool SaveDrawings(CWnd* pView, const CString& proposed = CString(), std::vector<CString>* written = nullptr);
+    // The document's companion tools file; empty without a path.
+    CString CompanionDrawingsFile() const;
+    // The file a window's drawings are proposed to go to: the companion file
+    // for the window it belongs to (or any window while none has it), else a
+    // file named after the window, never one written before in the same close.
+    CString ProposedDrawingsFile(CView* pView, const std::vector<CString>& written);
+    // "<title>:<window>", with the window's number among the document's
+    // windows when another shows the same text.
+    CString DrawingsWindowName(CView* pView);
     // Offers Save Tools File for each changed window (of one frame, or all);
     // false when the user cancels or a save does not happen.
     BOOL SaveChangedDrawings(CFrameWnd* pOnly);
@@ -649,6 +665,9 @@ private:
     // load, by the window's drawing group (never its address, which a later
     // window may get).
     std::map<int, std::string> m_savedDrawings;
+    // The drawing group of the open window the companion tools file belongs
+    // to (0 while none).
+    int m_nCompanionGroup = 0;
 
     CString m_strPrompt;
     // Rock paths by their number in the file being read (first one wins).

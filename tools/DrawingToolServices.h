@@ -56,6 +56,13 @@ public:
     {
         return false;
     }
+    // Save Tools File with the name the dialog proposes given (empty: the
+    // document's companion file); the path written comes back.
+    virtual bool SaveToolsFileAs(CWnd* /*parent*/, CREGDatabase* /*database*/, LPCSTR /*proposed*/,
+                                 bool /*metric*/, CString* /*written*/)
+    {
+        return false;
+    }
     virtual bool LoadToolsFile(CWnd* /*parent*/, CREGDatabase* /*database*/, LPCSTR /*path*/, bool /*metric*/)
     {
         return false;

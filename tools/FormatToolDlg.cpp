@@ -7,9 +7,11 @@
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/StdControls.h"
+#include "geometry/Constants.h"
 #include "geometry/REGDatabase.h"
 #include "res/dialogs-tools.h"
 #include "tools/Measure.h"
+#include "tools/ToolsFile.h"
 
 namespace {
 
@@ -20,6 +22,26 @@ const int kArcAngleControls[] = {IDC_FT_ARC_FROM, IDC_FT_ARC_TO, IDC_FT_FROM_LAB
                                  IDC_FT_DEGREES_FROM, IDC_FT_DEGREES_TO};
 const int kSpacingControls[] = {IDC_FT_X_SPACING, IDC_FT_Y_SPACING, IDC_FT_X_SPACING_LABEL,
                                 IDC_FT_Y_SPACING_LABEL, IDC_FT_LOCAL, IDC_FT_GLOBAL};
+
+// A real shown as the shortest text that reads back as the same double, so
+// that OK on values the user did not touch gives the tool what it had, to
+// the bit (fifteen digits would round some coordinates).
+void ExchangeExactReal(CDataExchange* pDX, int id, double& value)
+{
+    if (pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, id, value);
+        return;
+    }
+    const HWND h = pDX->PrepareEditCtrl(id);
+    ::SetWindowTextA(h, FormatToolNumber(value).c_str());
+}
+
+// A control point: a coordinate within the limit every typed point keeps.
+void ExchangeCoordinate(CDataExchange* pDX, int id, double& value)
+{
+    ExchangeExactReal(pDX, id, value);
+    DDV_MinMaxDouble(pDX, value, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+}
 
 } // namespace
 
@@ -216,13 +238,13 @@ bool CFormatToolDlg::Exchanges(CDataExchange* pDX, int id) const
 void CFormatToolDlg::DoDataExchange(CDataExchange* pDX)
 {
     if (Exchanges(pDX, IDC_FT_HEAD_X))
-        DDX_Text(pDX, IDC_FT_HEAD_X, m_headX);
+        ExchangeCoordinate(pDX, IDC_FT_HEAD_X, m_headX);
     if (Exchanges(pDX, IDC_FT_HEAD_Y))
-        DDX_Text(pDX, IDC_FT_HEAD_Y, m_headY);
+        ExchangeCoordinate(pDX, IDC_FT_HEAD_Y, m_headY);
     if (Exchanges(pDX, IDC_FT_TAIL_X))
-        DDX_Text(pDX, IDC_FT_TAIL_X, m_tailX);
+        ExchangeCoordinate(pDX, IDC_FT_TAIL_X, m_tailX);
     if (Exchanges(pDX, IDC_FT_TAIL_Y))
-        DDX_Text(pDX, IDC_FT_TAIL_Y, m_tailY);
+        ExchangeCoordinate(pDX, IDC_FT_TAIL_Y, m_tailY);
     DDX_Check(pDX, IDC_FT_FILL, m_fill);
     DDX_ColourPicker(pDX, IDC_FT_FILL_COLOUR, m_fillColour);
     DDX_Check(pDX, IDC_FT_HATCH, m_hatch);
@@ -231,22 +253,22 @@ void CFormatToolDlg::DoDataExchange(CDataExchange* pDX)
     DDX_ColourPicker(pDX, IDC_FT_LINE_COLOUR, m_lineColour);
     DDX_Check(pDX, IDC_FT_ARC, m_arc);
     if (Exchanges(pDX, IDC_FT_ARC_FROM)) {
-        DDX_Text(pDX, IDC_FT_ARC_FROM, m_arcFrom);
+        ExchangeExactReal(pDX, IDC_FT_ARC_FROM, m_arcFrom);
         DDV_MinMaxDouble(pDX, m_arcFrom, 0.0, 360.0);
     }
     if (Exchanges(pDX, IDC_FT_ARC_TO)) {
-        DDX_Text(pDX, IDC_FT_ARC_TO, m_arcTo);
+        ExchangeExactReal(pDX, IDC_FT_ARC_TO, m_arcTo);
         DDV_MinMaxDouble(pDX, m_arcTo, 0.0, 360.0);
     }
     DDX_Check(pDX, IDC_FT_AT_HEAD, m_atHead);
     DDX_Check(pDX, IDC_FT_AT_TAIL, m_atTail);
     DDX_Check(pDX, IDC_FT_CUSTOM_SPACING, m_customSpacing);
     if (Exchanges(pDX, IDC_FT_X_SPACING)) {
-        DDX_Text(pDX, IDC_FT_X_SPACING, m_xSpacing);
+        ExchangeExactReal(pDX, IDC_FT_X_SPACING, m_xSpacing);
         DDV_MinMaxDouble(pDX, m_xSpacing, CMeasure::kMinAxisSpacing, CMeasure::kMaxAxisSpacing);
     }
     if (Exchanges(pDX, IDC_FT_Y_SPACING)) {
-        DDX_Text(pDX, IDC_FT_Y_SPACING, m_ySpacing);
+        ExchangeExactReal(pDX, IDC_FT_Y_SPACING, m_ySpacing);
         DDV_MinMaxDouble(pDX, m_ySpacing, CMeasure::kMinAxisSpacing, CMeasure::kMaxAxisSpacing);
     }
     DDX_Radio(pDX, IDC_FT_LOCAL, m_coordinates);

@@ -120,6 +120,14 @@ public:
     virtual void OnPlaced() {}
     virtual void SetText(const CString& text) { m_strText = text; }
     virtual void DrawSelectionLine(CDC* pDC, CViewContext* pView);
+    // Points a kind derives from its others when it is drawn (and from
+    // nothing that depends on the view) are put in place now, so that what
+    // a paint would change is settled before the tool is written or compared.
+    virtual void SettleDerivedPoints() {}
+    // True when the end point and the points after it follow from the view
+    // the tool is drawn in (a picture at its own pixel size): comparing
+    // drawings leaves them out.
+    virtual bool HasViewDerivedEnd() const { return false; }
 
     // ---- kind, text, owner, registry --------------------------------------------
     int GetType() const { return m_nType; }
@@ -150,7 +158,9 @@ public:
 
     // ---- the tools file (MeasureFile.cpp) ---------------------------------------
     // The tool's block at a file version; coordinates keep every digit.
-    void WriteEntity(std::string& out, int version);
+    // For comparing (forComparison), points the view derives are written as
+    // a mark instead of their values.
+    void WriteEntity(std::string& out, int version, bool forComparison = false);
     bool ReadEntity(CToolsTextReader& in, int version);
     // The kind word of the tools file, or null for a code that is no kind.
     static LPCSTR KindWord(int type);
@@ -221,7 +231,10 @@ public:
     bool GetTextOutline() const { return m_bTextOutline; }
     void SetTextOutline(bool b) { m_bTextOutline = b; }
     int GetRotationDegreesCcw() const { return m_nRotation; }
-    void SetRotationDegreesCcw(int degrees) { m_nRotation = degrees; }
+    // Whole turns are dropped (-359 to 359): the angle is drawn the same, and
+    // a value from a file or the registry can be scaled to tenths of a degree
+    // without overflowing.
+    void SetRotationDegreesCcw(int degrees) { m_nRotation = degrees % 360; }
     int GetDimTextFlag() const { return m_nDimTextFlag; }
     void SetDimTextFlag(int flag);
     bool GetIsDimensionUnits() const { return m_bDimensionUnits; }

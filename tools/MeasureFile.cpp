@@ -12,6 +12,11 @@ namespace {
 constexpr LPCSTR kNoFile = "NO_FILE_LOADED";
 constexpr LPCSTR kNoPath = "NO_PATH_LOADED";
 constexpr LPCSTR kNoText = "NO TEXT";
+// A value line is never empty (the reader skips empty lines, which would
+// shift every later value): an empty face name is written as this.
+constexpr LPCSTR kNoFont = "NO_FONT_NAME";
+// What stands for a point the view derives when drawings are compared.
+constexpr LPCSTR kDerivedPoint = "derived";
 
 class CBlockWriter
 {
@@ -69,8 +74,9 @@ CString SentinelOrName(const std::string& line, LPCSTR sentinel)
 
 } // namespace
 
-void CMeasure::WriteEntity(std::string& out, int version)
+void CMeasure::WriteEntity(std::string& out, int version, bool forComparison)
 {
+    const bool maskEnd = forComparison && HasViewDerivedEnd();
     CBlockWriter w(out);
     w.Line("*START ENTITY");
     const LPCSTR word = KindWord(m_nType);
@@ -97,8 +103,12 @@ void CMeasure::WriteEntity(std::string& out, int version)
         w.Flag("* is_dimension_primary_line", m_bPrimaryLine);
         w.Value("* dimension_style", m_nDimensionStyle);
         w.Value("* current_num_vertices", GetVertexCount());
-        for (int i = 2; i < GetVertexCount(); ++i)
-            w.Point(nullptr, GetVertexPoint(i));
+        for (int i = 2; i < GetVertexCount(); ++i) {
+            if (maskEnd)
+                w.Line(kDerivedPoint);
+            else
+                w.Point(nullptr, GetVertexPoint(i));
+        }
     }
     if (version >= 3) {
         w.Flag("* image_behind_geometry", m_bImageBehind);
@@ -135,7 +145,10 @@ void CMeasure::WriteEntity(std::string& out, int version)
     w.Colour("* fill_color", m_crFill);
     w.Colour("* entity_color", m_crColour);
     w.Point("* start", GetStartPoint());
-    w.Point("* end", GetEndPoint());
+    if (maskEnd)
+        w.Text("* end", kDerivedPoint);
+    else
+        w.Point("* end", GetEndPoint());
     int size = 12, weight = FW_NORMAL;
     bool italic = false;
     CString face = "Arial";
@@ -156,7 +169,7 @@ void CMeasure::WriteEntity(std::string& out, int version)
     w.Value("* font_size", size);
     w.Value("* font_weight", weight);
     w.Flag("* font_italic", italic);
-    w.Text("* font_name", face);
+    w.Text("* font_name", NameOrSentinel(face, kNoFont));
     // One line per line of the text; the line ends are those of the file.
     int lines = 1;
     for (int i = 0; i < m_strText.GetLength(); ++i)
@@ -182,14 +195,14 @@ void CMeasure::WriteEntity(std::string& out, int version)
 
 bool CMeasure::ReadEntity(CToolsTextReader& in, int version)
 {
-    // Version 7 group. Files older than a group never had its flags: the text
-    // frame and the outline were always drawn, so they read as shown.
+    // Version 7 group. A file older than a group reads the values the format
+    // gives that group (all off), whatever the kind's constructor chose.
     int penStyle = 0;
-    bool outline = true;
+    bool outline = false;
     unsigned long textColour = 0;
     // Version 6 group.
     int rotation = 0, dimTextFlag = 0;
-    bool units = false, exterior = true;
+    bool units = false, exterior = false;
     // Version 5 group.
     int toInches = 0, decimals = 0;
     bool swap = false, behindText = false;
@@ -259,7 +272,7 @@ bool CMeasure::ReadEntity(CToolsTextReader& in, int version)
         return false;
     c.fillColour = fill;
     c.lineColour = line;
-    c.fontName = face.c_str();
+    c.fontName = SentinelOrName(face, kNoFont);
     int lines = 0;
     if (!in.ReadInt(lines))
         return false;

@@ -27,7 +27,7 @@ void CMeasure::LoadStyleFromRegistry()
     SetDimTextFlag(reg.ReadInt("dim_text_flag", m_nDimTextFlag));
     m_bDimensionUnits = flag("is_dimension_units", m_bDimensionUnits);
     m_bExteriorLine = flag("is_exterior_line", m_bExteriorLine);
-    m_nRotation = reg.ReadInt("rotation_degrees_ccw", m_nRotation);
+    SetRotationDegreesCcw(reg.ReadInt("rotation_degrees_ccw", m_nRotation));
     m_nConvertToInches = reg.ReadInt("convert_to_inches", m_nConvertToInches);
     SetNumDecimalPlaces(reg.ReadInt("num_decimal_places", m_nDecimals));
     m_bSwapArrows = flag("swap_arrows", m_bSwapArrows);

@@ -1,7 +1,6 @@
 #include "tools/PictureImage.h"
 
 #include "framework/DC.h"
-#include "framework/File.h"
 
 void CPictureImage::Release()
 {
@@ -14,30 +13,44 @@ void CPictureImage::Release()
 bool CPictureImage::LoadFromFile(LPCSTR path)
 {
     Release();
+    m_bTooLarge = false;
     if (path == nullptr || *path == '\0')
         return false;
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+    const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
     // The whole file goes into one moveable block that the stream owns: the
-    // decoder seeks back and forth in it.
-    const DWORD length = file.GetLength();
-    if (length == 0)
+    // decoder seeks back and forth in it. Its length is taken in full, never
+    // cut to 32 bits, and a file past the limit is not read at all.
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size) || size.QuadPart <= 0) {
+        ::CloseHandle(file);
         return false;
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length);
-    if (block == nullptr)
-        return false;
-    void* bytes = ::GlobalLock(block);
-    UINT read = 0;
-    try {
-        read = bytes != nullptr ? file.Read(bytes, length) : 0;
-    } catch (CFileException* e) {
-        e->Delete();
-        read = 0;
     }
-    if (bytes != nullptr)
+    if (static_cast<ULONGLONG>(size.QuadPart) > kMaxFileBytes) {
+        ::CloseHandle(file);
+        m_bTooLarge = true;
+        return false;
+    }
+    const DWORD length = static_cast<DWORD>(size.QuadPart);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, length);
+    if (block == nullptr) {
+        ::CloseHandle(file);
+        return false;
+    }
+    DWORD read = 0;
+    if (auto* bytes = static_cast<BYTE*>(::GlobalLock(block))) {
+        // In pieces: a read may return less than asked for.
+        while (read < length) {
+            DWORD got = 0;
+            if (!::ReadFile(file, bytes + read, length - read, &got, nullptr) || got == 0)
+                break;
+            read += got;
+        }
         ::GlobalUnlock(block);
-    file.Close();
+    }
+    ::CloseHandle(file);
     IStream* stream = nullptr;
     if (read != length || FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) {
         ::GlobalFree(block);

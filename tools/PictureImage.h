@@ -20,7 +20,14 @@ public:
     // Decodes a file. The held picture is let go first; false when the file
     // cannot be opened or read or holds no picture the service can decode, in
     // which case nothing is held afterwards.
+    // A file larger than kMaxFileBytes is refused unread (WasTooLarge).
     bool LoadFromFile(LPCSTR path);
+    // The largest picture file read: the file is read whole into memory for
+    // the decoder, which seeks back and forth in it.
+    static constexpr ULONGLONG kMaxFileBytes = 256ull * 1024 * 1024;
+    static constexpr LPCSTR kTooLargeNote = "\nA picture file may be at most 256 MB.";
+    // True when the last load was refused for the file's size.
+    bool WasTooLarge() const { return m_bTooLarge; }
     void Release();
     bool IsLoaded() const { return m_pPicture != nullptr; }
 
@@ -34,4 +41,5 @@ public:
 private:
     IPicture* m_pPicture = nullptr;
     CSize m_lastSize{0, 0};
+    bool m_bTooLarge = false;
 };

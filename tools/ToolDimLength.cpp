@@ -299,6 +299,17 @@ bool CToolDimLength::ComputeLayout(Layout& out) const
     return true;
 }
 
+bool CToolDimLength::PlaceDimensionLineEnds(Layout& lay)
+{
+    if (GetVertexPoint(0) == GetVertexPoint(1) || !ComputeLayout(lay))
+        return false;
+    while (GetVertexCount() < 5)
+        AddPoint(lay.B.x, lay.B.y);
+    SetVertexPoint(4, lay.B.x, lay.B.y);
+    SetVertexPoint(2, lay.A.x, lay.A.y);
+    return true;
+}
+
 CString CToolDimLength::GetLabelText(double value, bool metric) const
 {
     CString text;
@@ -319,14 +330,10 @@ void CToolDimLength::Draw(CDC* pDC, CViewContext* pView)
     m_nLineWidth = m_nLineWeight;
 
     Layout lay;
-    if (!ComputeLayout(lay)) {
+    if (!PlaceDimensionLineEnds(lay)) {
         pView->DrawSegment(pDC, GetVertexPoint(1), GetVertexPoint(0));
     } else {
         const CString text = GetLabelText(lay.value, pView->IsMetric());
-        while (GetVertexCount() < 5)
-            AddPoint(lay.B.x, lay.B.y);
-        SetVertexPoint(4, lay.B.x, lay.B.y);
-        SetVertexPoint(2, lay.A.x, lay.A.y);
         const COLORREF colour = CurrentLineColour();
         CPen pen;
         CPen* pOld = nullptr;

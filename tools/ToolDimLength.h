@@ -71,6 +71,15 @@ public:
         double value = 0;
     };
     bool ComputeLayout(Layout& out) const;
+    // The ends of the dimension line (vertices 2 and 4) from the measured
+    // points and the handle, as drawing places them; false when nothing is
+    // drawn (coinciding points) or the layout needs more vertices.
+    bool PlaceDimensionLineEnds(Layout& out);
+    void SettleDerivedPoints() override
+    {
+        Layout unused;
+        PlaceDimensionLineEnds(unused);
+    }
     // The label: the value with the style's decimals and units, joined with
     // the tool's own text.
     CString GetLabelText(double value, bool metric) const;

@@ -6,6 +6,7 @@
 #include "framework/FileDialog.h"
 #include "framework/Gdi.h"
 #include "framework/MessageBox.h"
+#include "geometry/Constants.h"
 #include "geometry/CursorIds.h"
 #include "geometry/ViewContext.h"
 
@@ -54,6 +55,8 @@ void CToolImage::ReportFailure(const CString& path) const
 {
     CString text;
     text.Format(kLoadFailed, static_cast<LPCSTR>(path));
+    if (m_picture.WasTooLarge())
+        text += CPictureImage::kTooLargeNote;
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -140,11 +143,16 @@ void CToolImage::ApplyImageStyle(const CString& fileName, const CString& pathNam
     // An empty name is no file: never the cue for a file dialog.
     const CString first = ResolveBesideToolsFile(fileName);
     bool loaded = !first.IsEmpty() && LoadImageFile(true, first);
-    if (!loaded && !pathName.IsEmpty())
+    bool tooLarge = !loaded && m_picture.WasTooLarge();
+    if (!loaded && !pathName.IsEmpty()) {
         loaded = LoadImageFile(true, pathName);
+        tooLarge = tooLarge || (!loaded && m_picture.WasTooLarge());
+    }
     if (!loaded) {
         CString text;
         text.Format(kReloadFailed, static_cast<LPCSTR>(first), static_cast<LPCSTR>(pathName));
+        if (tooLarge)
+            text += CPictureImage::kTooLargeNote;
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     m_strImageFile = fileName;
@@ -373,8 +381,16 @@ bool CToolImage::ScaleToPoints(const CVector2D& targetA, const CVector2D& target
     const CVector2D p0 = GetStartPoint(), p1 = GetEndPoint();
     const double width = p1.x - p0.x, height = p0.y - p1.y;
     const CVector2D q0(targetA.x - (a.x - p0.x) * fx, targetA.y - (a.y - p0.y) * fy);
+    const CVector2D q1(q0.x + width * fx, q0.y - height * fy);
+    // Stretched beyond the coordinates a drawing holds (a huge factor from
+    // points picked close together), the corners would be no place to draw.
+    for (double v : {q0.x, q0.y, q1.x, q1.y})
+        if (!(std::fabs(v) <= COORDINATE_LIMIT)) {
+            AfxMessageBox(kScaledTooFar, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
     SetStartPoint(q0);
-    SetEndPoint(CVector2D(q0.x + width * fx, q0.y - height * fy));
+    SetEndPoint(q1);
     m_nImageScaleStyle = kStretched;
     m_bFitOnce = false;
     return true;

@@ -33,6 +33,8 @@ public:
                          bool transparent, bool alpha, COLORREF transparentColour, int alphaPercent,
                          bool behind) override;
     bool AcceptAfterRead() override { return HasImage(); }
+    // At its own pixel size the far corner follows the view's zoom.
+    bool HasViewDerivedEnd() const override { return m_nImageScaleStyle == 12201; }
     // The picture covers the box: it is picked anywhere inside.
     bool HasInterior() const override { return HasImage(); }
 
@@ -75,6 +77,8 @@ public:
     bool IsFitOnce() const { return m_bFitOnce; }
 
     static constexpr LPCSTR kLoadFailed = "Unable to load image file: %s";
+    static constexpr LPCSTR kScaledTooFar =
+        "The picture cannot be scaled to these points:\nits corners would lie beyond the coordinates a drawing holds.";
     static constexpr LPCSTR kReloadFailed =
         "Unable to load image file: %s\nTried to load from same location as the tools file\nand from: %s";
 

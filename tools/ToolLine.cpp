@@ -99,6 +99,12 @@ void CToolPolyLine::ApplyDimensionVertices(const CVectorArray& extra, bool, bool
         AddPoint(extra[i].x, extra[i].y);
 }
 
+void CToolPolyLine::ApplyDimensionText(int, int, int, int exteriorLine)
+{
+    // Whether the line is shown, as written (a polygon's outline too).
+    m_bExteriorLine = exteriorLine > 0;
+}
+
 // ---- pencil ---------------------------------------------------------------------------------
 
 CToolPencil::CToolPencil() { SetKind(TOOL_TYPE_PENCIL, "Pencil"); }
@@ -201,9 +207,7 @@ void CToolPolyGon::ApplyCommonStyle(const CToolCommonStyle& s)
     SetIsFilled(s.filled);
     m_bHatched = s.hatched;
     SetHatchStyleIndex(s.hatchIndex);
+    m_crFill = s.fillColour;
 }
 
-void CToolPolyGon::ApplyDimensionText(int, int, int, int exteriorLine)
-{
-    m_bExteriorLine = exteriorLine > 0;
-}
+

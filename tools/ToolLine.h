@@ -29,6 +29,8 @@ public:
     void get_data_tip_text(double x, double y, int n, CViewContext* pView, CString& text) override;
     bool QueryOption(CPickRequest* pRequest, CViewContext* pView, int code) override;
     void ApplyDimensionVertices(const CVectorArray& extra, bool, bool, int) override;
+    // The fourth value shows or hides the line (and a polygon's outline).
+    void ApplyDimensionText(int rotation, int dimTextFlag, int units, int exteriorLine) override;
 
     // "Length of Polyline\n<length> m" (or ft), the closing segment included.
     CString GetInfoText() const;
@@ -59,7 +61,6 @@ public:
     void get_data_tip_text(double x, double y, int n, CViewContext* pView, CString& text) override;
     bool QueryOption(CPickRequest* pRequest, CViewContext* pView, int code) override;
     void ApplyCommonStyle(const CToolCommonStyle& style) override;
-    void ApplyDimensionText(int rotation, int dimTextFlag, int units, int exteriorLine) override;
 
     // "Area of Polygon\n<area> m2" (or ft2); empty with fewer than three corners.
     CString GetInfoText() const;

@@ -97,6 +97,19 @@ bool CToolServices::SaveOrLoadToolsFile(CWnd* parent, CREGDatabase* database, bo
     return file.SaveOrLoad(parent, database, save);
 }
 
+bool CToolServices::SaveToolsFileAs(CWnd* parent, CREGDatabase* database, LPCSTR proposed, bool metric,
+                                    CString* written)
+{
+    CToolsFile file;
+    Configure(file, metric);
+    file.SetProposedName(proposed);
+    if (!file.SaveOrLoad(parent, database, true))
+        return false;
+    if (written != nullptr)
+        *written = file.GetLastPath();
+    return true;
+}
+
 bool CToolServices::LoadToolsFile(CWnd* parent, CREGDatabase* database, LPCSTR path, bool metric)
 {
     CToolsFile file;

@@ -46,14 +46,18 @@ void CToolTextBox::SetText(const CString& text)
 
 void CToolTextBox::ApplyCommonStyle(const CToolCommonStyle& s)
 {
+    // The head arrow of the leader, drawn with the data label's pointer.
+    m_bArrowAtHead = s.arrowAtHead;
     ApplyOutlineAndFill(s);
     SetText(s.text);
     SetFontFrom(s.fontSize, s.fontWeight, s.fontItalic, s.fontName);
 }
 
-void CToolTextBox::ApplyDimensionText(int rotation, int, int, int)
+void CToolTextBox::ApplyDimensionText(int rotation, int, int, int exteriorLine)
 {
-    m_nRotation = rotation;
+    SetRotationDegreesCcw(rotation);
+    // Whether the leader is shown, as written.
+    m_bExteriorLine = exteriorLine > 0;
 }
 
 bool CToolTextBox::QueryOption(CPickRequest*, CViewContext*, int code)

@@ -24,7 +24,7 @@ public:
     bool CrossesRect(double top, double left, double bottom, double right, CViewContext* pView,
                      CWnd* pWnd) override;
     void ApplyCommonStyle(const CToolCommonStyle& style) override;
-    void ApplyDimensionText(int rotation, int, int, int) override;
+    void ApplyDimensionText(int rotation, int, int, int exteriorLine) override;
     bool CanSetLineWeight() const override { return false; }
     bool CanSetLineColour() const override { return false; }
     bool CanSetHeadArrow() const override { return false; }

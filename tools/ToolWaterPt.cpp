@@ -56,7 +56,7 @@ void CToolWaterPt::Draw(CDC* pDC, CViewContext* pView)
 {
     if (!IsShownIn(pView))
         return;
-    SetEndPoint(GetStartPoint());
+    SettleDerivedPoints();
     CToolLine::Draw(pDC, pView);
     m_textStyle.DrawWaterLevel(pDC, GetStartPoint(), pView, CurrentLineColour(), pView->GetSizeScale(), kSymbolInches,
                                m_nRotation);

@@ -20,5 +20,7 @@ public:
     void Draw(CDC* pDC, CViewContext* pView) override;
     // The world point lies in the symbol's (unrotated) rectangle.
     bool HitTestInView(CViewContext* pView, double x, double y, int) override;
-    void ApplyDimensionText(int rotation, int, int, int) override { m_nRotation = rotation; }
+    void ApplyDimensionText(int rotation, int, int, int) override { SetRotationDegreesCcw(rotation); }
+    // The symbol has one position: its second point is always its first.
+    void SettleDerivedPoints() override { SetEndPoint(GetStartPoint()); }
 };

@@ -152,6 +152,8 @@ bool CToolsFile::IsConfigured() const
 
 CString CToolsFile::ProposedName(CWnd* pView) const
 {
+    if (!m_strProposed.IsEmpty())
+        return m_strProposed;
     CString path;
     if (CView* view = dynamic_cast<CView*>(pView))
         if (CDocument* doc = view->GetDocument())
@@ -177,6 +179,7 @@ bool CToolsFile::Save(CWnd* pView)
     if (dialog.DoModal() != IDOK)
         return false;
     const CString path = dialog.GetPathName();
+    m_strLastPath = path;
     if (ToolsOf(pView).empty()) {
         // The window's drawings were all deleted. A file of no tools is one the
         // reader refuses, and the old file would bring them back: there is none.
@@ -200,6 +203,7 @@ bool CToolsFile::Load(CWnd* pView)
     if (dialog.DoModal() != IDOK)
         return false;
     const CString path = dialog.GetPathName();
+    m_strLastPath = path;
     m_strSourceFolder = FolderOf(path);
     std::string text;
     if (!ReadFileText(path, text)) {
@@ -236,7 +240,7 @@ std::vector<CEntity*> CToolsFile::ToolsOf(CWnd* pView) const
     return tools;
 }
 
-std::string CToolsFile::Format(const std::vector<CEntity*>& tools)
+std::string CToolsFile::Format(const std::vector<CEntity*>& tools, bool forComparison)
 {
     std::string out;
     out += "*****************TOOLS FILE*****************\n";
@@ -247,8 +251,11 @@ std::string CToolsFile::Format(const std::vector<CEntity*>& tools)
     out += std::to_string(tools.size()) + "\n";
     out += "*\n";
     for (CEntity* e : tools)
-        if (auto* tool = dynamic_cast<CMeasure*>(e))
-            tool->WriteEntity(out, kVersion);
+        if (auto* tool = dynamic_cast<CMeasure*>(e)) {
+            // What the next paint would derive is in place before it is written.
+            tool->SettleDerivedPoints();
+            tool->WriteEntity(out, kVersion, forComparison);
+        }
     out += "*END FILE";
     return out;
 }
@@ -269,7 +276,7 @@ std::string CToolsFile::TextOf(CWnd* pView)
     if (m_pDatabase == nullptr)
         return std::string();
     const std::vector<CEntity*> tools = ToolsOf(pView);
-    return tools.empty() ? std::string() : Format(tools);
+    return tools.empty() ? std::string() : Format(tools, true);
 }
 
 bool CToolsFile::Read(CToolsTextReader& in, CWnd* pView)

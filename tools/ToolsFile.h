@@ -70,6 +70,11 @@ public:
     // The folder of the file being read: pictures named without a folder are
     // looked for there. Load and LoadFromPath set it from the file's path.
     void SetSourceFolder(const CString& folder) { m_strSourceFolder = folder; }
+    // The name the Save and Open dialogs propose instead of the document's
+    // companion file (empty: the companion file).
+    void SetProposedName(const CString& name) { m_strProposed = name; }
+    // The file the last Save or Load chose.
+    const CString& GetLastPath() const { return m_strLastPath; }
 
     // Save or load through a file dialog for the view's tools; false when
     // nothing was done, cancelled, or failed (failures are reported).
@@ -85,8 +90,10 @@ public:
     std::string Write(CWnd* pView);
     bool Read(CToolsTextReader& in, CWnd* pView);
     // What Write would give for the view, without touching the database's
-    // work sets; empty when the view has no tools. Comparing it with the text
-    // of the last save or load tells whether the drawings changed since.
+    // work sets and with the points the view derives (a picture's corner at
+    // its own pixel size) masked; empty when the view has no tools. Comparing
+    // it with the text of the last save or load tells whether the drawings
+    // changed since: a paint after a zoom is no change.
     std::string TextOf(CWnd* pView);
     // Writes a file as a whole: into a temporary file first, which then
     // replaces the old one, so a failed write loses nothing.
@@ -97,7 +104,7 @@ private:
     bool IsConfigured() const;
     // The view's tools in database order.
     std::vector<CEntity*> ToolsOf(CWnd* pView) const;
-    static std::string Format(const std::vector<CEntity*>& tools);
+    static std::string Format(const std::vector<CEntity*>& tools, bool forComparison = false);
     // The document's path with the extension in place of its last three characters.
     CString ProposedName(CWnd* pView) const;
 
@@ -108,4 +115,6 @@ private:
     bool m_bMetric = true;
     CREGDatabase* m_pDatabase = nullptr;
     CString m_strSourceFolder;
+    CString m_strProposed;
+    CString m_strLastPath;
 };

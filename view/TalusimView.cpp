@@ -243,13 +243,9 @@ void CTalusimView::CreateToolTip()
 
 void CTalusimView::LoadCompanionToolsFile()
 {
-    if (m_pDoc == nullptr)
-        return;
-    CString path = m_pDoc->GetPathName();
-    if (path.GetLength() <= 2)
-        return;
-    CString tools = path.Left(path.GetLength() - 3) + "clt";
-    m_pDoc->LoadToolsFile(this, tools);
+    // The document decides: the file goes into one window of it at a time.
+    if (m_pDoc != nullptr)
+        m_pDoc->LoadCompanionDrawings(this);
 }
 
 void CTalusimView::ResetScrollSizes() { SetScrollSizes(MM_TEXT, CSize(4, 4)); }

@@ -2,7 +2,9 @@
 // window whose drawings changed offers to save them (Yes saves through Save
 // Tools File at the companion file, No drops them, Cancel keeps the window),
 // and the companion file brings them back when the document opens again.
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -13,6 +15,10 @@
 #include "res/resource.h"
 #include "support/FileDialogAnswer.h"
 #include "tools/Measure.h"
+#include "tools/ToolDimLength.h"
+#include "tools/ToolImage.h"
+#include "tools/ToolWaterPt.h"
+#include "tools/ToolsFile.h"
 #include "view/TalusimView.h"
 
 namespace {
@@ -258,19 +264,24 @@ TEST_F(DrawingsOnClose, AnUntitledDocumentWithDrawingsIsNotClosedAsUntouched) {
     EXPECT_TRUE(boxes.texts.empty());
 }
 
-TEST_F(DrawingsOnClose, AClosedWindowTakesItsDrawingsAndANewWindowInheritsNone) {
+TEST_F(DrawingsOnClose, TheCompanionFileGoesIntoOneWindowAtATime) {
     SaveCompanionWithACircle();
     CTalusimView* first = Reopen();
     ASSERT_NE(first, nullptr);
     CTalusimDoc* doc = first->GetDocument();
     ASSERT_EQ(Drawings(first).size(), 1u);
+    const int firstGroup = ToolGroupOf(first);
+    // A second window of the document starts without drawings: the file's
+    // are the first window's, and twice over they would be saved twice.
     Command(ID_WINDOW_NEW);
     CTalusimView* second = ActiveView();
     ASSERT_NE(second, first);
-    ASSERT_EQ(Drawings(second).size(), 1u);  // its own copy of the companion file's
-    const int firstGroup = ToolGroupOf(first);
+    EXPECT_TRUE(Drawings(second).empty());
+    EXPECT_EQ(AllDrawings(doc), 1);
 
-    // A drawing the user then drops with the window.
+    // A drawing the user then drops with the first window.
+    frame->MDIActivate(first->GetParentFrame());
+    Idle();
     DrawCircle(first, "30,40", "35,40");
     ASSERT_EQ(Drawings(first).size(), 2u);
     {
@@ -281,9 +292,9 @@ TEST_F(DrawingsOnClose, AClosedWindowTakesItsDrawingsAndANewWindowInheritsNone) 
         EXPECT_EQ(boxes.texts.size(), 1u);
     }
     EXPECT_EQ(WindowCount(), 1);
-    EXPECT_EQ(AllDrawings(doc), 1);
+    EXPECT_EQ(AllDrawings(doc), 0);
 
-    // A new window, wherever it lives, has only what the companion file gives.
+    // No open window has the file now: the next new window gets it.
     MessageBoxRecorder boxes;
     Command(ID_WINDOW_NEW);
     CTalusimView* third = ActiveView();
@@ -293,8 +304,126 @@ TEST_F(DrawingsOnClose, AClosedWindowTakesItsDrawingsAndANewWindowInheritsNone) 
     const std::vector<CMeasure*> drawings = Drawings(third);
     ASSERT_EQ(drawings.size(), 1u);
     EXPECT_DOUBLE_EQ(drawings[0]->GetStartPoint().x, 10.0);
-    EXPECT_EQ(AllDrawings(doc), 2);
-    // Both windows hold what their file gave: closing asks nothing.
+    EXPECT_TRUE(Drawings(second).empty());
+    // Both windows hold what their file gave (or nothing): closing asks nothing.
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+namespace {
+
+// Accepts the name each Save Tools File dialog proposes, and keeps them.
+struct AcceptProposals {
+    static inline std::vector<std::string> names;
+    static INT_PTR Answer(CCommonDialog* pDialog) {
+        auto* dialog = static_cast<CFileDialog*>(pDialog);
+        names.emplace_back(dialog->m_ofn.lpstrFile ? dialog->m_ofn.lpstrFile : "");
+        dialog->SetPathName(names.back().c_str());
+        return IDOK;
+    }
+    AcceptProposals() {
+        names.clear();
+        previous = AfxSetCommonDialogHook(&Answer);
+    }
+    ~AcceptProposals() { AfxSetCommonDialogHook(previous); }
+    AfxCommonDialogHook previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(DrawingsOnClose, TwoWindowsWithDrawingsAreOfferedTwoFilesInOneClose) {
+    const std::string other = TempPath("drawings-on-close (window 2).clt");
+    ::DeleteFileA(other.c_str());
+    CTalusimView* first = Reopen();
+    ASSERT_NE(first, nullptr);
+    Command(ID_WINDOW_NEW);
+    CTalusimView* second = ActiveView();
+    ASSERT_NE(second, first);
+    DrawCircle(second, "30,40", "35,40");
+    frame->MDIActivate(first->GetParentFrame());
+    Idle();
+    DrawCircle(first, "10,20", "15,20");
+    ASSERT_EQ(Drawings(first).size(), 1u);
+    ASSERT_EQ(Drawings(second).size(), 1u);
+    {
+        MessageBoxRecorder boxes;
+        boxes.answers = {IDYES, IDYES};
+        AcceptProposals accept;
+        Command(ID_FILE_CLOSE);
+        EXPECT_EQ(WindowCount(), 0);
+        // Each question names its window and the file its drawings go to;
+        // the second window's never overwrites the first's.
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_EQ(boxes.texts[0], "Save changes to the drawings in drawings-on-close.cla:Slope Profile (window 1) "
+                                  "to drawings-on-close.clt?");
+        EXPECT_EQ(boxes.texts[1], "Save changes to the drawings in drawings-on-close.cla:Slope Profile (window 2) "
+                                  "to drawings-on-close (window 2).clt?");
+        ASSERT_EQ(accept.names.size(), 2u);
+        EXPECT_EQ(lstrcmpiA(accept.names[0].c_str(), companion.c_str()), 0);
+        EXPECT_EQ(lstrcmpiA(accept.names[1].c_str(), other.c_str()), 0);
+    }
+    std::string first_text, second_text;
+    ASSERT_TRUE(CToolsFile::ReadFileText(companion.c_str(), first_text));
+    ASSERT_TRUE(CToolsFile::ReadFileText(other.c_str(), second_text));
+    EXPECT_NE(first_text.find("* start\n10 20\n"), std::string::npos);
+    EXPECT_NE(second_text.find("* start\n30 40\n"), std::string::npos);
+
+    // The document opens with the first window's drawings.
+    MessageBoxRecorder boxes;
+    CTalusimView* view = Reopen();
+    ASSERT_NE(view, nullptr);
+    const std::vector<CMeasure*> drawings = Drawings(view);
+    ASSERT_EQ(drawings.size(), 1u);
+    EXPECT_DOUBLE_EQ(drawings[0]->GetStartPoint().x, 10.0);
+    ::DeleteFileA(other.c_str());
+}
+
+// Drawing derives points from others (a water level's second point, the ends
+// of a dimension line) or from the view (the far corner of a picture at its
+// own size, after a zoom): a paint is no edit, and closing asks nothing.
+TEST_F(DrawingsOnClose, PaintingAfterAZoomIsNoChangeToTheDrawings) {
+    {
+        // A companion file as another program run left it: the derived points
+        // not yet where painting puts them.
+        CToolWaterPt water;
+        water.SetStartPoint(CVector2D(10, 20));
+        water.SetEndPoint(CVector2D(11, 25));
+        CToolDimLength dimension;
+        dimension.SetStartPoint(CVector2D(0, 0));
+        dimension.SetEndPoint(CVector2D(10, 0));
+        dimension.AddPoint(0, 0);
+        dimension.AddPoint(5, 3);
+        CToolImage picture;
+        picture.SetImageScaleStyle(CToolImage::kNaturalSize);
+        picture.SetImageFileName("quad.bmp");
+        picture.SetImagePathName((std::string(CLASTOR_TEST_DATA) + "/images/quad.bmp").c_str());
+        picture.SetStartPoint(CVector2D(-20, 30));
+        picture.SetEndPoint(CVector2D(-19, 29));
+        std::string text = "* File Version\n7\n* Number of Entities\n3\n";
+        water.WriteEntity(text, 7);
+        dimension.WriteEntity(text, 7);
+        picture.WriteEntity(text, 7);
+        text += "*END FILE";
+        ASSERT_TRUE(CToolsFile::WriteFileText(companion.c_str(), text.c_str()));
+    }
+    MessageBoxRecorder boxes;
+    CTalusimView* view = Reopen();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(Drawings(view).size(), 3u);
+    for (UINT zoom : {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT}) {
+        Command(zoom);
+        view->Invalidate();
+        view->UpdateWindow();
+    }
+    // The paint did derive the points.
+    const std::vector<CMeasure*> drawings = Drawings(view);
+    ASSERT_EQ(drawings.size(), 3u);
+    for (CMeasure* t : drawings) {
+        if (t->GetType() == 12066) EXPECT_EQ(t->GetEndPoint(), t->GetStartPoint());
+        if (t->GetType() == 12060) EXPECT_EQ(t->GetVertexCount(), 5);
+    }
+    EXPECT_FALSE(view->GetDocument()->HasChangedDrawings());
     Command(ID_FILE_CLOSE);
     EXPECT_EQ(WindowCount(), 0);
     EXPECT_TRUE(boxes.texts.empty());
@@ -334,4 +463,54 @@ TEST_F(DrawingsOnClose, DeletingAllDrawingsIsAChangeThatYesKeeps) {
     Command(ID_FILE_CLOSE);
     EXPECT_EQ(WindowCount(), 0);
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A document opened while the splash is up (from the command line) whose
+// tools file names a picture that is gone: the message waits for the user
+// however long the splash had to show, and the splash goes after the answer.
+TEST_F(DrawingsOnClose, AMessageUnderTheSplashWaitsForItsAnswer) {
+    {
+        CToolImage picture;
+        picture.SetImageFileName("gone.bmp");
+        picture.SetImagePathName("C:\\no-such-folder\\gone.bmp");
+        std::string text = "* File Version\n7\n* Number of Entities\n1\n";
+        picture.WriteEntity(text, 7);
+        text += "*END FILE";
+        ASSERT_TRUE(CToolsFile::WriteFileText(companion.c_str(), text));
+    }
+    const std::string caption = AfxGetApp()->m_pszAppName ? AfxGetApp()->m_pszAppName : "";
+    CSplashWnd::EnableSplash(TRUE);
+    CSplashWnd::ShowSplash(frame);
+    ASSERT_NE(CSplashWnd::GetSplash(), nullptr);
+    // The user reads the message for longer than the splash shows, then answers.
+    bool waited = false;
+    HWND owner = nullptr;
+    const HWND splash = CSplashWnd::GetSplash()->GetSafeHwnd();
+    std::thread user([&] {
+        const DWORD start = ::GetTickCount();
+        HWND box = nullptr;
+        while (::GetTickCount() - start < 8000) {
+            box = ::FindWindowA("#32770", caption.c_str());
+            if (box != nullptr && ::GetTickCount() - start > 3500) break;
+            ::Sleep(50);
+        }
+        waited = box != nullptr;
+        if (box != nullptr) {
+            owner = ::GetWindow(box, GW_OWNER);
+            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    CTalusimView* view = Reopen();
+    user.join();
+    EXPECT_TRUE(waited) << "the box went with the splash, unanswered";
+    if (owner != splash) std::printf("note: the box was owned by %p, the splash is %p\n", (void*)owner, (void*)splash);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Drawings(view).empty());
+    const DWORD answered = ::GetTickCount();
+    while (CSplashWnd::GetSplash() != nullptr && ::GetTickCount() - answered < 3000) {
+        PumpPending();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    EXPECT_EQ(CSplashWnd::GetSplash(), nullptr);
+    CSplashWnd::EnableSplash(FALSE);
 }

@@ -272,3 +272,69 @@ TEST(FormatToolDlg, DefaultKeepsTheStyleForNewToolsOfTheKind)
     for (const Case& c : cases)
         EXPECT_STREQ(CFormatToolDlg::PluralOf(c.type), c.plural) << c.type;
 }
+
+// What the dialog shows reads back as exactly what the tool holds: OK on an
+// untouched tool leaves every coordinate and real as it was, to the bit.
+TEST(FormatToolDlg, OkOnAnUntouchedToolChangesNoBit)
+{
+    Answers answers;
+    CToolCircle circle;
+    const CVector2D head(512345.6789012345, 0.1 + 0.2), tail(1.0 / 3.0, -2.0 / 7.0);
+    circle.SetStartPoint(head);
+    circle.SetEndPoint(tail);
+    circle.SetIsArc(true);
+    circle.SetArcAngles(1.0 / 7.0, 359.99999999999994);
+    circle.SetIsAxisSpacing(true);
+    circle.SetAxisSpacing(0.1 + 0.7, 2.0 / 3.0);
+    std::string shown;
+    const INT_PTR result = RunDialog(circle, [&] {
+        char text[64] = {};
+        ::GetWindowTextA(Item(IDC_FT_HEAD_Y), text, sizeof text);
+        shown = text;
+        Click(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(shown, "0.30000000000000004");
+    EXPECT_EQ(circle.GetStartPoint().x, head.x);
+    EXPECT_EQ(circle.GetStartPoint().y, head.y);
+    EXPECT_EQ(circle.GetEndPoint().x, tail.x);
+    EXPECT_EQ(circle.GetEndPoint().y, tail.y);
+    double from = 0, to = 0, x = 0, y = 0;
+    circle.GetArcAngles(from, to);
+    EXPECT_EQ(from, 1.0 / 7.0);
+    EXPECT_EQ(to, 359.99999999999994);
+    circle.GetAxisSpacing(x, y);
+    EXPECT_EQ(x, 0.1 + 0.7);
+    EXPECT_EQ(y, 2.0 / 3.0);
+    EXPECT_TRUE(answers.texts.empty());
+}
+
+// Head and tail are points of the drawing: beyond the coordinates a typed
+// point may have (±1e9), they are refused and the tool keeps its points.
+TEST(FormatToolDlg, HeadAndTailKeepTheCoordinateLimit)
+{
+    for (const char* typed : {"1e308", "-1000000000.5", "2e9"}) {
+        SCOPED_TRACE(typed);
+        Answers answers;
+        CToolRectangle box;
+        box.SetStartPoint(CVector2D(1, 2));
+        box.SetEndPoint(CVector2D(3, 4));
+        RunDialog(box, [&] {
+            Type(IDC_FT_TAIL_X, typed);
+            Click(IDC_FT_APPLY);
+            EXPECT_EQ(answers.texts.size(), 1u);
+            Click(IDCANCEL);
+        });
+        EXPECT_EQ(box.GetEndPoint().x, 3.0);
+    }
+    Answers answers;
+    CToolRectangle box;
+    RunDialog(box, [&] {
+        Type(IDC_FT_HEAD_X, "-1e9");
+        Type(IDC_FT_TAIL_Y, "1000000000");
+        Click(IDOK);
+    });
+    EXPECT_EQ(box.GetStartPoint().x, -1e9);
+    EXPECT_EQ(box.GetEndPoint().y, 1e9);
+    EXPECT_TRUE(answers.texts.empty());
+}

@@ -325,6 +325,20 @@ TEST(ImageTool, ScaledSoThatTwoPickedPointsLandOnTheirTargets)
     EXPECT_NEAR(p0.x + w * 5 / 8, 116, 1e-9);
     EXPECT_NEAR(p0.y - h * 3 / 4, 184, 1e-9);
 
+    // Targets at the ends of the double range would put the corners at
+    // infinity: refused with a word, the picture stays where it is.
+    {
+        MessageBoxRecorder messages;
+        tool.SetScalePoint(0, CPoint(12, 14), &vc);
+        tool.SetScalePoint(1, CPoint(20, 22), &vc);
+        const CVector2D before0 = tool.GetStartPoint(), before1 = tool.GetEndPoint();
+        EXPECT_FALSE(tool.ScaleToPoints(CVector2D(-1e308, -1e308), CVector2D(1e308, 1e308), &vc));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], CToolImage::kScaledTooFar);
+        ExpectPoint(tool.GetStartPoint(), before0.x, before0.y);
+        ExpectPoint(tool.GetEndPoint(), before1.x, before1.y);
+    }
+
     // Two picked points on one vertical line give no horizontal scale.
     CToolImage flat;
     ASSERT_TRUE(flat.LoadImageFile(true, Picture("quad.bmp").c_str()));
@@ -463,4 +477,35 @@ TEST(ImageTool, ToolsFileFindsThePictureBesideTheFile)
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], "Unable to load image file: " + second.path + "\\pic.gif" +
                                      "\nTried to load from same location as the tools file\nand from: " + picture);
+}
+
+// A picture file is read whole for the decoder: one past the stated limit is
+// refused unread, with the limit named, instead of being read into a block
+// sized by its length cut to 32 bits.
+TEST(ImageTool, APictureFileAboveTheLimitIsRefusedWithItsReason)
+{
+    TempFolder folder("clastor-large-picture");
+    const std::string path = folder.File("huge.jpg");
+    {
+        const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(CPictureImage::kMaxFileBytes) + 1;
+        ASSERT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    CPictureImage picture;
+    EXPECT_FALSE(picture.LoadFromFile(path.c_str()));
+    EXPECT_TRUE(picture.WasTooLarge());
+    EXPECT_FALSE(picture.IsLoaded());
+
+    MessageBoxRecorder messages;
+    CToolImage tool;
+    EXPECT_FALSE(tool.LoadImageFile(false, path.c_str()));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Unable to load image file: " + path + CPictureImage::kTooLargeNote);
+    // A picture within the limit still loads after a refused one.
+    EXPECT_TRUE(picture.LoadFromFile(Picture("quad.jpg").c_str()));
+    EXPECT_FALSE(picture.WasTooLarge());
 }

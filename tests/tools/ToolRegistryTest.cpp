@@ -103,6 +103,8 @@ TEST_F(ToolRegistry, StoredValuesGoThroughTheCheckedSetters)
         reg.WriteDouble("x_axis_spacing", 0.0);
         reg.WriteInt("is_filled", 1);
         reg.WriteInt("arrow_at_tail", 3);
+        // Scaled to tenths of a degree, the largest int overflowed: whole turns go first.
+        reg.WriteInt("rotation_degrees_ccw", 2147483647);
     }
     CToolLine line;
     line.SetRegistryBase(kBase);
@@ -117,6 +119,7 @@ TEST_F(ToolRegistry, StoredValuesGoThroughTheCheckedSetters)
     EXPECT_EQ(x, 0.001);
     EXPECT_FALSE(line.GetIsFilled()) << "a line cannot fill";
     EXPECT_TRUE(line.GetArrowAtTail()) << "any number above 0 is set";
+    EXPECT_EQ(line.GetRotationDegreesCcw(), 127);
 }
 
 TEST_F(ToolRegistry, AKeyWithOnlyTheWeightChangesOnlyTheWeight)

@@ -13,9 +13,13 @@
 #include "framework/Wnd.h"
 #include "geometry/REGDatabase.h"
 #include "tools/ToolArrow.h"
+#include "tools/ToolAxes.h"
+#include "tools/ToolDimAngle.h"
+#include "tools/ToolDimLength.h"
 #include "tools/ToolLine.h"
 #include "tools/ToolRectangle.h"
 #include "tools/ToolTextBox.h"
+#include "tools/ToolWaterPt.h"
 #include "tools/ToolsFile.h"
 #include "tests/framework/WindowTestSupport.h"
 
@@ -87,7 +91,8 @@ TEST(ToolsFile, EveryVersionIsReadWithTheDefaultsOfItsMissingGroups)
             EXPECT_EQ(t->GetMoveLocked(), version >= 3);
             EXPECT_EQ(t->GetPenLineStyle(), version >= 7 ? PS_DOT : PS_SOLID);
             EXPECT_EQ(t->GetColorOfText(), version >= 7 ? RGB(10, 20, 30) : 0u);
-            EXPECT_TRUE(t->GetTextOutline());
+            // Files older than a group read the format's values for it: off.
+            EXPECT_EQ(t->GetTextOutline(), version >= 7);
             EXPECT_TRUE(t->GetImageFileName().IsEmpty()) << "the sentinel reads back as no file";
             EXPECT_TRUE(t->GetImagePathName().IsEmpty());
         }
@@ -102,7 +107,7 @@ TEST(ToolsFile, EveryVersionIsReadWithTheDefaultsOfItsMissingGroups)
         EXPECT_EQ(box->GetLineWeight(), 3);
         EXPECT_EQ(box->GetFillColor(), RGB(0, 255, 0));
         EXPECT_EQ(box->GetColour(), RGB(255, 0, 128));
-        EXPECT_TRUE(box->GetIsExteriorLine()) << "outlines of older files stay drawn";
+        EXPECT_EQ(box->GetIsExteriorLine(), version >= 6) << "older files give no outline";
 
         auto* polygon = dynamic_cast<CToolPolyGon*>(tools[1]);
         ASSERT_NE(polygon, nullptr);
@@ -112,7 +117,8 @@ TEST(ToolsFile, EveryVersionIsReadWithTheDefaultsOfItsMissingGroups)
             ExpectPoint(polygon->GetVertexPoint(3), 4.5, -2);
         }
         EXPECT_TRUE(polygon->GetIsHatchedInterior());
-        EXPECT_EQ(polygon->GetFillColor(), 0xFF0000u) << "a polygon keeps its own fill colour";
+        EXPECT_EQ(polygon->GetFillColor(), RGB(0, 255, 0)) << "a polygon's fill colour as written";
+        EXPECT_EQ(polygon->GetIsExteriorLine(), version >= 6);
 
         auto* arrow = dynamic_cast<CToolArrow*>(tools[2]);
         ASSERT_NE(arrow, nullptr);
@@ -360,4 +366,200 @@ TEST(ToolsFile, AFontSizeOutOfRangeKeepsTheToolsOwn)
         EXPECT_LE(std::abs(font.lfHeight), 1000 * 96 / 72 + 1);
     }
     EXPECT_TRUE(messages.texts.empty());
+}
+
+namespace {
+
+// The style values a tool can be drawn with, one bit each.
+enum DrawnValue : unsigned {
+    PEN = 1u << 0, OUTLINE = 1u << 1, TEXT_COLOUR = 1u << 2, ROTATION = 1u << 3, DIM_FLAG = 1u << 4,
+    UNITS = 1u << 5, EXTERIOR = 1u << 6, DECIMALS = 1u << 7, SWAP = 1u << 8, BEHIND_TEXT = 1u << 9,
+    EXTENSION = 1u << 10, PRIMARY = 1u << 11, DIM_STYLE = 1u << 12, SPACING = 1u << 13, ARC = 1u << 14,
+    HEAD = 1u << 15, TAIL = 1u << 16, AXES = 1u << 17, HATCH = 1u << 18, FILLED = 1u << 19,
+    WEIGHT = 1u << 20, FILL_COLOUR = 1u << 21, LINE_COLOUR = 1u << 22, TEXT = 1u << 23, FONT = 1u << 24,
+    VERTICES = 1u << 25,
+};
+
+// Every value of the mask set away from the kind's own default.
+void SetDrawnValues(CMeasure& t, unsigned mask)
+{
+    t.SetStartPoint(CVector2D(1.25, -3.5));
+    t.SetEndPoint(CVector2D(512345.67, 0.1 + 0.2));
+    if (mask & VERTICES) {
+        t.AddPoint(7, 8);
+        t.AddPoint(9.5, -1);
+    }
+    if (mask & PEN) t.SetPenLineStyle(PS_DASHDOT);
+    if (mask & OUTLINE) t.SetTextOutline(!t.GetTextOutline());
+    if (mask & TEXT_COLOUR) t.SetColorOfText(RGB(1, 2, 3));
+    if (mask & ROTATION) t.SetRotationDegreesCcw(45);
+    if (mask & DIM_FLAG) t.SetDimTextFlag(12233);
+    if (mask & UNITS) t.SetIsDimensionUnits(!t.GetIsDimensionUnits());
+    if (mask & EXTERIOR) t.SetIsExteriorLine(!t.GetIsExteriorLine());
+    if (mask & DECIMALS) t.SetNumDecimalPlaces(4);
+    if (mask & SWAP) t.SetSwapArrows(!t.GetSwapArrows());
+    if (mask & BEHIND_TEXT) t.SetIsBehindTextLine(!t.GetIsBehindTextLine());
+    if (mask & EXTENSION) t.SetIsExtensionLine(!t.GetIsExtensionLine());
+    if (mask & PRIMARY) t.SetIsDimensionPrimaryLine(!t.GetIsDimensionPrimaryLine());
+    if (mask & DIM_STYLE) t.SetDimensionStyle(12102);
+    if (mask & SPACING) {
+        t.SetAxisSpacing(2.5, 0.75);
+        t.SetIsAxisSpacing(!t.GetIsAxisSpacing());
+    }
+    if (mask & ARC) {
+        t.SetArcAngles(10, 200);
+        t.SetIsArc(!t.GetIsArc());
+        t.SetIsCircle(!t.GetIsCircle());
+    }
+    if (mask & HEAD) t.SetArrowAtHead(!t.GetArrowAtHead());
+    if (mask & TAIL) t.SetArrowAtTail(!t.GetArrowAtTail());
+    if (mask & AXES) {
+        t.SetAxisLeft(!t.GetAxisLeft());
+        t.SetAxisTop(!t.GetAxisTop());
+        t.SetAxisGlobalCoords(!t.GetAxisGlobalCoords());
+    }
+    if (mask & HATCH) {
+        t.SetIsHatchedInterior(!t.GetIsHatchedInterior());
+        t.SetHatchStyleIndex(5);
+    }
+    if (mask & FILLED) t.SetIsFilled(!t.GetIsFilled());
+    if (mask & WEIGHT) t.SetLineWeight(7);
+    if (mask & FILL_COLOUR) t.SetFillColor(RGB(9, 8, 7));
+    if (mask & LINE_COLOUR) t.SetColour(RGB(4, 5, 6));
+    if (mask & TEXT) t.SetText("Height <<h>>\r\nsecond line");
+    if (mask & FONT) {
+        LOGFONTA font{};
+        font.lfHeight = 170;
+        font.lfWeight = FW_BOLD;
+        font.lfItalic = 1;
+        strcpy(font.lfFaceName, "Courier New");
+        t.SetFont(17, font);
+    }
+}
+
+} // namespace
+
+// Whatever a kind draws with comes back from its file as it was written: the
+// second writing of what was read is the first, value for value (values a
+// kind does not draw with stay at its defaults on both sides).
+TEST(ToolsFile, EveryValueAKindDrawsWithReadsBackAsWritten)
+{
+    const unsigned lines = PEN | WEIGHT | LINE_COLOUR;
+    const unsigned shapes = lines | EXTERIOR | FILLED | HATCH | FILL_COLOUR;
+    const unsigned labels = PEN | WEIGHT | LINE_COLOUR | OUTLINE | TEXT_COLOUR | FILLED | FILL_COLOUR | TEXT | FONT;
+    struct Case {
+        const char* kind;
+        CMeasure* (*make)();
+        unsigned drawn;
+    } cases[] = {
+        {"line", [] { return (CMeasure*)new CToolLine; }, lines | HEAD | TAIL},
+        {"arrow", [] { return (CMeasure*)new CToolArrow; }, lines | HEAD | TAIL},
+        {"polyline", [] { return (CMeasure*)new CToolPolyLine; }, lines | EXTERIOR | VERTICES},
+        {"pencil", [] { return (CMeasure*)new CToolPencil; }, lines | EXTERIOR | VERTICES},
+        {"polygon", [] { return (CMeasure*)new CToolPolyGon; }, shapes | VERTICES},
+        {"rectangle", [] { return (CMeasure*)new CToolRectangle; }, shapes},
+        {"circle", [] { return (CMeasure*)new CToolCircle; }, shapes | ARC},
+        {"text box", [] { return (CMeasure*)new CToolTextBox; }, labels | ROTATION | EXTERIOR | HEAD},
+        {"contour label", [] { return (CMeasure*)new CToolContourLabels; }, labels | ROTATION | EXTERIOR | HEAD},
+        {"axes", [] { return (CMeasure*)new CToolAxes; }, lines | TEXT_COLOUR | AXES | SPACING},
+        {"length dimension", [] { return (CMeasure*)new CToolDimLength; },
+         labels | HEAD | TAIL | DIM_FLAG | UNITS | DECIMALS | BEHIND_TEXT | EXTENSION | PRIMARY | DIM_STYLE | VERTICES},
+        {"angle dimension", [] { return (CMeasure*)new CToolDimAngle; },
+         labels | HEAD | TAIL | DIM_FLAG | UNITS | DECIMALS | SWAP | BEHIND_TEXT | PRIMARY | EXTERIOR},
+        {"water level", [] { return (CMeasure*)new CToolWaterPt; }, LINE_COLOUR | ROTATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        MessageBoxRecorder messages;
+        CREGDatabase db;
+        CWnd view;
+        CMeasure* tool = c.make();
+        const std::string untouched = [&] {
+            CREGDatabase plain;
+            CMeasure* fresh = c.make();
+            fresh->SetOwnerView(&view);
+            plain.AddEntity(fresh, false);
+            return WriteOf(plain, &view);
+        }();
+        SetDrawnValues(*tool, c.drawn);
+        tool->SetOwnerView(&view);
+        db.AddEntity(tool, false);
+        const std::string written = WriteOf(db, &view);
+
+        CREGDatabase back;
+        ASSERT_TRUE(ReadText(back, &view, written));
+        ASSERT_EQ(Tools(back).size(), 1u);
+        EXPECT_EQ(WriteOf(back, &view), written);
+        EXPECT_NE(written, untouched);
+        EXPECT_TRUE(messages.texts.empty());
+    }
+}
+
+// The face name is a value line like any other: written empty, it was
+// skipped by the reader and every later value, and every later tool, slid.
+TEST(ToolsFile, AnEmptyFontFaceIsWrittenAsAMarkAndTheToolsAfterItStay)
+{
+    MessageBoxRecorder messages;
+    CREGDatabase db;
+    CWnd view;
+    auto* label = new CToolTextBox;
+    LOGFONTA font{};
+    font.lfHeight = 120;
+    font.lfWeight = FW_NORMAL;
+    label->SetFont(12, font);
+    label->SetText("no face");
+    label->SetOwnerView(&view);
+    db.AddEntity(label, false);
+    auto* after = new CToolRectangle;
+    after->SetStartPoint(CVector2D(3, 4));
+    after->SetEndPoint(CVector2D(5, 1));
+    after->SetOwnerView(&view);
+    db.AddEntity(after, false);
+    const std::string written = WriteOf(db, &view);
+    EXPECT_EQ(written.find("* font_name\n\n"), std::string::npos);
+
+    CREGDatabase back;
+    ASSERT_TRUE(ReadText(back, &view, written));
+    const std::vector<CMeasure*> tools = Tools(back);
+    ASSERT_EQ(tools.size(), 2u);
+    int size = 0;
+    LOGFONTA read{};
+    tools[0]->GetFont(size, read);
+    EXPECT_STREQ(read.lfFaceName, "");
+    EXPECT_STREQ(tools[0]->GetText(), "no face");
+    ExpectPoint(tools[1]->GetStartPoint(), 3, 4);
+    ExpectPoint(tools[1]->GetEndPoint(), 5, 1);
+    EXPECT_EQ(WriteOf(back, &view), written);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// A rotation from a file is held to less than a whole turn before it is
+// scaled to tenths of a degree (which overflowed an int), and is drawn the same.
+TEST(ToolsFile, ARotationIsHeldWithinAWholeTurn)
+{
+    CREGDatabase db;
+    CWnd view;
+    for (auto* t : {(CMeasure*)new CToolTextBox, (CMeasure*)new CToolWaterPt}) {
+        t->SetOwnerView(&view);
+        db.AddEntity(t, false);
+    }
+    const std::string written = WriteOf(db, &view);
+    const struct { const char* line; int expected; } cases[] = {
+        {"999999999999", 127}, {"-999999999999", -128}, {"405", 45},
+        {"-90", -90}, {"720", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string text = written;
+        for (size_t at = 0; (at = text.find("* rotation_degrees_ccw\n", at)) != std::string::npos;) {
+            at += strlen("* rotation_degrees_ccw\n");
+            text.replace(at, text.find('\n', at) - at, c.line);
+        }
+        MessageBoxRecorder messages;
+        CREGDatabase back;
+        ASSERT_TRUE(ReadText(back, &view, text));
+        ASSERT_EQ(Tools(back).size(), 2u);
+        for (CMeasure* t : Tools(back))
+            EXPECT_EQ(t->GetRotationDegreesCcw(), c.expected);
+    }
 }

@@ -14,6 +14,7 @@
 #include "support/WhenShown.h"
 #include "tools/ToolImage.h"
 #include "tools/ToolServices.h"
+#include "framework/DataExchange.h"
 #include "view/ScaleImageDlg.h"
 
 namespace {
@@ -91,6 +92,8 @@ protected:
 
 TEST(ScaleImageDialog, PointsTooCloseKeepTheDialogOpen)
 {
+    // The new positions are points of the drawing: the typed-coordinate limit.
+    const std::string range = static_cast<LPCSTR>(AfxRealRangeMessage(-1e9, 1e9));
     const struct {
         Coordinates typed;
         const char* message;   // null: the dialog closes with OK
@@ -102,6 +105,8 @@ TEST(ScaleImageDialog, PointsTooCloseKeepTheDialogOpen)
         {{"nan", "0", "10", "10"}, "Please enter a number."},
         {{"0", "0", "inf", "10"}, "Please enter a number."},
         {{"0", "1e999", "10", "10"}, "Please enter a number."},
+        {{"-1e308", "0", "1e308", "10"}, range.c_str()},
+        {{"0", "0", "10", "1000000000.5"}, range.c_str()},
         {{"1.5", "2", "-3", "4.25"}, nullptr},
     };
     for (const auto& c : cases) {
