@@ -177,20 +177,22 @@ void CTalusimDoc::RequireListedMaterials(CArchive& ar)
     auto listed = CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP);
     const std::set<CTalusimSlopeType*> known(listed.begin(), listed.end());
     std::set<CTalusimSlopeType*> strays;
-    for (auto* slope : CollectAs<CTalusimSlope>(m_database, ID_ANY_CATEGORY, KIND_SLOPE, ID_ANY_GROUP)) {
+    const auto slopes = CollectAs<CTalusimSlope>(m_database, ID_ANY_CATEGORY, KIND_SLOPE, ID_ANY_GROUP);
+    for (auto* slope : slopes) {
         for (int i = 0; i < slope->GetVertexCount(); ++i) {
             CTalusimSlopeType* m = slope->GetSegmentMaterial(i);
-            if (m && !known.count(m)) {
+            if (m && !known.count(m))
                 strays.insert(m);
-                slope->SetSegmentMaterial(i, nullptr);
-            }
         }
     }
     if (strays.empty())
         return;
-    // Nothing else holds them.
-    for (CTalusimSlopeType* m : strays)
+    // Nothing else holds them once no slope entry names them.
+    for (CTalusimSlopeType* m : strays) {
+        for (auto* slope : slopes)
+            slope->ReplaceMaterial(m, nullptr);
         delete m;
+    }
     RefuseArchive(ar, "The slope names a material that the file does not list.");
 }
 
