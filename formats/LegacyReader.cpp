@@ -164,6 +164,9 @@ void CTalusimDoc::ReadLegacyArchive(CArchive& ar)
         HoldSetting(ar, "Rn mass constant C", m_dRnMassConstant, kRnMassConstantRange);
     RequireListedMaterials(ar);
     SyncLegacySettings(false);
+    // The disc run's time to finish stays with the document when its results
+    // go, and is saved with it: it is held as the Disc Setup holds it.
+    HoldSetting(ar, "disc run time to finish", m_discParameters.GetEndTime(), kDiscEndTimeRange);
     DeleteDrawingTools();
     m_database.RebuildAllFilters();
     if (oldSchema)

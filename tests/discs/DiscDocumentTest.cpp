@@ -221,7 +221,7 @@ void Entity(Bytes& b, int group, int category)
 // An older archive document: a material, a two-vertex slope and a disc
 // results entity (its first schema) whose view block holds an end time of
 // 7.5 s and dependent discs.
-std::vector<BYTE> LegacyDocumentWithDiscs()
+std::vector<BYTE> LegacyDocumentWithDiscs(double endTime = 7.5)
 {
     Bytes b;
     b.Rgb(1, 2, 3).Double(5).Double(2.5).Int(GRID_DOTS).Byte(1);
@@ -256,7 +256,7 @@ std::vector<BYTE> LegacyDocumentWithDiscs()
         b.Double(0);
     b.Int(20).Int(0).Int(0).Int(2190);
     b.Int(6).Int(2191).Int(12).Int(3).Int(0);
-    b.Double(0).Double(7.5).Byte(0);
+    b.Double(0).Double(endTime).Byte(0);
     b.Int(30).Int(0);
     b.Double(-10).Double(40).Double(50).Double(-5);
     b.Int(6002).Int(3);
@@ -297,6 +297,20 @@ TEST_F(DiscDocumentTest, ALegacyDocumentWithDiscResultsOpensAndCarriesTheDiscSet
     EXPECT_DOUBLE_EQ(e->GetTrack(1)[0].y, 20);
     EXPECT_EQ(direct.GetDiscParameters().GetFrameCount(), 12);
     EXPECT_EQ(direct.GetDiscParameters().GetSkipCount(), 6);
+
+    // A time to finish the Disc Setup would not take refuses the file: the
+    // document would keep it and save it.
+    const std::string tooLong = WriteTextFile("legacy-discs-long.cla", [] {
+        const auto b = LegacyDocumentWithDiscs(20000);
+        return std::string(b.begin(), b.end());
+    }());
+    CTalusimDoc refused;
+    boxes.messages.clear();
+    EXPECT_FALSE(refused.OnOpenDocument(tooLong.c_str()));
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], "Unable to load file\n" + tooLong +
+                                     "\nThe file's disc run time to finish, 20000, is outside the range 0 to 10000.");
+    EXPECT_EQ(refused.GetDatabase()->GetEntityCount(), 0);
 }
 
 namespace {
