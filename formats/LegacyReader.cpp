@@ -163,6 +163,11 @@ void CTalusimDoc::ReadLegacyArchive(CArchive& ar)
     if (m_bScaleRnByMass)
         HoldSetting(ar, "Rn mass constant C", m_dRnMassConstant, kRnMassConstantRange);
     RequireListedMaterials(ar);
+    // A seeder without a point would start its rocks at the origin, and the
+    // text file it is saved to would be refused.
+    for (auto* seeder : CollectAs<CTalusimRaker>(m_database, CAT_PLACED, KIND_SEEDER, ID_ANY_GROUP))
+        if (seeder->GetVertexCount() < 1)
+            RefuseArchive(ar, "The file holds a seeder without a point.");
     SyncLegacySettings(false);
     // The disc run's time to finish stays with the document when its results
     // go, and is saved with it: it is held as the Disc Setup holds it.

@@ -786,3 +786,44 @@ TEST(LegacyReaderTest, TheEngineVariantOfAnArchiveSurvivesSaveAndOpen)
     ASSERT_TRUE(reopened.OnSaveDocument(plain.c_str()));
     EXPECT_EQ(ReadTextFile(plain).find("ENGINE_VARIANT"), std::string::npos);
 }
+
+// A placed seeder without a point, which the text file refuses, refuses an
+// archive too; with its point the same archive opens.
+TEST(LegacyReaderTest, ASeederWithoutAPointIsRefused)
+{
+    RegisterModelClasses();
+    for (const bool withPoint : {false, true}) {
+        SCOPED_TRACE(withPoint ? "with its point" : "without a point");
+        CREGDatabase db;
+        auto* rock = new CTalusimSlopeType;
+        rock->SetName("Rock");
+        db.AddEntity(rock, false);
+        auto* slope = new CTalusimSlope;
+        slope->AddVertexWithMaterial(0, 20, rock);
+        slope->AddVertexWithMaterial(30, 0, rock);
+        db.AddEntity(slope, false);
+        auto* seeder = new CTalusimRaker;
+        seeder->SetCategoryId(CAT_PLACED);
+        seeder->SetGroupId(GROUP_POINT_SEEDER);
+        if (withPoint)
+            seeder->AddPoint(1, 21);
+        db.AddEntity(seeder, false);
+        const std::vector<BYTE> bytes = model_test::StoreWith([&](CArchive& ar) {
+            db.Serialize(ar);
+            ar.WriteCount(0);  // end points
+            ar.WriteCount(0);  // location maxima
+            ar << 2149 << 0.25 << 10 << 17;
+        });
+        const std::string path = WriteBytes("seeder-points.cla", bytes);
+        CTalusimDoc doc;
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(doc.OnOpenDocument(path.c_str()) != FALSE, withPoint);
+        if (withPoint) {
+            EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+            continue;
+        }
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], "Unable to load file\n" + path + "\nThe file holds a seeder without a point.");
+        EXPECT_EQ(doc.GetDatabase()->GetEntityCount(), 0);
+    }
+}
