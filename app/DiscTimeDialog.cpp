@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "framework/DataExchange.h"
+#include "model/SettingLimits.h"
 #include "model/TalusimDoc.h"
 #include "res/dialogs-discs.h"
 #include "res/dialogs-shell.h"
@@ -71,7 +72,7 @@ void CDiscTimedlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_DT_SKIP_SLIDER, m_skipSlider);
     DDX_Control(pDX, IDC_DT_STEP_SLIDER, m_stepSlider);
     DDX_Text(pDX, IDC_DT_SKIP_EDIT, m_nSkip);
-    DDV_MinMaxUInt(pDX, m_nSkip, 0, 100000);
+    DDV_MinMaxUInt(pDX, m_nSkip, kDiscSkipRange.low, kDiscSkipRange.high);
 }
 
 BOOL CDiscTimedlg::OnInitDialog() {

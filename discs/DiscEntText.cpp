@@ -5,7 +5,9 @@
 // and so is the frame timing (files written before it was kept have none).
 #include "discs/DiscEnt.h"
 
+#include <algorithm>
 #include "formats/DocumentTextFile.h"
+#include "model/SettingLimits.h"
 
 void CDiscEnt::WriteText(CDocumentTextWriter& file) const
 {
@@ -35,6 +37,11 @@ bool CDiscEnt::ReadText(CDocumentTextReader& file, bool withTiming)
 {
     int display[4];
     if (!file.ReadInts(display, 4))
+        return false;
+    // What the time-step player takes; the step shown is held to the frames
+    // once they are read.
+    const std::size_t displayLine = file.LineNumber();
+    if (!file.Hold(display[0], kDiscSkipRange) || !file.Hold(display[3], kDiscDisplayModeRange))
         return false;
     double timing[2] = {0.0, 0.0};
     if (withTiming && !file.ReadReals(timing, 2))
@@ -76,6 +83,9 @@ bool CDiscEnt::ReadText(CDocumentTextReader& file, bool withTiming)
             list.push_back(CDiscContactRecord{v[0], v[1], static_cast<int>(v[2])});
         }
     }
+    const CSettingRange<int> steps{-1, std::max(GetFrameCount() - 1, 0)};
+    if (!steps.Holds(display[2]))
+        return file.RefuseOutOfRange(displayLine, steps.low, steps.high);
     m_nSkipCount = 20;
     SetSkipCount(display[0]);
     m_nReserved = display[1];

@@ -45,6 +45,11 @@ public:
             return nullptr;
         return disc.release();
     }
+    int GetFrameCount(CEntity* entity) override
+    {
+        auto* disc = dynamic_cast<CDiscEnt*>(entity);
+        return disc ? disc->GetFrameCount() : -1;
+    }
     bool GetFrameTiming(CEntity* entity, double& secondsPerFrame, double& finalTime) override
     {
         auto* disc = dynamic_cast<CDiscEnt*>(entity);

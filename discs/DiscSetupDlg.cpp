@@ -1,6 +1,7 @@
 #include "discs/DiscSetupDlg.h"
 
 #include "framework/DataExchange.h"
+#include "model/SettingLimits.h"
 #include "model/TalusimDoc.h"
 #include "res/dialogs-discs.h"
 
@@ -14,7 +15,7 @@ void CDiscSetupDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_DISC_END_TIME, m_dEndTime);
-    DDV_MinMaxDouble(pDX, m_dEndTime, 0.0, 10000.0);
+    DDV_MinMaxDouble(pDX, m_dEndTime, kDiscEndTimeRange.low, kDiscEndTimeRange.high);
     DDX_Radio(pDX, IDC_DISC_DEPENDENT, m_nIndependent);
     DDX_Check(pDX, IDC_DISC_2D, m_b2D);
 }

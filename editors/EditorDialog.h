@@ -6,6 +6,7 @@
 #include "framework/DataExchange.h"
 #include "framework/Dialog.h"
 #include "framework/String.h"
+#include "model/SettingLimits.h"
 
 class CEditorDialog : public CDialog
 {
@@ -28,10 +29,8 @@ protected:
 // compare unequal to everything and poison every result.
 void ExchangeReal(CDataExchange* pDX, int id, double& value);
 void ExchangeReal(CDataExchange* pDX, int id, double& value, double low, double high);
-// The largest standard deviation a model value may be given: beyond it a
-// sampled value (a seeder's velocity or mass above all) would leave the
-// computation nothing it can follow. Typed coordinates end at COORDINATE_LIMIT.
-inline constexpr double STDDEV_LIMIT = 1e9;
+// STDDEV_LIMIT, the largest standard deviation a model value may be given,
+// is in model/SettingLimits.h with the other ranges the readers share.
 // A standard deviation: a finite number from 0 to STDDEV_LIMIT, refused
 // outside with the range message, as the means beside it are. A field that is
 // not the user's to set (greyed) is exchanged unchecked: it keeps its value.

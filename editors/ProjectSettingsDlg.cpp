@@ -1,6 +1,7 @@
 #include "editors/ProjectSettingsDlg.h"
 
 #include "model/MainFrameServices.h"
+#include "model/SettingLimits.h"
 #include "editors/ModelDialogs.h"
 #include "model/TalusimDoc.h"
 #include "res/dialogs-model.h"
@@ -85,25 +86,27 @@ void CProjectSettingsDlg::UpdateControls()
 void CProjectSettingsDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_PS_ROCKS, m_data.rocks);
-    DDV_MinMaxInt(pDX, m_data.rocks, 1, 10000);
+    DDV_MinMaxInt(pDX, m_data.rocks, kRocksRange.low, kRocksRange.high);
     DDX_Text(pDX, IDC_PS_DIVISIONS, m_data.divisions);
-    DDV_MinMaxInt(pDX, m_data.divisions, 2, 1000);
-    ExchangeReal(pDX, IDC_PS_MIN_VELOCITY, m_data.minimumVelocity, 0.001, 1e9);
+    DDV_MinMaxInt(pDX, m_data.divisions, kDivisionsRange.low, kDivisionsRange.high);
+    ExchangeReal(pDX, IDC_PS_MIN_VELOCITY, m_data.minimumVelocity, kMinimumVelocityRange.low,
+                 kMinimumVelocityRange.high);
     DDX_Check(pDX, IDC_PS_SCALE_VELOCITY, m_data.scaleRnByVelocity);
     DDX_Check(pDX, IDC_PS_ANGULAR, m_data.considerAngularVelocity);
     // K and C divide the rock's velocity and mass: never 0. A row that is
     // greyed keeps its value as it was.
     if (m_data.scaleRnByVelocity || !pDX->m_bSaveAndValidate)
-        ExchangeReal(pDX, IDC_PS_K, m_data.rnVelocityConstant, 0.01, 1000.0);
+        ExchangeReal(pDX, IDC_PS_K, m_data.rnVelocityConstant, kRnVelocityConstantRange.low,
+                     kRnVelocityConstantRange.high);
     DDX_Check(pDX, IDC_PS_SCALE_MASS, m_data.scaleRnByMass);
     if (m_data.scaleRnByMass || !pDX->m_bSaveAndValidate)
-        ExchangeReal(pDX, IDC_PS_C, m_data.rnMassConstant, 0.01, 1e10);
+        ExchangeReal(pDX, IDC_PS_C, m_data.rnMassConstant, kRnMassConstantRange.low, kRnMassConstantRange.high);
     DDX_Radio(pDX, IDC_PS_FRICTION_MATERIAL, m_data.frictionAngleMode);
     DDX_Radio(pDX, IDC_PS_RANDOM, m_generator);
     DDX_Check(pDX, IDC_PS_SPECIFY_SEED, m_specifySeed);
     if ((m_generator == 1 && m_specifySeed) || !pDX->m_bSaveAndValidate) {
         DDX_Text(pDX, IDC_PS_SEED, m_data.seed);
-        DDV_MinMaxInt(pDX, m_data.seed, 2, 2000000000);
+        DDV_MinMaxInt(pDX, m_data.seed, kRandomSeedRange.low, kRandomSeedRange.high);
     }
     if (pDX->m_bSaveAndValidate) {
         m_data.seederProbability = IsChecked(IDC_PS_BY_LENGTH) ? SEEDER_BY_LENGTH : SEEDER_EQUAL;

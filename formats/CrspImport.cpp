@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "formats/DocumentTextFile.h"
+#include "geometry/Constants.h"
+#include "model/SettingLimits.h"
 
 namespace {
 
@@ -114,6 +116,16 @@ bool ReadCrspFile(LPCSTR path, std::vector<CrspCell>& cells, CString& error)
         double v[7];
         if (!ParseFields(line, labelled ? 0 : 1, 7, v)) {
             error.Format("Unable to read the CRSP file\n%s\n(line %d is no cell)", path, j + 2);
+            return false;
+        }
+        // A cell takes the limits a typed value gets: its roughness is a
+        // standard deviation, its ends are coordinates of the model.
+        const CSettingRange<double> coordinates{-COORDINATE_LIMIT, COORDINATE_LIMIT};
+        if (!kStdDevRange.Holds(v[0]) || !coordinates.Holds(v[3]) || !coordinates.Holds(v[4]) ||
+            !coordinates.Holds(v[5]) || !coordinates.Holds(v[6])) {
+            error.Format("Unable to read the CRSP file\n%s\n(line %d holds a roughness outside 0 to %g or a "
+                         "coordinate beyond %g either way)",
+                         path, j + 2, STDDEV_LIMIT, COORDINATE_LIMIT);
             return false;
         }
         cells.push_back(CrspCell{v[0], v[1], v[2], CVector2D(v[3], v[4]), CVector2D(v[5], v[6])});

@@ -5,6 +5,9 @@
 #include "model/DiscResultsKind.h"
 #include "formats/DocumentTextFile.h"
 #include "model/DiscRunServices.h"
+#include "model/SettingLimits.h"
+
+#include <algorithm>
 
 void CTalusimDoc::WriteDiscResultsSection(CDocumentTextWriter& file, int /*version*/)
 {
@@ -25,6 +28,13 @@ bool CTalusimDoc::ReadDiscResultsSection(CDocumentTextReader& file, int version)
     double v[12];
     if (!file.ReadFields("iiiiiirriiii", v))
         return false;
+    // The block holds what the time-step player and the Disc Setup take;
+    // the frame count and the step shown must lie within the frames the
+    // results hold, which are read after it.
+    const std::size_t blockLine = file.LineNumber();
+    if (!file.Hold(static_cast<int>(v[0]), kDiscSkipRange) || !file.Hold(static_cast<int>(v[1]), kDiscDisplayModeRange) ||
+        !file.Hold(v[7], kDiscEndTimeRange))
+        return false;
     CDiscParameters b;
     b.m_integerA = static_cast<int>(v[0]);
     b.m_code = static_cast<int>(v[1]);
@@ -41,6 +51,14 @@ bool CTalusimDoc::ReadDiscResultsSection(CDocumentTextReader& file, int version)
     CEntity* entity = DiscRunServices().ReadResultsText(file, version);
     if (!entity)
         return false;
+    const int frames = DiscRunServices().GetFrameCount(entity);
+    for (const auto& [value, range] : {std::pair{b.GetFrameCount(), CSettingRange<int>{-1, frames}},
+                                       std::pair{b.GetCurrentStep(), CSettingRange<int>{-1, std::max(frames - 1, 0)}}}) {
+        if (!range.Holds(value)) {
+            delete entity;
+            return file.RefuseOutOfRange(blockLine, range.low, range.high);
+        }
+    }
     DiscRunServices().SetViewSettings(entity, b);
     m_discParameters = b;
     m_database.AddEntity(entity, false);

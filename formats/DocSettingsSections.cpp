@@ -1,7 +1,8 @@
 // The sections of the document text file for settings that the older sections
 // have no place for: the slope's sampling flag (SLOPE_SAMPLES), the snap mode
 // and grid of the drawing (SNAP_AND_GRID) and the Disc Setup's settings when no
-// disc results carry them (DISC_SETTINGS). Each is written only when its
+// disc results carry them (DISC_SETTINGS), and the engine variant that an older
+// archive brought (ENGINE_VARIANT). Each is written only when its
 // settings differ from a new document's, so that every other document is
 // written byte for byte as before. A value the program could not have written
 // refuses the file, as a damaged line of any other section does.
@@ -9,6 +10,7 @@
 
 #include "formats/DocumentTextFile.h"
 #include "geometry/Grid.h"
+#include "model/SettingLimits.h"
 
 bool IsKnownSnapMode(int mode)
 {
@@ -21,6 +23,9 @@ bool IsKnownGridStyle(int style)
 }
 
 namespace {
+
+constexpr CSettingRange<int> kFlagRange{0, 1};
+constexpr CSettingRange<int> kEngineVariantRange{2401, 2404};
 
 bool IsGridSpacing(double spacing)
 {
@@ -120,14 +125,29 @@ bool CTalusimDoc::ReadDiscSettingsSection(CDocumentTextReader& file, int /*versi
 {
     double endTime = 0.0;
     int independent = 0, twoD = 0;
-    if (!file.ReadReals(&endTime, 1) || !file.ReadInt(independent) || !file.ReadInt(twoD))
-        return false;
     // The Disc Setup takes end times from 0 to 10000 s.
-    if (!(endTime >= 0.0 && endTime <= 10000.0) || (independent != 0 && independent != 1) ||
-        (twoD != 0 && twoD != 1))
+    if (!file.ReadReals(&endTime, 1) || !file.Hold(endTime, kDiscEndTimeRange) || !file.ReadInt(independent) ||
+        !file.Hold(independent, kFlagRange) || !file.ReadInt(twoD) || !file.Hold(twoD, kFlagRange))
         return false;
     m_discParameters.SetEndTime(endTime);
     m_discParameters.SetIndependent(independent == 1);
     m_discParameters.Set2DSimulation(twoD == 1);
+    return true;
+}
+
+// ---- engine variant --------------------------------------------------------------
+
+void CTalusimDoc::WriteEngineVariantSection(CDocumentTextWriter& file, int /*version*/)
+{
+    file.Line("* Engine Variant");
+    file.Values(' ', m_nEngineVariant);
+}
+
+bool CTalusimDoc::ReadEngineVariantSection(CDocumentTextReader& file, int /*version*/)
+{
+    int variant = 0;
+    if (!file.ReadInt(variant) || !file.Hold(variant, kEngineVariantRange))
+        return false;
+    m_nEngineVariant = variant;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 #include "formats/DocumentTextFile.h"
+#include "model/SettingLimits.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ const SectionEntry kSections[] = {
      &CTalusimDoc::HasSnapAndGridToWrite, true},
     {"DISC_SETTINGS", 1, &CTalusimDoc::WriteDiscSettingsSection, &CTalusimDoc::ReadDiscSettingsSection,
      &CTalusimDoc::HasDiscSettingsToWrite, true},
+    {"ENGINE_VARIANT", 1, &CTalusimDoc::WriteEngineVariantSection, &CTalusimDoc::ReadEngineVariantSection,
+     &CTalusimDoc::HasEngineVariantToWrite, true},
 };
 
 // The reader's message, with the line where reading stopped and why, so that
@@ -64,6 +67,13 @@ CString RefusalMessage(const CDocumentTextReader& file)
         cause = "\nLine %zu holds a count that is negative or larger than the rest of the file.";
         break;
     case CDocumentTextReader::missingLine: cause = "\nThe file ends after line %zu, before the section does."; break;
+    case CDocumentTextReader::outOfRange: {
+        CString message = kInvalidSection;
+        CString range;
+        range.Format("\nLine %d holds a value outside the range %s to %s.", static_cast<int>(file.GetRefusedLine()),
+                     FormatReal(file.GetRefusedLow()).c_str(), FormatReal(file.GetRefusedHigh()).c_str());
+        return message + range;
+    }
     case CDocumentTextReader::none: break;
     }
     CString message = kInvalidSection;
@@ -242,9 +252,24 @@ bool CTalusimDoc::ReadGeneralSection(CDocumentTextReader& file, int /*version*/)
     int seeder = 0, friction = 0, metric = 0, angular = 0, rocks = 0, locations = 0;
     double scaleVelocity[2], scaleMass[2], minimumVelocity = 0.0;
     const double length = fill[3];
-    if (!file.ReadInts(random, 2) || !file.ReadInt(seeder) || !file.ReadInt(friction) || !file.ReadInt(metric) ||
-        !file.ReadInt(angular) || !file.ReadFields("ir", scaleVelocity) || !file.ReadFields("ir", scaleMass) ||
-        !file.ReadInt(rocks) || !file.ReadInt(locations) || !file.ReadReals(&minimumVelocity, 1))
+    // Each run setting is held, as its line is read, to what Project Settings
+    // takes: a file cannot give the computation a size or a divisor that no
+    // dialog would. K, C and the seed only where they are in use, as the
+    // dialog checks them only then.
+    if (!file.ReadInts(random, 2))
+        return false;
+    if (random[0] == 3 && !file.Hold(random[1], kRandomSeedRange))
+        return false;
+    if (!file.ReadInt(seeder) || !file.ReadInt(friction) || !file.ReadInt(metric) || !file.ReadInt(angular))
+        return false;
+    if (!file.ReadFields("ir", scaleVelocity) ||
+        (scaleVelocity[0] > 0 && !file.Hold(scaleVelocity[1], kRnVelocityConstantRange)))
+        return false;
+    if (!file.ReadFields("ir", scaleMass) || (scaleMass[0] > 0 && !file.Hold(scaleMass[1], kRnMassConstantRange)))
+        return false;
+    if (!file.ReadInt(rocks) || !file.Hold(rocks, kRocksRange) || !file.ReadInt(locations) ||
+        !file.Hold(locations, kLocationsRange) || !file.ReadReals(&minimumVelocity, 1) ||
+        !file.Hold(minimumVelocity, kMinimumVelocityRange))
         return false;
 
     m_crPathColour = colours[0];

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include "formats/DocumentTextFile.h"
+#include "model/SettingLimits.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ bool CTalusimDoc::ReadSeedersSection(CDocumentTextReader& file, int /*version*/)
         int vertices = 0;
         if (!file.ReadCount(vertices))
             return false;
+        // A seeder without a point would start its rocks at the origin.
+        if (vertices < 1)
+            return file.RefuseOutOfRange(1, static_cast<double>(std::max<std::size_t>(1, file.LinesLeft())));
         auto seeder = std::make_unique<CTalusimRaker>();
         seeder->SetCategoryId(CAT_PLACED);
         seeder->SetVelocity(v[0][0], v[1][0], v[0][1], v[1][1]);
@@ -384,7 +388,14 @@ void CTalusimDoc::WriteBarriersSection(CDocumentTextWriter& file, int /*version*
         file.Values(' ', p.x, p.y, q.x, q.y);
         file.Line("* Type of Elasticity");
         int e = b->GetElasticity();
-        file.Linef("%d", e == ELASTICITY_ELASTIC ? 2 : e == ELASTICITY_CUSTOM ? 3 : 1);
+        const int type = e == ELASTICITY_ELASTIC ? 2 : e == ELASTICITY_CUSTOM ? 3 : 1;
+        // A barrier that performs like a data collector says so after its
+        // type, and only then: every other barrier is written as before, and
+        // a reader that does not know the field reads past it.
+        if (b->IsLengthCheckSkipped())
+            file.Linef("%d\t%d", type, 1);
+        else
+            file.Linef("%d", type);
         file.Values('\t', b->HasInfiniteCapacity() ? 1 : 0, b->GetCapacity());
         file.Values('\t', b->GetRnMean(), b->GetRnStdDev(), b->GetRtMean(), b->GetRtStdDev());
         WriteHits(file, b);
@@ -399,10 +410,10 @@ bool CTalusimDoc::ReadBarriersSection(CDocumentTextReader& file, int /*version*/
     for (int k = 0; k < count; ++k) {
         std::string name;
         double p[4], capacity[2], coefficients[4];
-        int elasticity = 0;
-        if (!file.ReadNameLine(name) || !file.ReadReals(p, 4) || !file.ReadInt(elasticity))
+        int elasticity = 0, likeCollector = 0;
+        if (!file.ReadNameLine(name) || !file.ReadReals(p, 4) || !file.ReadIntWithOptional(elasticity, likeCollector))
             return false;
-        if (elasticity < 1 || elasticity > 3)
+        if (!file.Hold(elasticity, CSettingRange<int>{1, 3}) || !file.Hold(likeCollector, CSettingRange<int>{0, 1}))
             return false;
         if (!file.ReadFields("ir", capacity) || !file.ReadReals(coefficients, 4))
             return false;
@@ -412,6 +423,7 @@ bool CTalusimDoc::ReadBarriersSection(CDocumentTextReader& file, int /*version*/
         b->SetCapacity(capacity[1]);
         b->SetInfiniteCapacity(capacity[0] > 0);
         b->SetCustomCoefficients(coefficients[0], coefficients[1], coefficients[2], coefficients[3]);
+        b->SetSkipLengthCheck(likeCollector == 1);
         m_database.AddEntity(b, false);
         if (!ReadHits(*this, file, b))
             return false;

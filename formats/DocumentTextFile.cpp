@@ -456,6 +456,29 @@ bool CDocumentTextReader::Refuse(Refusal why)
     return false;
 }
 
+bool CDocumentTextReader::RefuseOutOfRange(std::size_t line, double low, double high)
+{
+    m_refusal = outOfRange;
+    m_refusedLine = line;
+    m_refusedLow = low;
+    m_refusedHigh = high;
+    return false;
+}
+
+bool CDocumentTextReader::ReadIntWithOptional(int& value, int& optional)
+{
+    std::string_view line;
+    if (!NextDataLine(line))
+        return Refuse(missingLine);
+    int both[2];
+    if (ScanInts(line, both, 2)) {
+        value = both[0];
+        optional = both[1];
+        return true;
+    }
+    return ScanInt(line, value) || Refuse(badValue);
+}
+
 bool CDocumentTextReader::ReadInts(int* values, int count)
 {
     std::string_view line;

@@ -29,7 +29,7 @@ class CDocumentTextReader
 public:
     enum OpenResult { opened, cannotOpen };
     // Why the last Read... of values failed.
-    enum Refusal { none, missingLine, badValue, notFinite, badCount };
+    enum Refusal { none, missingLine, badValue, notFinite, badCount, outOfRange };
 
     CDocumentTextReader();
     ~CDocumentTextReader();
@@ -64,8 +64,27 @@ public:
     bool ReadCount(int& count);
     // A colour's red, green and blue; each keeps its low eight bits.
     bool ReadColour(COLORREF& colour);
+    // A value that read well but lies outside what the program takes: the
+    // line last read (or the line given) is refused, and the reader's
+    // message names it with the range. Always false.
+    bool RefuseOutOfRange(double low, double high) { return RefuseOutOfRange(m_lineNumber, low, high); }
+    bool RefuseOutOfRange(std::size_t line, double low, double high);
+    // True when the range (low, high, Holds) holds the value read from the
+    // last line; otherwise that line is refused.
+    template <class Range, class T> bool Hold(T value, const Range& range)
+    {
+        return range.Holds(value) || RefuseOutOfRange(static_cast<double>(range.low), static_cast<double>(range.high));
+    }
+    // The next data line read as one integer, and a second one that may
+    // follow it (a field added later: older files lack it, older readers
+    // ignore it); `optional` is left as it was when the line has no second
+    // integer.
+    bool ReadIntWithOptional(int& value, int& optional);
     Refusal GetRefusal() const { return m_refusal; }
     std::size_t GetRefusedLine() const { return m_refusedLine; }
+    // The range an outOfRange refusal names.
+    double GetRefusedLow() const { return m_refusedLow; }
+    double GetRefusedHigh() const { return m_refusedHigh; }
 
     // How many lines are left; counts read from the file are checked against
     // it before anything is sized by them.
@@ -98,6 +117,8 @@ private:
     std::string m_line;
     Refusal m_refusal = none;
     std::size_t m_refusedLine = 0;
+    double m_refusedLow = 0.0;
+    double m_refusedHigh = 0.0;
 };
 
 // Scanning of one data line as "%d" and "%lg" read it; each returns true only

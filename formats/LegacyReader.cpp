@@ -6,6 +6,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <set>
+#include <string>
+#include "formats/DocumentTextFile.h"
+#include "model/SettingLimits.h"
 #include "model/DiscResultsKind.h"
 #include "formats/ExtraFileInfo.h"
 #include "geometry/ArchiveNumbers.h"
@@ -55,6 +59,48 @@ void SkipOldLocationMaxima(CArchive& ar)
             AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
+// The path of the archive's file, for a message.
+CString ArchivePath(CArchive& ar)
+{
+    CFile* file = ar.GetFile();
+    return file ? file->GetFilePath() : CString();
+}
+
+// A file this reader stops on for a reason of its own: the message says
+// which, and the open fails as for any damaged archive (the framework adds
+// no message of its own for a user exception).
+[[noreturn]] void RefuseArchive(CArchive& ar, const CString& reason)
+{
+    CString message;
+    message.Format("Unable to load file\n%s\n%s", static_cast<LPCSTR>(ArchivePath(ar)), static_cast<LPCSTR>(reason));
+    AfxMessageBox(message);
+    AfxThrowUserException();
+}
+
+std::string SettingText(int value)
+{
+    return std::to_string(value);
+}
+
+std::string SettingText(double value)
+{
+    return FormatReal(value);
+}
+
+// A run setting is held to what Project Settings takes, as the text reader
+// holds it: a file cannot give the computation a size or a divisor that no
+// dialog would.
+template <class T>
+void HoldSetting(CArchive& ar, const char* what, T value, const CSettingRange<T>& range)
+{
+    if (range.Holds(value))
+        return;
+    CString reason;
+    reason.Format("The file's %s, %s, is outside the range %s to %s.", what, SettingText(value).c_str(),
+                  SettingText(range.low).c_str(), SettingText(range.high).c_str());
+    RefuseArchive(ar, reason);
+}
+
 // The archive names the settings record by its class: naming the class here
 // links its source file, whose static initialiser registers it.
 const CRuntimeClass* volatile g_legacyClass = nullptr;
@@ -100,21 +146,62 @@ void CTalusimDoc::ReadLegacyArchive(CArchive& ar)
     ar >> probability;
     ReadFinite(ar, minimumVelocity);
     ar >> rocks >> locations;
-    // A setting this program does not know (another version's code, a
-    // negative count) leaves the document's own, as the text reader does.
+    // A code this program does not know (another version's) leaves the
+    // document's own, as the text reader does.
     if (probability == SEEDER_EQUAL || probability == SEEDER_BY_LENGTH)
         m_nSeederProbability = probability;
+    HoldSetting(ar, "minimum velocity", minimumVelocity, kMinimumVelocityRange);
+    HoldSetting(ar, "number of rocks", rocks, kRocksRange);
+    HoldSetting(ar, "number of analysis locations", locations, kLocationsRange);
     m_dMinimumVelocity = minimumVelocity;
-    if (rocks >= 0)
-        m_nRocks = rocks;
-    if (locations >= 0)
-        m_nLocations = locations;
+    m_nRocks = rocks;
+    m_nLocations = locations;
     ApplyExtraFileInfo();
+    // K and C only where they are in use, as the dialog checks them only then.
+    if (m_bScaleRnByVelocity)
+        HoldSetting(ar, "Rn velocity constant K", m_dRnVelocityConstant, kRnVelocityConstantRange);
+    if (m_bScaleRnByMass)
+        HoldSetting(ar, "Rn mass constant C", m_dRnMassConstant, kRnMassConstantRange);
+    RequireListedMaterials(ar);
+    // A seeder without a point would start its rocks at the origin, and the
+    // text file it is saved to would be refused.
+    for (auto* seeder : CollectAs<CTalusimRaker>(m_database, CAT_PLACED, KIND_SEEDER, ID_ANY_GROUP))
+        if (seeder->GetVertexCount() < 1)
+            RefuseArchive(ar, "The file holds a seeder without a point.");
     SyncLegacySettings(false);
+    // The disc run's time to finish stays with the document when its results
+    // go, and is saved with it: it is held as the Disc Setup holds it.
+    HoldSetting(ar, "disc run time to finish", m_discParameters.GetEndTime(), kDiscEndTimeRange);
     DeleteDrawingTools();
     m_database.RebuildAllFilters();
     if (oldSchema)
         ClearRockPaths();
+}
+
+void CTalusimDoc::RequireListedMaterials(CArchive& ar)
+{
+    // The slope refers to its materials by object; one the drawing does not
+    // list would be saved as no material at all.
+    auto listed = CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP);
+    const std::set<CTalusimSlopeType*> known(listed.begin(), listed.end());
+    std::set<CTalusimSlopeType*> strays;
+    const auto slopes = CollectAs<CTalusimSlope>(m_database, ID_ANY_CATEGORY, KIND_SLOPE, ID_ANY_GROUP);
+    for (auto* slope : slopes) {
+        for (int i = 0; i < slope->GetVertexCount(); ++i) {
+            CTalusimSlopeType* m = slope->GetSegmentMaterial(i);
+            if (m && !known.count(m))
+                strays.insert(m);
+        }
+    }
+    if (strays.empty())
+        return;
+    // Nothing else holds them once no slope entry names them.
+    for (CTalusimSlopeType* m : strays) {
+        for (auto* slope : slopes)
+            slope->ReplaceMaterial(m, nullptr);
+        delete m;
+    }
+    RefuseArchive(ar, "The slope names a material that the file does not list.");
 }
 
 void CTalusimDoc::SyncLegacySettings(bool storing)

@@ -36,6 +36,10 @@ public:
         return false;
     }
 
+    // How many frames the entity's states span (the last step + 1); -1 when
+    // the entity is none.
+    virtual int GetFrameCount(CEntity* /*entity*/) { return -1; }
+
     // New DEM Simulation.
     virtual bool CanRunDem() { return false; }
     virtual void RunDem(CTalusimDoc* /*document*/) {}

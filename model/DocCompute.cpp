@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Random.h"
+#include "model/SettingLimits.h"
 #include "engine/RandomVariables.h"
 #include "framework/MessageBox.h"
 #include "geometry/SegmentRecords.h"
@@ -306,11 +307,21 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
         return false;
     if (CollectEntities(m_database, CAT_PLACED, KIND_SEEDER, 21).empty())
         return false;
-    if (m_nLocations < 2)
+    // The result arrays are sized by these counts: a count no dialog would
+    // take (from a damaged file, say) is refused before anything is sized.
+    if (!kRocksRange.Holds(m_nRocks))
     {
         CString text;
-        text.Format("Unable to perform calculations.\nThe number of analysis locations (%d) must be at least 2.",
-                    m_nLocations);
+        text.Format("Unable to perform calculations.\nThe number of rocks (%d) must be from %d to %d.", m_nRocks,
+                    kRocksRange.low, kRocksRange.high);
+        ShowExclamation(text);
+        return false;
+    }
+    if (!kLocationsRange.Holds(m_nLocations))
+    {
+        CString text;
+        text.Format("Unable to perform calculations.\nThe number of analysis locations (%d) must be from %d to %d.",
+                    m_nLocations, kLocationsRange.low, kLocationsRange.high);
         ShowExclamation(text);
         return false;
     }

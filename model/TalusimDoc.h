@@ -201,6 +201,11 @@ public:
     bool HasDiscSettingsToWrite() const;
     void WriteDiscSettingsSection(CDocumentTextWriter& file, int version);
     bool ReadDiscSettingsSection(CDocumentTextReader& file, int version);
+    // The engine variant an older archive brought, when it is not a new
+    // document's.
+    bool HasEngineVariantToWrite() const { return m_nEngineVariant != kDefaultEngineVariant; }
+    void WriteEngineVariantSection(CDocumentTextWriter& file, int version);
+    bool ReadEngineVariantSection(CDocumentTextReader& file, int version);
     CTalusimSlopeType* FindMaterialByFileId(int id);
     CTalusimRockPath* FindRockPathByFileId(int id);
     CTalusimSlopeType* CreateOrUpdateMaterial(const CString& name, COLORREF colour, double rnMean, double rnSd,
@@ -495,6 +500,8 @@ public:
     // open calls Serialize, which hands the archive to ReadLegacyArchive.
     void Serialize(CArchive& ar) override;
     void ReadLegacyArchive(CArchive& ar);
+    // Refuses an archive whose slope names a material the drawing does not list.
+    void RequireListedMaterials(CArchive& ar);
     void SyncLegacySettings(bool storing);
     void ApplyExtraFileInfo();
     void DeleteDrawingTools();
@@ -584,7 +591,10 @@ public:
     mutable bool m_inertiaMetric = true;
     BYTE m_nFrictionAngleMode = 0;
     bool m_bLegacyFlag = true;
-    int m_nEngineVariant = 2401;
+    // The sliding variant of the engine, 2401 to 2404; only an older archive
+    // sets another than a new document's.
+    static constexpr int kDefaultEngineVariant = 2401;
+    int m_nEngineVariant = kDefaultEngineVariant;
     bool m_bConsiderAngularVelocity = true;
     double m_dRnVelocityConstant = 9.144;
     bool m_bScaleRnByVelocity = false;

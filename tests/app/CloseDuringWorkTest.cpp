@@ -9,6 +9,7 @@
 #include "framework/Print.h"
 #include "controls/WorkingDlg.h"
 #include "model/ComputeProgress.h"
+#include "model/SettingLimits.h"
 #include "model/TalusimDoc.h"
 #include "model/TalusimRaker.h"
 #include "model/TalusimSlope.h"
@@ -119,7 +120,8 @@ TEST_F(CloseDuringWork, TheCloseWaitsForTheWorkToEndAndThenAsksItsQuestions) {
         int rocks;
     };
     const Work works[] = {
-        {"Compute", ID_COMPUTE, 1000000},
+        // As many rocks as Project Settings allows: Compute refuses more.
+        {"Compute", ID_COMPUTE, kRocksRange.high},
         {"Throw Discs", ID_DISC_THROW, 200},
         {"New DEM Simulation", ID_DEM_NEW_SIMULATION, 1},
         // The wizard's trial runs pump under the wizard, itself modal: the

@@ -1,5 +1,6 @@
 // Disc results on the document: New DEM Simulation, the player's document
 // operations, and an older archive document holding disc results.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -329,7 +330,7 @@ void Entity(Bytes& b, int group, int category)
 // An older archive document: a material, a two-vertex slope and a disc
 // results entity (its first schema) whose view block holds an end time of
 // 7.5 s and dependent discs.
-std::vector<BYTE> LegacyDocumentWithDiscs()
+std::vector<BYTE> LegacyDocumentWithDiscs(double endTime = 7.5)
 {
     Bytes b;
     b.Rgb(1, 2, 3).Double(5).Double(2.5).Int(GRID_DOTS).Byte(1);
@@ -364,7 +365,7 @@ std::vector<BYTE> LegacyDocumentWithDiscs()
         b.Double(0);
     b.Int(20).Int(0).Int(0).Int(2190);
     b.Int(6).Int(2191).Int(12).Int(3).Int(0);
-    b.Double(0).Double(7.5).Byte(0);
+    b.Double(0).Double(endTime).Byte(0);
     b.Int(30).Int(0);
     b.Double(-10).Double(40).Double(50).Double(-5);
     b.Int(6002).Int(3);
@@ -405,6 +406,20 @@ TEST_F(DiscDocumentTest, ALegacyDocumentWithDiscResultsOpensAndCarriesTheDiscSet
     EXPECT_DOUBLE_EQ(e->GetTrack(1)[0].y, 20);
     EXPECT_EQ(direct.GetDiscParameters().GetFrameCount(), 12);
     EXPECT_EQ(direct.GetDiscParameters().GetSkipCount(), 6);
+
+    // A time to finish the Disc Setup would not take refuses the file: the
+    // document would keep it and save it.
+    const std::string tooLong = WriteTextFile("legacy-discs-long.cla", [] {
+        const auto b = LegacyDocumentWithDiscs(20000);
+        return std::string(b.begin(), b.end());
+    }());
+    CTalusimDoc refused;
+    boxes.messages.clear();
+    EXPECT_FALSE(refused.OnOpenDocument(tooLong.c_str()));
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], "Unable to load file\n" + tooLong +
+                                     "\nThe file's disc run time to finish, 20000, is outside the range 0 to 10000.");
+    EXPECT_EQ(refused.GetDatabase()->GetEntityCount(), 0);
 }
 
 namespace {
@@ -594,4 +609,73 @@ TEST_F(DiscDocumentTest, DamagedDiscResultsAreRefused)
         ASSERT_EQ(boxes.messages.size(), 1u) << c.what;
         EXPECT_EQ(boxes.messages[0].rfind("Unable to read file", 0), 0u) << c.what << ": " << boxes.messages[0];
     }
+}
+
+// The disc run's block and the results' display line hold what the Disc
+// Setup and the time-step player take: a skip count, display mode, end time,
+// frame count or step shown outside refuses the file with the line named.
+TEST_F(DiscDocumentTest, DiscSettingsOutsideTheirRangesAreRefusedWithTheLine)
+{
+    AddPointSeeder(5, 4, 1, 0.5);
+    doc->GetDiscParameters().SetEndTime(0.05);
+    RunDemSimulation(doc.get());
+    ASSERT_NE(Results(), nullptr);
+    const int frames = Results()->GetFrameCount();
+    ASSERT_GT(frames, 1);
+    const std::string path = TestFolder() + "disc-ranges.cla";
+    ASSERT_TRUE(doc->WriteTextDocument(path.c_str()));
+    const std::string text = ReadTextFile(path);
+
+    // The text with value k of the line after `comment` replaced, and that
+    // line's number.
+    const auto spoil = [&text](const char* comment, int k, const std::string& value, int& line) {
+        const std::size_t start = text.find(std::string(comment) + "\r\n") + std::strlen(comment) + 2;
+        line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(start), '\n'));
+        std::size_t at = start;
+        for (int i = 0; i < k; ++i)
+            at = text.find(' ', at) + 1;
+        const std::size_t end = text.find_first_of(" \r", at);
+        return text.substr(0, at) + value + text.substr(end);
+    };
+    const std::string lastStep = std::to_string(frames - 1);
+    const struct Case {
+        const char* name;
+        const char* comment;
+        int field;
+        std::string value;
+        std::string range;
+    } cases[] = {
+        {"block: negative skip count", "* Disc Parameters", 0, "-1", "0 to 100000"},
+        {"block: skip count too large", "* Disc Parameters", 0, "100001", "0 to 100000"},
+        {"block: unknown display mode", "* Disc Parameters", 1, "2193", "2190 to 2192"},
+        {"block: step shown past the last frame", "* Disc Parameters", 2, std::to_string(frames), "-1 to " + lastStep},
+        {"block: more frames than the results hold", "* Disc Parameters", 4, std::to_string(frames + 1),
+         "-1 to " + std::to_string(frames)},
+        {"block: end time too long", "* Disc Parameters", 7, "10001", "0 to 10000"},
+        {"results: negative skip count", "* Display", 0, "-3", "0 to 100000"},
+        {"results: unknown display mode", "* Display", 3, "2189", "2190 to 2192"},
+        {"results: step shown past the last frame", "* Display", 2, "2000000000", "-1 to " + lastStep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int line = 0;
+        const std::string damaged = WriteTextFile("disc-ranges-bad.cla", spoil(c.comment, c.field, c.value, line));
+        CTalusimDoc opened;
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(opened.OnOpenDocument(damaged.c_str()));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], "Unable to read file\n(invalid section header)\nLine " + std::to_string(line) +
+                                         " holds a value outside the range " + c.range + ".");
+        EXPECT_EQ(opened.GetDiscEntity(), nullptr);
+        EXPECT_EQ(opened.GetDatabase()->GetEntityCount(), 0);
+    }
+
+    // The last frame shown, and the largest skip count, open.
+    int line = 0;
+    std::string edges = spoil("* Disc Parameters", 2, lastStep, line);
+    CTalusimDoc opened;
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(opened.OnOpenDocument(WriteTextFile("disc-ranges-edges.cla", edges).c_str()));
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(opened.GetDiscParameters().GetCurrentStep(), frames - 1);
 }

@@ -7,6 +7,8 @@
 #include "editors/DataCollectorEditorDlg.h"
 #include "model/DocumentDependencies.h"
 #include "res/dialogs-editors.h"
+#include "support/DocumentFormatsInstalled.h"
+#include "support/TempFiles.h"
 
 using namespace editing;
 
@@ -22,6 +24,15 @@ CTalusimBarrier* AddLine(CTalusimDoc& doc, const char* name, int group, double x
     b->SetSkipLengthCheck(group == GROUP_COLLECTOR);
     doc.GetDatabase()->AddEntity(b, false);
     return b;
+}
+
+// How many rocks of the last Compute came to rest beyond x.
+int EndPointsBeyond(CTalusimDoc& doc, double x)
+{
+    int n = 0;
+    for (int i = 0; i < doc.GetEndPointCount(); ++i)
+        n += doc.GetEndPoint(i).x > x ? 1 : 0;
+    return n;
 }
 
 std::vector<CTalusimBarrier*> Collectors(CTalusimDoc& doc)
@@ -268,4 +279,74 @@ TEST(DataCollectorEditor, DeletingTheLastCollectorGreysTheFieldsAndCopyListsThem
     EXPECT_FALSE(deleteEnabled);
     EXPECT_TRUE(addEnabled);
     EXPECT_TRUE(Collectors(*doc).empty());
+}
+
+// "Perform like a data collector" ticked in the Barrier Editor is the
+// barrier's after save and open: Compute on the reopened document lets the
+// rocks pass it, as on the document it was ticked in; unticked, it stops them.
+TEST(BarrierEditor, PerformingLikeACollectorSurvivesSaveAndOpen)
+{
+    auto doc = NewDocument();
+    doc->m_nRandomMode = RANDOM_FIXED;
+    doc->m_nRocks = 10;
+    doc->m_nLocations = 5;
+    CTalusimSlopeType* material = doc->GetFirstMaterial();
+    for (const auto& [x, y] : {std::pair{0.0, 40.0}, {8.0, 38.0}, {12.0, 15.0}, {30.0, 8.0}, {60.0, 0.0}})
+        doc->GetSlope()->AddVertexWithMaterial(x, y, material);
+    auto* seeder = new CTalusimRaker;
+    seeder->AddPoint(2, 42);
+    seeder->SetGroupId(GROUP_POINT_SEEDER);
+    seeder->SetCategoryId(CAT_PLACED);
+    seeder->SetMass(1000, 100);
+    seeder->SetVelocity(2, 0, 0.5, 0.2);
+    doc->GetDatabase()->AddEntity(seeder, false);
+    CTalusimBarrier* wall = AddLine(*doc, "Wall", GROUP_BARRIER, 40, 3, 40, 20);
+
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    ASSERT_EQ(doc->GetEndPointCount(), 10);
+    ASSERT_EQ(EndPointsBeyond(*doc, 40), 0);  // the barrier stops every rock
+
+    {
+        Editing e([](CDialog& d) {
+            Click(d, IDC_BE_LIKE_COLLECTOR);
+            Click(d, IDOK);
+        });
+        doc->OnBarrierEditor();
+    }
+    ASSERT_TRUE(wall->IsLengthCheckSkipped());
+    doc->RunSimulation(FALSE);
+    const int passed = EndPointsBeyond(*doc, 40);
+    ASSERT_GT(passed, 0);
+
+    const TempPath file;
+    ASSERT_TRUE(doc->OnSaveDocument(file.c_str()));
+    EXPECT_NE(ReadTextFile(file.c_str()).find("* Type of Elasticity\r\n1\t1\r\n"), std::string::npos);
+    auto reopened = std::make_unique<CTalusimDoc>();
+    ASSERT_TRUE(reopened->OnOpenDocument(file.c_str()));
+    auto walls = EntitiesOf<CTalusimBarrier>(*reopened, CAT_PLACED, KIND_BARRIER, GROUP_BARRIER);
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_TRUE(walls[0]->IsLengthCheckSkipped());
+    // The reopened document holds the saved run; Compute adds its rocks to it.
+    ASSERT_EQ(EndPointsBeyond(*reopened, 40), passed);
+    reopened->RunSimulation(FALSE);
+    ASSERT_EQ(reopened->GetEndPointCount(), 20);
+    EXPECT_EQ(EndPointsBeyond(*reopened, 40), 2 * passed);
+
+    // Unticked again, the barrier is written as every barrier always was.
+    {
+        Editing e([](CDialog& d) {
+            Click(d, IDC_BE_LIKE_COLLECTOR);
+            Click(d, IDOK);
+        });
+        reopened->OnBarrierEditor();
+    }
+    EXPECT_FALSE(walls[0]->IsLengthCheckSkipped());
+    ASSERT_TRUE(reopened->OnSaveDocument(file.c_str()));
+    EXPECT_NE(ReadTextFile(file.c_str()).find("* Type of Elasticity\r\n1\r\n"), std::string::npos);
+    auto again = std::make_unique<CTalusimDoc>();
+    ASSERT_TRUE(again->OnOpenDocument(file.c_str()));
+    again->RunSimulation(FALSE);
+    EXPECT_EQ(EndPointsBeyond(*again, 40), 0);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
 }

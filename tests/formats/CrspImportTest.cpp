@@ -158,6 +158,12 @@ TEST(CrspImportTest, BadFilesAreRefusedWholeAndLeaveTheSlopeAsItWas)
         {"plain cell without number", "1\n" + cell, "(line 2 is no cell)"},
         {"not finite", "Metric,1\n0.1,0.8,0.3,0,0,inf,1\n", "(line 2 is no cell)"},
         {"not a number", "2\n1," + cell + "2,0.1,nan,0.3,10,25,20,15\n", "(line 3 is no cell)"},
+        // The limits a typed value gets: a roughness (a standard deviation)
+        // from 0 to 1e9, coordinates within 1e9 either way.
+        {"negative roughness", "Metric,2\n" + cell + "-0.1,0.8,0.3,1,-1,2,-2\n",
+         "(line 3 holds a roughness outside 0 to 1e+09 or a coordinate beyond 1e+09 either way)"},
+        {"start beyond 1e9", "Metric,1\n0.1,0.8,0.3,-1.5e9,0,1,-1\n", "(line 2 holds a roughness outside"},
+        {"end beyond 1e9", "2\n1," + cell + "2,0.1,0.8,0.3,1,-1,2,1e300\n", "(line 3 holds a roughness outside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -90,7 +90,7 @@ void Settings(Bytes& b, UINT schema, BYTE frictionMode = 2, int records = 1, int
 {
     Entity(b, {"", ID_ANY_GROUP, 2206, {0, 0, 0}, 0, 0});
     b.Byte(0).Byte(frictionMode).Byte(0).Byte(0);        // metric, friction mode, legacy, angular
-    b.Int(engineVariant).Double(Field("K", 5.5)).Byte(1).Byte(7).Double(250);
+    b.Int(engineVariant).Double(Field("K", 5.5)).Byte(1).Byte(7).Double(Field("C", 250));
     b.Int(records);
     for (int r = 0; r < records; ++r) {
         if (schema >= 4) {
@@ -114,6 +114,8 @@ struct ArchiveOptions {
     int engineVariant = 2403;
     int seederProbability = 2150;
     int rocks = 123;
+    int locations = 17;
+    bool strayMaterial = false;  // the slope names a material the entity array does not list
     int snapMode = 30;
     int gridStyle = GRID_DOTS;
     bool pointTwice = false;     // the entity array names the point a second time
@@ -133,10 +135,10 @@ std::vector<BYTE> LegacyDocument(const ArchiveOptions& o = {})
     b.Word(static_cast<WORD>((o.materials ? 2 : 0) + 2 + o.settingsRecords + (o.pointTwice ? 1 : 0) +
                              (o.secondSlope ? 1 : 0)));
     WORD next = 1;  // classes and objects share one index counter
-    WORD rock = 0, clay = 0;
+    WORD rock = 0, clay = 0, materialClass = 0;
     if (o.materials) {
         b.NewClass("CTalusimSlopeType", static_cast<WORD>(o.materialSchema));
-        const WORD materialClass = next++;
+        materialClass = next++;
         rock = next++;
         Material(b, {{"Rock [default]", 2117, ID_ANY_CATEGORY, {9, 9, 9}}, {0.5, 0.01, 0.9, 0.02, 31, 3}, true,
                      {0, 0, 255}, 1, 0.75},
@@ -155,7 +157,16 @@ std::vector<BYTE> LegacyDocument(const ArchiveOptions& o = {})
     Vertex(b, 0, 20);
     Vertex(b, 30, 0);
     b.Int(2);
-    b.Word(2).Word(rock).Word(clay);                       // segment materials by reference
+    if (o.strayMaterial) {
+        // The second entry is a material stored right there, in no list.
+        b.Word(2).Word(rock).Word(static_cast<WORD>(0x8000 | materialClass));
+        ++next;
+        Material(b, {{"Stray", ID_ANY_GROUP, ID_ANY_CATEGORY, {4, 5, 6}}, {0.3, 0.01, 0.7, 0.02, 28, 2}, false,
+                     {0, 0, 0}, 0, 0.5},
+                 o.materialSchema);
+    } else {
+        b.Word(2).Word(rock).Word(clay);                   // segment materials by reference
+    }
     b.Rgb(0, 0, 0);
     if (o.secondSlope) {
         b.Word(static_cast<WORD>(0x8000 | slopeClass));
@@ -202,7 +213,7 @@ std::vector<BYTE> LegacyDocument(const ArchiveOptions& o = {})
         for (int i = 2; i <= 8; ++i)
             b.Double(Field(i == 3 ? "location" : "", i * 1.5));
     }
-    b.Int(o.seederProbability).Double(Field("minimum velocity", 0.25)).Int(o.rocks).Int(17);
+    b.Int(o.seederProbability).Double(Field("minimum velocity", 0.25)).Int(o.rocks).Int(o.locations);
     g_badField.clear();
     return b.data;
 }
@@ -499,7 +510,6 @@ TEST(LegacyReaderTest, SettingsOfUnknownCodesKeepTheirDefaultsAndTheFileOpens)
     o.frictionMode = 7;
     o.engineVariant = 2499;
     o.seederProbability = 2151;
-    o.rocks = -5;
     o.snapMode = 45;
     o.gridStyle = 11;
     const std::string path = WriteBytes("unknown-codes.cla", LegacyDocument(o));
@@ -511,7 +521,6 @@ TEST(LegacyReaderTest, SettingsOfUnknownCodesKeepTheirDefaultsAndTheFileOpens)
     EXPECT_EQ(doc.GetFrictionAngleMode(), fresh.GetFrictionAngleMode());
     EXPECT_EQ(doc.m_nEngineVariant, fresh.m_nEngineVariant);
     EXPECT_EQ(doc.GetSeederProbability(), fresh.GetSeederProbability());
-    EXPECT_EQ(doc.GetRockCount(), fresh.GetRockCount());
     EXPECT_EQ(doc.GetDatabase()->GetSnapMode(), fresh.GetDatabase()->GetSnapMode());
     EXPECT_EQ(doc.GetDatabase()->GetGridStyle(), fresh.GetDatabase()->GetGridStyle());
     // The settings it knows are taken all the same.
@@ -661,3 +670,160 @@ TEST(LegacyReaderTest, DrawingToolsAndMismatchedResultsAreDropped)
     EXPECT_EQ(doc->GetLastDistributionIndex(), -1);
 }
 
+
+// The run settings an archive gives are held to the ranges Project Settings
+// takes, as the text reader holds them: a value outside refuses the file with
+// the setting named, and nothing of it stays. K and C only where in use.
+TEST(LegacyReaderTest, RunSettingsOutsideTheirDialogsRangesAreRefusedWithTheSettingNamed)
+{
+    const struct Case {
+        const char* name;
+        std::function<void(ArchiveOptions&)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"negative rocks", [](ArchiveOptions& o) { o.rocks = -5; },
+         "The file's number of rocks, -5, is outside the range 1 to 10000."},
+        {"one rock too many", [](ArchiveOptions& o) { o.rocks = 10001; },
+         "The file's number of rocks, 10001, is outside the range 1 to 10000."},
+        {"two locations", [](ArchiveOptions& o) { o.locations = 2; },
+         "The file's number of analysis locations, 2, is outside the range 3 to 1001."},
+        {"two billion locations", [](ArchiveOptions& o) { o.locations = 2000000000; },
+         "The file's number of analysis locations, 2000000000, is outside the range 3 to 1001."},
+        {"minimum velocity 0",
+         [](ArchiveOptions& o) {
+             o.badField = "minimum velocity";
+             o.badValue = 0;
+         },
+         "The file's minimum velocity, 0, is outside the range 0.001 to 1e+09."},
+        {"K of 0, in use",
+         [](ArchiveOptions& o) {
+             o.badField = "K";
+             o.badValue = 0;
+         },
+         "The file's Rn velocity constant K, 0, is outside the range 0.01 to 1000."},
+        {"C of 1e11, in use",
+         [](ArchiveOptions& o) {
+             o.badField = "C";
+             o.badValue = 1e11;
+         },
+         "The file's Rn mass constant C, 1e+11, is outside the range 0.01 to 1e+10."},
+        {"a slope material in no list", [](ArchiveOptions& o) { o.strayMaterial = true; },
+         "The slope names a material that the file does not list."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveOptions o;
+        c.spoil(o);
+        const std::string path = WriteBytes("out-of-range.cla", LegacyDocument(o));
+        CTalusimDoc doc;
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], "Unable to load file\n" + path + "\n" + c.reason);
+        EXPECT_EQ(doc.GetDatabase()->GetEntityCount(), 0);
+        EXPECT_EQ(doc.GetSlope(), nullptr);
+    }
+
+    // The edges open.
+    ArchiveOptions o;
+    o.rocks = 10000;
+    o.locations = 3;
+    const std::string path = WriteBytes("edges.cla", LegacyDocument(o));
+    CTalusimDoc doc;
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(doc.GetRockCount(), 10000);
+    EXPECT_EQ(doc.GetLocationCount(), 3);
+}
+
+// The engine variant an archive carries is the document's from then on: saved
+// and opened again, the document computes the same rocks, which the variant of
+// a new document would not.
+TEST(LegacyReaderTest, TheEngineVariantOfAnArchiveSurvivesSaveAndOpen)
+{
+    const std::string path = WriteBytes("variant.cla", LegacyDocument());
+    MessageBoxRecorder boxes;
+    CTalusimDoc legacy;
+    ASSERT_TRUE(legacy.OnOpenDocument(path.c_str()));
+    ASSERT_EQ(legacy.m_nEngineVariant, 2403);
+    auto* seeder = new CTalusimRaker;
+    seeder->AddPoint(1, 21);
+    seeder->SetGroupId(GROUP_POINT_SEEDER);
+    seeder->SetCategoryId(CAT_PLACED);
+    seeder->SetMass(1000, 100);
+    seeder->SetVelocity(1, 0, 0.5, 0.2);
+    legacy.GetDatabase()->AddEntity(seeder, false);
+    legacy.m_nRandomMode = RANDOM_FIXED;
+    legacy.m_nRocks = 12;
+
+    const std::string saved = TestFolder() + "variant-saved.cla";
+    ASSERT_TRUE(legacy.OnSaveDocument(saved.c_str()));
+    const std::string text = ReadTextFile(saved);
+    EXPECT_NE(text.find("[START SECTION] 01 ENGINE_VARIANT\r\n* Engine Variant\r\n2403\r\n[END SECTION]\r\n"),
+              std::string::npos);
+    CTalusimDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
+    EXPECT_EQ(reopened.m_nEngineVariant, 2403);
+
+    const auto endPoints = [](CTalusimDoc& d) {
+        d.RunSimulation(FALSE);
+        std::vector<CVector2D> points;
+        for (int i = 0; i < d.GetEndPointCount(); ++i)
+            points.push_back(d.GetEndPoint(i));
+        return points;
+    };
+    const std::vector<CVector2D> before = endPoints(legacy);
+    ASSERT_EQ(before.size(), 12u);
+    EXPECT_EQ(endPoints(reopened), before);
+    // The test can tell: with a new document's variant the rocks end elsewhere.
+    reopened.m_nEngineVariant = CTalusimDoc::kDefaultEngineVariant;
+    EXPECT_NE(endPoints(reopened), before);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+
+    // A document of the new document's variant is written without the section.
+    const std::string plain = TestFolder() + "variant-plain.cla";
+    ASSERT_TRUE(reopened.OnSaveDocument(plain.c_str()));
+    EXPECT_EQ(ReadTextFile(plain).find("ENGINE_VARIANT"), std::string::npos);
+}
+
+// A placed seeder without a point, which the text file refuses, refuses an
+// archive too; with its point the same archive opens.
+TEST(LegacyReaderTest, ASeederWithoutAPointIsRefused)
+{
+    RegisterModelClasses();
+    for (const bool withPoint : {false, true}) {
+        SCOPED_TRACE(withPoint ? "with its point" : "without a point");
+        CREGDatabase db;
+        auto* rock = new CTalusimSlopeType;
+        rock->SetName("Rock");
+        db.AddEntity(rock, false);
+        auto* slope = new CTalusimSlope;
+        slope->AddVertexWithMaterial(0, 20, rock);
+        slope->AddVertexWithMaterial(30, 0, rock);
+        db.AddEntity(slope, false);
+        auto* seeder = new CTalusimRaker;
+        seeder->SetCategoryId(CAT_PLACED);
+        seeder->SetGroupId(GROUP_POINT_SEEDER);
+        if (withPoint)
+            seeder->AddPoint(1, 21);
+        db.AddEntity(seeder, false);
+        const std::vector<BYTE> bytes = model_test::StoreWith([&](CArchive& ar) {
+            db.Serialize(ar);
+            ar.WriteCount(0);  // end points
+            ar.WriteCount(0);  // location maxima
+            ar << 2149 << 0.25 << 10 << 17;
+        });
+        const std::string path = WriteBytes("seeder-points.cla", bytes);
+        CTalusimDoc doc;
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(doc.OnOpenDocument(path.c_str()) != FALSE, withPoint);
+        if (withPoint) {
+            EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+            continue;
+        }
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], "Unable to load file\n" + path + "\nThe file holds a seeder without a point.");
+        EXPECT_EQ(doc.GetDatabase()->GetEntityCount(), 0);
+    }
+}

@@ -7,6 +7,7 @@
 #include "tests/model/DocumentFixture.h"
 #include "tests/support/DocumentFormatsInstalled.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include "formats/DocumentTextFile.h"
@@ -343,4 +344,87 @@ TEST(SavedSettings, QuickSnapChangesMarkTheDocumentModified)
     doc->ChangeSnapMode(SNAP_CYCLE);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetDatabase()->GetSnapMode(), SNAP_NONE);
+}
+
+// Every run setting a file gives is held to the range its dialog takes: a
+// value outside it refuses the file with the reader's message, the line and
+// the range, and nothing of the file stays. The edges of each range open.
+TEST(SavedSettings, RunSettingsOutsideTheirDialogsRangesAreRefusedWithTheLine)
+{
+    const std::string good = ReadTextFile(FixturePath("hand-written.cla"));
+    const int goodLines = static_cast<int>(std::count(good.begin(), good.end(), '\n'));
+    // The fixture with line n (1-based) replaced.
+    const auto withLine = [&good](int n, const std::string& text) {
+        std::size_t start = 0;
+        for (int i = 1; i < n; ++i)
+            start = good.find('\n', start) + 1;
+        const std::size_t end = good.find("\r\n", start);
+        return good.substr(0, start) + text + good.substr(end);
+    };
+    const auto section = [](const char* name, const std::string& body) {
+        return std::string("[START SECTION] 01 ") + name + "\r\n" + body + "[END SECTION]\r\n";
+    };
+    const struct Case {
+        const char* name;
+        std::string text;
+        int line;
+        const char* range;  // as the message gives it; a prefix where it ends with a blank
+    } cases[] = {
+        {"the seed where the user gives it", withLine(53, "3\t1"), 53, "2 to 2e+09"},
+        {"K of 0 where Rn is scaled by velocity", withLine(63, "1\t0"), 63, "0.01 to 1000"},
+        {"C too large where Rn is scaled by mass", withLine(65, "1\t2e10"), 65, "0.01 to 1e+10"},
+        {"no rocks", withLine(67, "0"), 67, "1 to 10000"},
+        {"negative rocks", withLine(67, "-5"), 67, "1 to 10000"},
+        {"one rock too many", withLine(67, "10001"), 67, "1 to 10000"},
+        {"two locations (one division)", withLine(69, "2"), 69, "3 to 1001"},
+        {"two billion locations", withLine(69, "2000000000"), 69, "3 to 1001"},
+        {"minimum velocity 0", withLine(71, "0"), 71, "0.001 to 1e+09"},
+        {"minimum velocity too high", withLine(71, "2e9"), 71, "0.001 to 1e+09"},
+        {"a seeder without a vertex", withLine(10, "0"), 10, "1 to "},
+        {"elasticity type 4", withLine(94, "4"), 94, "1 to 3"},
+        {"a barrier's collector field that is no flag", withLine(94, "3\t2"), 94, "0 to 1"},
+        {"engine variant unknown", good + section("ENGINE_VARIANT", "* Engine Variant\r\n2405\r\n"),
+         goodLines + 3, "2401 to 2404"},
+        {"disc time to finish too long",
+         good + section("DISC_SETTINGS", "* Time to Finish\r\n10001\r\n* Discs Independent\r\n1\r\n"
+                                         "* 2D Simulation\r\n1\r\n"),
+         goodLines + 3, "0 to 10000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxRecorder boxes;
+        auto doc = std::make_unique<CTalusimDoc>();
+        EXPECT_FALSE(doc->OnOpenDocument(WriteTextFile("out-of-range.cla", c.text).c_str()));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        const std::string expected = std::string(kInvalid) + "\nLine " + std::to_string(c.line) +
+                                     " holds a value outside the range " + c.range;
+        if (expected.back() == ' ')
+            EXPECT_EQ(boxes.messages[0].rfind(expected, 0), 0u) << boxes.messages[0];
+        else
+            EXPECT_EQ(boxes.messages[0], expected + ".");
+        EXPECT_EQ(doc->GetDatabase()->GetEntityCount(), 0);
+        EXPECT_EQ(doc->GetSlope(), nullptr);
+    }
+
+    // The edges of every range open, and K and C out of range are kept as
+    // they are where they are not in use, as the dialog keeps them greyed.
+    std::string edges = withLine(67, "10000");
+    const auto replaceLine = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    edges = replaceLine(edges, "* Number of horizontal locations\r\n11\r\n", "* Number of horizontal locations\r\n1001\r\n");
+    edges = replaceLine(edges, "* Minimum Velocity\r\n1e-002\r\n", "* Minimum Velocity\r\n0.001\r\n");
+    edges = replaceLine(edges, "* Scale RN by Mass\r\n0\t1000\r\n", "* Scale RN by Mass\r\n0\t0\r\n");
+    edges = replaceLine(edges, "* Type of Elasticity\r\n3\r\n", "* Type of Elasticity\r\n3\t0\r\n");
+    MessageBoxRecorder boxes;
+    CTalusimDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteTextFile("edges.cla", edges).c_str()));
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(doc.GetRockCount(), 10000);
+    EXPECT_EQ(doc.GetLocationCount(), 1001);
+    EXPECT_EQ(doc.GetMinimumVelocity(), 0.001);
+    double c = -1;
+    EXPECT_FALSE(doc.GetScaleRnByMass(c));
+    EXPECT_EQ(c, 0.0);
 }

@@ -444,7 +444,16 @@ TEST_F(ComputeTest, ModelValuesTheEngineRefusesStopTheCompute) {
         {"collector with Rt above 1",
          [](ComputeTest& t) { t.AddLine(40, 3, 40, 20, true)->SetCustomCoefficients(0.5, 0, 1.2, 0); },
          "The data collector \"Collector\" has an invalid Rt mean 1.2"},
-        {"one analysis location", [](ComputeTest& t) { t.doc->m_nLocations = 1; }, "at least 2"},
+        // The counts the results are sized by are held to Project Settings'
+        // ranges before anything is sized.
+        {"one analysis location", [](ComputeTest& t) { t.doc->m_nLocations = 1; },
+         "The number of analysis locations (1) must be from 3 to 1001."},
+        {"two billion analysis locations", [](ComputeTest& t) { t.doc->m_nLocations = 2000000000; },
+         "The number of analysis locations (2000000000) must be from 3 to 1001."},
+        {"negative rocks", [](ComputeTest& t) { t.doc->m_nRocks = -5; },
+         "The number of rocks (-5) must be from 1 to 10000."},
+        {"one rock too many", [](ComputeTest& t) { t.doc->m_nRocks = 10001; },
+         "The number of rocks (10001) must be from 1 to 10000."},
         {"negative minimum velocity", [](ComputeTest& t) { t.doc->m_dMinimumVelocity = -1; },
          "minimum velocity -1"},
     };
@@ -459,6 +468,8 @@ TEST_F(ComputeTest, ModelValuesTheEngineRefusesStopTheCompute) {
         ASSERT_EQ(boxes.texts.size(), 1u);
         EXPECT_NE(boxes.texts[0].find(c.expected), std::string::npos) << boxes.texts[0];
         EXPECT_EQ(doc->GetRockPathCount(), 0);
+        // Refused before anything was sized by the model.
+        EXPECT_EQ(doc->GetEnvelopeCount(), 0);
     }
 }
 
