@@ -2,6 +2,7 @@
 
 #include "framework/MessageBox.h"
 #include "model/TalusimDoc.h"
+#include "model/TalusimSlope.h"
 
 CDxfSlopeImporter::CDxfSlopeImporter(CStdioFile* pFile, CTalusimDoc* pDoc) : CDxfFile(pFile, pDoc), m_pDoc(pDoc)
 {
@@ -14,9 +15,22 @@ bool CDxfSlopeImporter::ReadSlopePoints(std::vector<CVector2D>& points, CString&
     int segments = 0;
     CString layer;
     bool closed = false;
-    // Every polyline is handed out, so that the store is released; the last one counts.
-    while (GetNextPolyline(pPoints, segments, layer, closed, true))
+    // A file this program wrote has the slope on its own layer, and the seeders
+    // (drawn as strokes) after it: the last polyline on that layer is the slope.
+    // A file without it, from anywhere else, gives its last polyline. Layer
+    // names are compared as DXF compares them, without regard to case. Every
+    // polyline is handed out, so that the store is released.
+    std::vector<CVector2D> onSlopeLayer;
+    bool slopeLayerSeen = false;
+    while (GetNextPolyline(pPoints, segments, layer, closed, true)) {
         points.assign(pPoints, pPoints + segments + 1);
+        if (layer.CompareNoCase(CTalusimSlope::kDxfLayer) == 0) {
+            onSlopeLayer = points;
+            slopeLayerSeen = true;
+        }
+    }
+    if (slopeLayerSeen)
+        points.swap(onSlopeLayer);
     if (!GetReadError().IsEmpty()) {
         points.clear();
         strWhy = GetReadError();

@@ -46,6 +46,15 @@ bool AllFinite(const double* v, int n)
     return true;
 }
 
+// Whether the file's values differ from the material's in anything a run
+// reads (the colour only draws).
+bool ChangesWhatRunsRead(const CTalusimSlopeType& m, const double rn[4], const double friction[3])
+{
+    return m.GetRnMean() != rn[0] || m.GetRnStdDev() != rn[1] || m.GetRtMean() != rn[2] ||
+           m.GetRtStdDev() != rn[3] || m.GetFrictionAngleMean() != friction[0] ||
+           m.GetFrictionAngleStdDev() != friction[1] || m.GetRoughnessStdDev() != friction[2];
+}
+
 }  // namespace
 
 void CTalusimDoc::WriteMaterialsFile(CDocumentTextWriter& file)
@@ -136,6 +145,11 @@ int CTalusimDoc::ReadMaterialsFile(CDocumentTextReader& file)
             m_database.AddEntity(material, false);
         }
         claimed.insert(material);
+        // New values for a material the slope is made of invalidate the
+        // results: they go before the material changes, as after the
+        // Material Editor's OK.
+        if (m_pSlope && m_pSlope->UsesMaterial(material) && ChangesWhatRunsRead(*material, rn, friction))
+            ClearResults();
         material->SetColour(RGB(rgb[0], rgb[1], rgb[2]));
         material->SetRnMean(rn[0]);
         material->SetRnStdDev(rn[1]);

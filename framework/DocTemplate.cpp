@@ -2,6 +2,7 @@
 
 #include "framework/Document.h"
 #include "framework/Frame.h"
+#include "framework/HandlerFailure.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceHandle.h"
 #include "framework/View.h"
@@ -161,23 +162,37 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVi
         delete doc;
         return nullptr;
     }
-    if (lpszPathName == nullptr) {
-        SetDefaultTitle(doc);
-        if (!bMakeVisible) doc->m_bEmbedded = TRUE;
-        if (!doc->OnNewDocument()) {
-            // Closing the frame removes its view, and the last view takes the document with it.
-            frame->DestroyWindow();
-            return nullptr;
-        }
-        m_nUntitledCount++;
-    } else {
-        CWaitCursor wait;
-        if (!doc->OnOpenDocument(lpszPathName)) {
-            frame->DestroyWindow();
-            return nullptr;
-        }
-        doc->SetPathName(lpszPathName);
+    // A document that fails to start, even for lack of memory half-way
+    // through its file, ends like a refused file: its hidden frame goes and
+    // takes it along (the last view closes its document), so that nothing of
+    // it stays in the template's list, and the user is told once. The frame
+    // goes first: what the half-read document held is free again by then.
+    BOOL started = FALSE;
+    try {
+        started = StartDocument(doc, lpszPathName, bMakeVisible);
+    } catch (...) {
+        frame->DestroyWindow();
+        AfxReportHandlerFailure();
+        return nullptr;
+    }
+    if (!started) {
+        frame->DestroyWindow();
+        return nullptr;
     }
     InitialUpdateFrame(frame, doc, bMakeVisible);
     return doc;
+}
+
+BOOL CMultiDocTemplate::StartDocument(CDocument* pDoc, LPCSTR lpszPathName, BOOL bMakeVisible) {
+    if (lpszPathName == nullptr) {
+        SetDefaultTitle(pDoc);
+        if (!bMakeVisible) pDoc->m_bEmbedded = TRUE;
+        if (!pDoc->OnNewDocument()) return FALSE;
+        m_nUntitledCount++;
+        return TRUE;
+    }
+    CWaitCursor wait;
+    if (!pDoc->OnOpenDocument(lpszPathName)) return FALSE;
+    pDoc->SetPathName(lpszPathName);
+    return TRUE;
 }

@@ -69,6 +69,10 @@ public:
     void SetDefaultTitle(CDocument* pDocument) override;
 
 protected:
+    // Fills a new document (OnNewDocument, or OnOpenDocument and its path);
+    // FALSE when it refused. Whatever it throws, the caller catches.
+    BOOL StartDocument(CDocument* pDoc, LPCSTR lpszPathName, BOOL bMakeVisible);
+
     // A list, so that a position stays valid when another document closes meanwhile.
     CList<CDocument*, CDocument*> m_docList;
     UINT m_nUntitledCount = 0;

@@ -123,6 +123,12 @@ CException* CDocument::SerializeThrough(CFile* pFile, UINT nMode) {
         EndWaitCursor();
         ReleaseFile(pFile, TRUE);
         return e;
+    } catch (...) {
+        // Any other failure (an allocation that cannot be met) goes on to the
+        // caller, but not with the file still open and locked.
+        EndWaitCursor();
+        ReleaseFile(pFile, TRUE);
+        throw;
     }
     return nullptr;
 }

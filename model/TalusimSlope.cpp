@@ -261,7 +261,7 @@ COLORREF CTalusimSlope::GetExportPartColour(int)
 
 CString CTalusimSlope::GetExportPartLayer(int)
 {
-    return CString("SLOPE");
+    return CString(kDxfLayer);
 }
 
 void CTalusimSlope::get_data_tip_text(double x, double y, int, CViewContext* pView, CString& text)

@@ -15,6 +15,8 @@ class CTalusimSlope : public CPolyLine
     DECLARE_SERIAL(CTalusimSlope)
 public:
     static constexpr int kKindId = 2103;
+    // The DXF layer the slope is written on, and the one an import takes it from.
+    static constexpr const char kDxfLayer[] = "SLOPE";
 
     CTalusimSlope();
 

@@ -2,13 +2,16 @@
 // the frame's menu (the file dialog answered by the test), the recent-file
 // list, and a document named on the command line.
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "app/DocumentLink.h"
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "model/DocumentDependencies.h"
+#include "model/DocumentFormatServices.h"
 #include "res/dialogs-shell.h"
 #include "res/resource.h"
 #include "view/TalusimView.h"
@@ -203,5 +206,70 @@ TEST_F(FileCommands, ADocumentNamedOnTheCommandLineOpensInASlopeWindow) {
     missing.m_strFileName = TempPath("no-such-document.cla").c_str();
     EXPECT_FALSE(app->ProcessShellCommand(missing));
     EXPECT_EQ(boxes.texts.size(), 1u);
+    ::DeleteFileA(path.c_str());
+}
+
+// The document's reader runs out of memory half-way through a file: the open
+// ends as a refused one does, with the message and no document left behind.
+TEST_F(FileCommands, AnOpenThatRunsOutOfMemoryLeavesNoDocumentBehind) {
+    MessageBoxRecorder boxes;
+    const std::string path = TempPath("shell-out-of-memory.cla");
+    Command(ID_FILE_NEW);
+    CTalusimDoc* saved = ActiveSlopeDocument();
+    ASSERT_NE(saved, nullptr);
+    TypeSlope(saved);
+    ASSERT_TRUE(saved->OnSaveDocument(path.c_str()));
+    app->CloseAllDocuments(FALSE);
+    Idle();
+    // A document the user is working on, which the open must not disturb.
+    Command(ID_FILE_NEW);
+    CTalusimDoc* working = ActiveSlopeDocument();
+    ASSERT_NE(working, nullptr);
+    TypeSlope(working);
+    auto documents = [] {
+        std::vector<CDocument*> list;
+        for (POSITION t = app->GetFirstDocTemplatePosition(); t != nullptr;) {
+            CDocTemplate* docTemplate = app->GetNextDocTemplate(t);
+            for (POSITION d = docTemplate->GetFirstDocPosition(); d != nullptr;)
+                list.push_back(docTemplate->GetNextDoc(d));
+        }
+        return list;
+    };
+    const std::vector<CDocument*> before = documents();
+    ASSERT_EQ(before.size(), 1u);
+
+    // The real reader fills the document, then an allocation cannot be met.
+    struct Exhausted : CDocumentFormatServices {
+        CDocumentFormatServices* real = nullptr;
+        bool ReadTextDocument(CTalusimDoc& doc, LPCSTR file, bool* notText) override {
+            real->ReadTextDocument(doc, file, notText);
+            volatile size_t huge = size_t(1) << 62;
+            std::unique_ptr<char[]> block(new char[huge]);
+            return block[0] != 0;
+        }
+    } exhausted;
+    exhausted.real = InstallDocumentFormatServices(&exhausted);
+    {
+        ChosenFile chosen(path);
+        Command(ID_FILE_OPEN);
+    }
+    InstallDocumentFormatServices(exhausted.real);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Insufficient memory to perform operation."});
+    EXPECT_EQ(documents(), before);
+    EXPECT_EQ(WindowCount(), 1);
+    EXPECT_EQ(ActiveSlopeDocument(), working);
+
+    // With the memory there, the same file opens.
+    {
+        ChosenFile chosen(path);
+        Command(ID_FILE_OPEN);
+    }
+    CTalusimDoc* opened = ActiveSlopeDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_STREQ(opened->GetTitle(), "shell-out-of-memory.cla");
+    EXPECT_EQ(SlopeVertexCount(opened), 3);
+    EXPECT_EQ(documents().size(), 2u);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    app->CloseAllDocuments(FALSE);
     ::DeleteFileA(path.c_str());
 }

@@ -62,9 +62,35 @@ TEST_F(ViewSettingsShownTest, GridAndSnapChangedInTheirDialogsShowAtOnce)
     // Nothing of the window is left to draw: it shows the new grid.
     EXPECT_FALSE(::GetUpdateRect(view->m_hWnd, nullptr, FALSE));
 
-    RunDialog(ID_SNAP_SETTINGS, "Snap", [](HWND dialog) { ::SendDlgItemMessageA(dialog, IDC_SNAP_GRID, BM_CLICK, 0, 0); });
-    EXPECT_EQ(ShellLink::GetSnapMode(doc), 30);
-    EXPECT_STREQ(PaneText(ID_INDICATOR_SNAP), "GRID SNAP");
+    // Each snap mode in turn, from none: the dialog opens on the mode there is,
+    // and the pane names the new one as soon as OK has closed it.
+    struct SnapCase {
+        int button;
+        int mode;
+        const char* pane;
+    };
+    static const SnapCase snaps[] = {
+        {IDC_SNAP_VERTEX, 31, "VERTEX SNAP"},
+        {IDC_SNAP_GRID, 30, "GRID SNAP"},
+        {IDC_SNAP_NONE, 29, "NO SNAPPING"},
+    };
+    static int s_shownChecked;
+    static int s_button;
+    int previous = IDC_SNAP_NONE;
+    for (const SnapCase& c : snaps) {
+        SCOPED_TRACE(c.pane);
+        s_shownChecked = 0;
+        s_button = c.button;
+        RunDialog(ID_SNAP_SETTINGS, "Snap", [](HWND dialog) {
+            for (int id : {IDC_SNAP_NONE, IDC_SNAP_GRID, IDC_SNAP_VERTEX})
+                if (::IsDlgButtonChecked(dialog, id) == BST_CHECKED) s_shownChecked = id;
+            ::SendDlgItemMessageA(dialog, s_button, BM_CLICK, 0, 0);
+        });
+        EXPECT_EQ(s_shownChecked, previous);
+        EXPECT_EQ(ShellLink::GetSnapMode(doc), c.mode);
+        EXPECT_STREQ(PaneText(ID_INDICATOR_SNAP), c.pane);
+        previous = c.button;
+    }
 
     app->CloseAllDocuments(FALSE);
     Idle();

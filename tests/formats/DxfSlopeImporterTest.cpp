@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,45 @@ TEST_F(ImportFixture, TheLastChainIsTheSlope)
     CString why;
     ASSERT_TRUE(importer.ReadSlopePoints(points, why));
     EXPECT_EQ(points, (std::vector<CVector2D>{CVector2D(5, 9), CVector2D(7, 8), CVector2D(9, 2.5)}));
+}
+
+// A chain on the layer "SLOPE" is the slope wherever it stands; a file without
+// that layer gives its last chain.
+TEST_F(ImportFixture, TheLastChainOnTheSlopeLayerIsTheSlope)
+{
+    auto line = [](const char* layer, double x1, double y1, double x2, double y2) {
+        char text[160];
+        std::snprintf(text, sizeof text, "  0\nLINE\n  8\n%s\n 10\n%g\n 20\n%g\n 11\n%g\n 21\n%g\n", layer, x1, y1,
+                      x2, y2);
+        return std::string(text);
+    };
+    const std::string ground = line("SLOPE", 0, 9, 10, 1);
+    const std::string stroke = line("SEEDER", 2, 12, 4, 12);
+    const std::string other = line("SLOPE", 20, 9, 30, 2);
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::vector<CVector2D> slope;
+    };
+    const Case cases[] = {
+        {"slope, then a seeder's stroke", ground + stroke, {CVector2D(0, 9), CVector2D(10, 1)}},
+        {"two chains on the slope layer", ground + other + stroke, {CVector2D(20, 9), CVector2D(30, 2)}},
+        {"the layer in small letters", line("slope", 0, 9, 10, 1) + stroke, {CVector2D(0, 9), CVector2D(10, 1)}},
+        {"no slope layer", line("0", 0, 9, 10, 1) + stroke, {CVector2D(2, 12), CVector2D(4, 12)}},
+        {"a layer that only begins with SLOPE", line("SLOPES", 0, 9, 10, 1) + stroke,
+         {CVector2D(2, 12), CVector2D(4, 12)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.text + "  0\nEOF\n");
+        CStdioFile file(m_path.c_str(), CFile::modeRead | CFile::typeText);
+        CDxfSlopeImporter importer(&file, nullptr);
+        std::vector<CVector2D> points;
+        CString why;
+        ASSERT_TRUE(importer.ReadSlopePoints(points, why)) << static_cast<LPCSTR>(why);
+        EXPECT_EQ(points, c.slope);
+    }
 }
 
 TEST_F(ImportFixture, AFileWrittenByAnotherLibraryGivesItsGround)

@@ -35,6 +35,8 @@ public:
     bool m_failNextSave = false;
     bool m_refuseNew = false;
     static inline int liveCount = 0;
+    // The next load reads the file and then asks for more memory than there is.
+    static inline bool exhaustMemoryOnLoad = false;
 
     CTestDoc() { ++liveCount; }
     ~CTestDoc() override { --liveCount; }
@@ -58,6 +60,12 @@ public:
             ar << m_text;
         } else {
             ar >> m_value >> m_text;
+            if (exhaustMemoryOnLoad) {
+                exhaustMemoryOnLoad = false;
+                volatile size_t huge = size_t(1) << 62;
+                std::unique_ptr<char[]> block(new char[huge]);
+                m_value = block[0];
+            }
         }
     }
 
@@ -532,6 +540,43 @@ TEST_F(DocViewTest, AFileThatFailsToOpenLeavesNoWindowBehind) {
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_NE(boxes.texts[1].find("Cannot find this file"), std::string::npos);
     ::DeleteFileA(path.c_str());
+}
+
+TEST_F(DocViewTest, AnOpenThatRunsOutOfMemoryLeavesNothingBehind) {
+    std::string path = TempPath("clastor-docview-memory.tst");
+    CTestDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->m_value = 12;
+    ASSERT_TRUE(doc->DoSave(path.c_str()));
+    doc->OnCloseDocument();
+    auto documents = [] {
+        std::vector<CDocument*> list;
+        for (POSITION pos = firstTemplate->GetFirstDocPosition(); pos != nullptr;)
+            list.push_back(firstTemplate->GetNextDoc(pos));
+        return list;
+    };
+    CTestDoc* other = NewDocument();
+    ASSERT_NE(other, nullptr);
+    const std::vector<CDocument*> before = documents();
+    const int children = ChildCount();
+    const int docs = CTestDoc::liveCount;
+
+    MessageBoxRecorder boxes;
+    CTestDoc::exhaustMemoryOnLoad = true;
+    EXPECT_EQ(app->OpenDocumentFile(path.c_str()), nullptr);
+    EXPECT_FALSE(CTestDoc::exhaustMemoryOnLoad);
+    EXPECT_EQ(documents(), before);
+    EXPECT_EQ(ChildCount(), children);
+    EXPECT_EQ(CTestDoc::liveCount, docs);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Insufficient memory to perform operation."});
+    // The file was let go: it can be written and removed.
+    EXPECT_TRUE(::DeleteFileA(path.c_str()));
+
+    // Nothing was left to close either.
+    boxes.texts.clear();
+    app->CloseAllDocuments(FALSE);
+    EXPECT_TRUE(documents().empty());
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(DocViewTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {

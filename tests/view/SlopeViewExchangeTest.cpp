@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include "tests/support/FileDialogAnswer.h"
+#include "tests/support/WhenShown.h"
+#include "framework/WinApp.h"
+#include "model/TalusimRaker.h"
 #include "res/resource.h"
 
 namespace {
@@ -54,3 +57,61 @@ TEST_F(SlopeViewTest, ImportCommandsReplaceTheSlopeFromTheChosenFile)
     AfxSetCommonDialogHook(previous);
 }
 
+
+// A drawing written with the export's default rows (the slope first, the
+// seeders' strokes after it) comes back with its own slope, not a stroke.
+TEST_F(SlopeViewTest, ADrawingExportedWithTheDefaultRowsImportsBackWithItsSlope)
+{
+    ViewMessageBoxes boxes;
+    DrawSlope({{100, 100}, {300, 300}, {500, 250}});
+    const std::vector<CVector2D> drawn = SlopeVertices();
+    ASSERT_EQ(drawn.size(), 3u);
+    CREGDatabase& db = *doc->GetDatabase();
+    auto* point = new CTalusimRaker;
+    point->AddVertex(CPolyVertex(3, 35));
+    point->SetGroupId(CTalusimRaker::kGroupPointSeeder);
+    point->SetCategoryId(CAT_PLACED);
+    point->RecalcExtents();
+    db.AddEntity(point, false);
+    auto* line = new CTalusimRaker;
+    line->AddVertex(CPolyVertex(5, 36));
+    line->AddVertex(CPolyVertex(15, 34));
+    line->SetGroupId(CTalusimRaker::kGroupLineSeeder);
+    line->SetCategoryId(CAT_PLACED);
+    line->RecalcExtents();
+    db.AddEntity(line, false);
+
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "clastor_view_roundtrip.dxf";
+    ::DeleteFileA(path.c_str());
+    // The export's file dialog belongs to the program's main window.
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    CWnd* mainWindow = app->m_pMainWnd;
+    app->m_pMainWnd = frame;
+    bool shown = false;
+    {
+        AnsweredFileDialog file(path);
+        WhenShown selectFile([&] {
+            HWND dialog = ::FindWindowA(nullptr, "DXF Export");
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        });
+        view->SendMessageA(WM_COMMAND, ID_EXPORT_DXF, 0);
+    }
+    app->m_pMainWnd = mainWindow;
+    ASSERT_TRUE(shown);
+    ASSERT_NE(::GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    doc->DeleteSlope();
+    {
+        AnsweredFileDialog file(path);
+        view->SendMessageA(WM_COMMAND, ID_IMPORT_DXF, 0);
+    }
+    EXPECT_EQ(SlopeVertices(), drawn);
+    EXPECT_TRUE(boxes.texts.empty());
+    ::DeleteFileA(path.c_str());
+}
