@@ -128,6 +128,12 @@ bool ReadCrspFile(LPCSTR path, std::vector<CrspCell>& cells, CString& error)
                          path, j + 2, STDDEV_LIMIT, COORDINATE_LIMIT);
             return false;
         }
+        // Rt and Rn become a material's means, which the Material Editor
+        // holds to 0 to 1.
+        if (!kRestitutionRange.Holds(v[1]) || !kRestitutionRange.Holds(v[2])) {
+            error.Format("Unable to read the CRSP file\n%s\n(line %d holds an Rt or Rn outside 0 to 1)", path, j + 2);
+            return false;
+        }
         cells.push_back(CrspCell{v[0], v[1], v[2], CVector2D(v[3], v[4]), CVector2D(v[5], v[6])});
     }
     return true;

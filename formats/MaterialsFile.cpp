@@ -117,12 +117,13 @@ int CTalusimDoc::ReadMaterialsFile(CDocumentTextReader& file)
             bool valid;
             if (part == 0)
                 valid = ScanInts(values, rgb, 3) && std::all_of(rgb, rgb + 3, [](int c) { return c >= 0 && c <= 255; });
-            // Standard deviations take what the Material Editor takes.
+            // Means and standard deviations take what the Material Editor takes.
             else if (part == 1)
-                valid = ScanReals(values, rn, 4) && AllFinite(rn, 4) && kStdDevRange.Holds(rn[1]) &&
-                        kStdDevRange.Holds(rn[3]);
+                valid = ScanReals(values, rn, 4) && AllFinite(rn, 4) && kRestitutionRange.Holds(rn[0]) &&
+                        kStdDevRange.Holds(rn[1]) && kRestitutionRange.Holds(rn[2]) && kStdDevRange.Holds(rn[3]);
             else
-                valid = ScanReals(values, friction, 3) && AllFinite(friction, 3) && kStdDevRange.Holds(friction[1]) &&
+                valid = ScanReals(values, friction, 3) && AllFinite(friction, 3) &&
+                        kFrictionAngleRange.Holds(friction[0]) && kStdDevRange.Holds(friction[1]) &&
                         kStdDevRange.Holds(friction[2]);
             if (!valid) {
                 CString message;

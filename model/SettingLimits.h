@@ -30,6 +30,12 @@ inline constexpr CSettingRange<int> kRandomSeedRange{2, 2000000000};
 inline constexpr double STDDEV_LIMIT = 1e9;
 inline constexpr CSettingRange<double> kStdDevRange{0.0, STDDEV_LIMIT};
 
+// A material's means, as the Material Editor takes them: the coefficients of
+// restitution Rn and Rt, and the friction angle in degrees. The imports hold
+// a file's materials to the same.
+inline constexpr CSettingRange<double> kRestitutionRange{0.0, 1.0};
+inline constexpr CSettingRange<double> kFrictionAngleRange{0.0, 90.0};
+
 // The disc runs: the Disc Setup's time to finish and the time-step player's
 // skip count. The display mode is one of the player's three (2190 one step,
 // 2191 all discs, 2192 all paths).

@@ -327,10 +327,18 @@ void Entity(Bytes& b, int group, int category)
     b.Int(0).Int(-1);
 }
 
+// The disc values of an older archive: the view block's and the results'
+// own display line.
+struct LegacyDiscValues {
+    double endTime = 7.5;
+    int skip = 6, mode = 2191, frames = 12, step = 3;
+    int ownSkip = 20, ownStep = 0, ownMode = 2190;
+};
+
 // An older archive document: a material, a two-vertex slope and a disc
 // results entity (its first schema) whose view block holds an end time of
 // 7.5 s and dependent discs.
-std::vector<BYTE> LegacyDocumentWithDiscs(double endTime = 7.5)
+std::vector<BYTE> LegacyDocumentWithDiscs(const LegacyDiscValues& d = {})
 {
     Bytes b;
     b.Rgb(1, 2, 3).Double(5).Double(2.5).Int(GRID_DOTS).Byte(1);
@@ -363,9 +371,9 @@ std::vector<BYTE> LegacyDocumentWithDiscs(double endTime = 7.5)
     b.Double(5).Double(20).Double(0).Double(0.4).Int(0).Int(1);
     for (int k = 0; k < 5; ++k)
         b.Double(0);
-    b.Int(20).Int(0).Int(0).Int(2190);
-    b.Int(6).Int(2191).Int(12).Int(3).Int(0);
-    b.Double(0).Double(endTime).Byte(0);
+    b.Int(d.ownSkip).Int(0).Int(d.ownStep).Int(d.ownMode);
+    b.Int(d.skip).Int(d.mode).Int(d.frames).Int(d.step).Int(0);
+    b.Double(0).Double(d.endTime).Byte(0);
     b.Int(30).Int(0);
     b.Double(-10).Double(40).Double(50).Double(-5);
     b.Int(6002).Int(3);
@@ -410,7 +418,7 @@ TEST_F(DiscDocumentTest, ALegacyDocumentWithDiscResultsOpensAndCarriesTheDiscSet
     // A time to finish the Disc Setup would not take refuses the file: the
     // document would keep it and save it.
     const std::string tooLong = WriteTextFile("legacy-discs-long.cla", [] {
-        const auto b = LegacyDocumentWithDiscs(20000);
+        const auto b = LegacyDocumentWithDiscs({20000});
         return std::string(b.begin(), b.end());
     }());
     CTalusimDoc refused;
@@ -420,6 +428,47 @@ TEST_F(DiscDocumentTest, ALegacyDocumentWithDiscResultsOpensAndCarriesTheDiscSet
     EXPECT_EQ(boxes.messages[0], "Unable to load file\n" + tooLong +
                                      "\nThe file's disc run time to finish, 20000, is outside the range 0 to 10000.");
     EXPECT_EQ(refused.GetDatabase()->GetEntityCount(), 0);
+}
+
+// The time-step player's values in an older archive (skip count, display
+// mode, frame count, step shown) belong to its disc results, which the open
+// drops: whatever the archive says, they open as a new document's, and the
+// document saves a file that opens again. Only the time to finish stays, and
+// it is held to the Disc Setup's range.
+TEST_F(DiscDocumentTest, ALegacyDocumentsPlayerValuesGoWithItsDiscResults)
+{
+    RegisterModelClasses();
+    const CDiscParameters fresh;
+    const struct Case {
+        const char* name;
+        LegacyDiscValues values;
+    } cases[] = {
+        {"values the player takes", {}},
+        {"values no dialog takes", {10000, -5, 9999, 2000000000, 2000000000, 100001, -7, 2189}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = LegacyDocumentWithDiscs(c.values);
+        const std::string path = WriteTextFile("legacy-player.cla", std::string(bytes.begin(), bytes.end()));
+        MessageBoxRecorder boxes;
+        CTalusimDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+        EXPECT_TRUE(boxes.messages.empty());
+        EXPECT_EQ(opened.GetDiscEntity(), nullptr);
+        const CDiscParameters& p = opened.GetDiscParameters();
+        EXPECT_EQ(p.GetSkipCount(), fresh.GetSkipCount());
+        EXPECT_EQ(p.GetDisplayMode(), fresh.GetDisplayMode());
+        EXPECT_EQ(p.GetFrameCount(), -1);
+        EXPECT_EQ(p.GetCurrentStep(), fresh.GetCurrentStep());
+        EXPECT_EQ(p.GetEndTime(), c.values.endTime);
+
+        const std::string saved = TestFolder() + "legacy-player-saved.cla";
+        ASSERT_TRUE(opened.OnSaveDocument(saved.c_str()));
+        CTalusimDoc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(saved.c_str()));
+        EXPECT_EQ(reopened.GetDiscParameters().GetEndTime(), c.values.endTime);
+        EXPECT_TRUE(boxes.messages.empty());
+    }
 }
 
 namespace {

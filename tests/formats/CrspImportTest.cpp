@@ -164,6 +164,9 @@ TEST(CrspImportTest, BadFilesAreRefusedWholeAndLeaveTheSlopeAsItWas)
          "(line 3 holds a roughness outside 0 to 1e+09 or a coordinate beyond 1e+09 either way)"},
         {"start beyond 1e9", "Metric,1\n0.1,0.8,0.3,-1.5e9,0,1,-1\n", "(line 2 holds a roughness outside"},
         {"end beyond 1e9", "2\n1," + cell + "2,0.1,0.8,0.3,1,-1,2,1e300\n", "(line 3 holds a roughness outside"},
+        // Rt and Rn become a material's means: 0 to 1, as the Material Editor takes them.
+        {"Rt above 1", "Metric,2\n" + cell + "0.1,1.2,0.3,1,-1,2,-2\n", "(line 3 holds an Rt or Rn outside 0 to 1)"},
+        {"negative Rn", "1\n1,0.1,0.8,-0.3,0,0,1,-1\n", "(line 2 holds an Rt or Rn outside 0 to 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -137,3 +137,46 @@ TEST(Examples, LineSeederBarrierAndTwoCollectors)
     CheckOrWrite(*doc, "line-seeder-barrier-collectors.cla");
 }
 
+
+// A rock is one sample at a location each time its path crosses the
+// location's line, however its flights and slides are cut into pieces: an
+// impact puts the rock back a hair off the surface, so the piece after it may
+// start on the other side of a line the flight before ended just past. Taken
+// as one continuous path (each piece from where the one before ended), the
+// crossings of every location are its samples, on both examples and with the
+// fixed seed, for more rocks than thrown so far would show it.
+TEST(Examples, EachLocationHoldsOneSamplePerCrossingOfItsLine)
+{
+    for (const char* name : {"cliff-and-talus.cla", "line-seeder-barrier-collectors.cla"}) {
+        SCOPED_TRACE(name);
+        MessageBoxRecorder boxes;
+        auto doc = std::make_unique<CTalusimDoc>();
+        ASSERT_TRUE(doc->OnOpenDocument(ExamplePath(name).c_str()));
+        doc->m_nRandomMode = RANDOM_FIXED;
+        doc->m_nRocks = 2000;
+        doc->RunSimulation(FALSE);
+        ASSERT_EQ(doc->GetRockPathCount(), 2000);
+        const int locations = doc->GetEnvelopeCount();
+        ASSERT_GT(locations, 2);
+        for (int i = 0; i < locations; ++i) {
+            const double X = doc->GetLocationMaxima(i).GetLocation();
+            int crossings = 0;
+            for (int r = 0; r < doc->GetRockPathCount(); ++r) {
+                CTalusimRockPath* path = doc->GetRockPath(r);
+                double from = 0.0;
+                for (int s = 0; s <= path->GetSegmentUpperBound(); ++s) {
+                    bool straight;
+                    double x0, y0, x1, y1, T, g, vx, vy;
+                    path->GetSegment(s)->GetParameters(straight, x0, y0, x1, y1, T, g, vx, vy);
+                    if (s == 0)
+                        from = x0;
+                    // x runs one way within a piece, flight or slide.
+                    crossings += (from < X && X < x1) || (x1 < X && X < from);
+                    from = x1;
+                }
+            }
+            EXPECT_EQ(doc->GetDistribution(i)->GetCount(DIST_VELOCITY), crossings) << "x = " << X;
+        }
+        EXPECT_TRUE(boxes.messages.empty());
+    }
+}

@@ -201,6 +201,13 @@ TEST(MaterialsFileTest, BadFilesAreReportedAndKeepWhatWasCompleteBeforeTheFault)
          "Unable to read file\n(invalid values for the material \"B\" on line 6)", 0},
         {"negative roughness deviation", "1\n1\nB\n4\t5\t6\n0.1\t0.2\t0.3\t0.4\n30\t2\t-1\n",
          "Unable to read file\n(invalid values for the material \"B\" on line 6)", 0},
+        // And so do the means: Rn and Rt 0 to 1, the friction angle 0 to 90.
+        {"Rn mean above 1", "1\n2\n" + good + "B\n4\t5\t6\n1.5\t0.2\t0.3\t0.4\n30\t2\t0\n",
+         "Unable to read file\n(invalid values for the material \"B\" on line 9)", 1},
+        {"negative Rt mean", "1\n1\nB\n4\t5\t6\n0.1\t0.2\t-0.3\t0.4\n30\t2\t0\n",
+         "Unable to read file\n(invalid values for the material \"B\" on line 5)", 0},
+        {"friction angle above 90", "1\n1\nB\n4\t5\t6\n0.1\t0.2\t0.3\t0.4\n90.5\t2\t0\n",
+         "Unable to read file\n(invalid values for the material \"B\" on line 6)", 0},
         {"count not a number", "1\n* count\nmany\n" + good, "Unable to read file\n(line 3 does not give the number of materials)", 0},
         {"negative count", "1\n-1\n" + good, "Unable to read file\n(line 2 does not give the number of materials)", 0},
         {"huge count", "1\n2000000000\n" + good, "Unexpected end of file\nUnable to read file", 1},
