@@ -48,8 +48,10 @@ public:
 
     // Helpers of the force law and the measurements, open for tests.
     struct ForceResult { double fn, fs, dn, ds, n, s; bool sliding; };
+    // `pair` holds the masses the contact joins: no dashpot damps them beyond
+    // critical (see ForceLaw).
     static ForceResult ForceLaw(const disc::ContactProps& p, double overlap, double vn, double vs, double dt,
-                                double storedShear);
+                                double storedShear, const disc::PairMass& pair);
     static double LensTerm(double bx, double by, double rb, double cx, double cy, double radius);
     void StressTensor(double x0, double y0, double radius, double out[4]) const;
     // Servo speed of a stress wall towards its target stress.

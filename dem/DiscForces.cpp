@@ -12,17 +12,30 @@
 
 using namespace disc;
 
+// A dashpot of coefficient c on a spring k that joins mass m, held to the
+// critical damping 2 sqrt(k m). A contact damped harder than that rebounds
+// no less dead, but a step sized for the spring no longer resolves it: the
+// force reverses the relative velocity within one step and the disc gains
+// energy from every step. It happens where the damping was tuned to a
+// heavier disc than the one the contact holds (a light disc pressed by a
+// heavy one), and across the contact, where the slip of the surfaces moves
+// the small mass of the spins too.
+static double Dashpot(double c, double k, double m)
+{
+    return c * c > 4 * k * m ? 2 * std::sqrt(k * m) : c;
+}
+
 CDisc::ForceResult CDisc::ForceLaw(const ContactProps& p, double overlap, double vn, double vs, double dt,
-                                   double storedShear)
+                                   double storedShear, const PairMass& pair)
 {
     ForceResult r{};
     r.fn = p.kn * overlap;
-    r.dn = p.cn * p.kn * vn;
+    r.dn = Dashpot(p.cn * p.kn, p.kn, pair.normal) * vn;
     if (r.fn + r.dn < 0)
         r.dn = -r.fn;   // a separating dashpot may ease the spring, never pull
     r.n = r.fn + r.dn;
     r.fs = storedShear + p.ks * vs * dt;
-    r.ds = p.cs * p.ks * vs;
+    r.ds = Dashpot(p.cs * p.ks, p.ks, pair.shear) * vs;
     const double limit = p.friction * r.n + p.cohesion;
     if (std::fabs(r.fs) > limit) {
         r.fs = std::copysign(limit, r.fs);
@@ -90,7 +103,7 @@ void CDisc::BallForces(int i)
             const double rvx = bi.vx - bj.vx, rvy = bi.vy - bj.vy;
             const double vn = rvx * st.c + rvy * st.s;
             const double vs = rvx * st.s - rvy * st.c - (bi.vtheta * bi.r + bj.vtheta * bj.r);
-            const ForceResult f = ForceLaw(bb, u, vn, vs, m_dt, st.fs);
+            const ForceResult f = ForceLaw(bb, u, vn, vs, m_dt, st.fs, ContactMass(bi, bj));
             st.fn = f.fn;
             st.fs = f.fs;
             st.dn = f.dn;
@@ -297,7 +310,7 @@ void CDisc::ApplyWallForce(int i, int w, int contact, double p, double q, double
     const double rvx = b.vx - wall.vx, rvy = b.vy - wall.vy;
     const double vn = rvx * p + rvy * q + wallVn;
     const double vs = rvx * q - rvy * p - b.vtheta * b.r;
-    const ForceResult f = ForceLaw(props, overlap, vn, vs, m_dt, st.fs);
+    const ForceResult f = ForceLaw(props, overlap, vn, vs, m_dt, st.fs, ContactMass(b));
     st.fn = f.fn;
     st.fs = f.fs;
     st.dn = f.dn;

@@ -54,6 +54,17 @@ double WallOverlap(const WallLine& w, double x, double y, double r)
     return u < 2 * r ? u : -1e300;
 }
 
+PairMass ContactMass(const Ball& a)
+{
+    return PairMass{a.mass, 1 / (1 / a.mass + a.r * a.r / a.inertia)};
+}
+
+PairMass ContactMass(const Ball& a, const Ball& b)
+{
+    return PairMass{1 / (1 / a.mass + 1 / b.mass),
+                    1 / (1 / a.mass + 1 / b.mass + a.r * a.r / a.inertia + b.r * b.r / b.inertia)};
+}
+
 double& ContactProps::Value(int n)
 {
     static double ContactProps::*const members[] = {&ContactProps::kn, &ContactProps::ks, &ContactProps::cn,

@@ -97,6 +97,15 @@ struct ContactProps {
     double& Value(int n);   // 1 .. 7 in case-file order
 };
 
+// The masses a contact moves: along its normal the pair's reduced mass, and
+// across it the mass the slip of the two surfaces (the centres' motion and
+// both spins) presents to the shear force. A wall does not move with the ball.
+struct PairMass {
+    double normal = 0, shear = 0;
+};
+PairMass ContactMass(const Ball& a);
+PairMass ContactMass(const Ball& a, const Ball& b);
+
 struct FlexibleWall {
     double kind = 0, side = -1, pressure = 0, spacing = 0, startWall = 0, endWall = 0;
     double& Value(int n);   // 1 .. 6 in case-file order

@@ -1,6 +1,7 @@
 // The largest stable time step: a rotational-period estimate and the
 // stability limit of the damped three-step recurrence of the motion, both
-// taken at the lightest ball and the stiffest contact class in use.
+// taken at the lightest ball and the stiffest contact class in use, with the
+// dashpots held to critical as the force law holds them.
 #include "dem/Disc.h"
 
 #include <algorithm>
@@ -33,7 +34,9 @@ bool CDisc::StepStable(double step, int /*entry*/) const
         return false;
     bool stable = true;
     ForEachClass(m_model, [&](const ContactProps& p, double s) {
-        const double c = p.kn * p.cn;
+        // The dashpot as the force law applies it: never beyond the critical
+        // damping of the pair (two balls of this mass, or one against a wall).
+        const double c = std::min(p.kn * p.cn, 2 * std::sqrt(p.kn * mass / s));
         const double E = s * step * c / mu, J = s * step * step * p.kn / mu;
         if (N - J - E < 0 || (J + E) * (J + E) + O - P * E - 2 * N * J < 0)
             stable = false;

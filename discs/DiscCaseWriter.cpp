@@ -237,21 +237,28 @@ bool CDiscCaseWriter::Write(const std::string& folder, CDiscCase& out)
         if (!StartOf(model, i, RadiusOfMass(masses[i], units), centres[i]))
             return false;
 
-    // Contact stiffness from the most energetic disc the case holds: the one
-    // that would press in deepest, falling from its height to the slope's
-    // lowest point with its speed, presses in by a fifth of its radius. A
-    // disc at rest at the bottom still presses with its weight (its centre
-    // is a radius up). The damping is tuned to that disc's mass.
+    // Contact stiffness from the most energetic disc the case holds and the
+    // smallest: the energy of the one, falling from its height to the
+    // slope's lowest point with its speed, presses the other in by a fifth
+    // of its radius. A disc at rest at the bottom still presses with its
+    // weight (its centre is a radius up). Sized from the smallest disc, a
+    // light disc pressed against a wall by a heavy one is pressed in by
+    // less than its radius and keeps its centre on its side of the wall;
+    // sized from the energetic disc's own radius, a disc a thousand times
+    // lighter is pressed in past its centre.
+    // The damping is tuned to the energetic disc's mass; the disk program
+    // holds each contact's damping to the critical damping of the discs it
+    // joins, so a lighter disc is damped no harder than that.
     const double lowest = model.lowest;
-    double kn = 0.0, m = 0.0;
+    double energy = 0.0, m = 0.0, smallest = HUGE_VAL;
     auto consider = [&](double mass, double r, double y, double vx, double vy) {
         const double h = std::max(y - lowest, r);
-        const double energy = mass * (units.gravity * h + 0.5 * (vx * vx + vy * vy));
-        const double k = 2.0 * energy / ((0.2 * r) * (0.2 * r));
-        if (k > kn) {
-            kn = k;
+        const double e = mass * (units.gravity * h + 0.5 * (vx * vx + vy * vy));
+        if (e > energy) {
+            energy = e;
             m = mass;
         }
+        smallest = std::min(smallest, r);
     };
     for (size_t i = 0; i < seeders.size(); ++i)
         consider(masses[i], RadiusOfMass(masses[i], units), centres[i].y, velocities[i].x, velocities[i].y);
@@ -259,6 +266,7 @@ bool CDiscCaseWriter::Write(const std::string& folder, CDiscCase& out)
         const auto& d = settled[static_cast<size_t>(i)];
         consider(d[11], d[3], d[2] + d[14], d[5], d[6]);
     }
+    const double kn = 2.0 * energy / ((0.2 * smallest) * (0.2 * smallest));
     if (!(kn > 0.0) || !std::isfinite(kn) || !(m > 0.0) || !std::isfinite(m))
         return Fail(kNoStiffness);
 

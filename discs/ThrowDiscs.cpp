@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <streambuf>
+#include <utility>
 #include "dem/Disc.h"
 #include "dem/DiscModel.h"
 #include "discs/DiscCaseWriter.h"
@@ -26,6 +27,8 @@ namespace {
 
 // The first throw whose case goes nowhere, set by tests only; 0: none.
 int g_caseFailureFrom = 0;
+// What a test watches every state through; empty: nothing.
+std::function<void(int, const DiscFrame&)> g_frameWatch;
 
 // The console of an automatic run goes nowhere.
 class NullBuffer : public std::streambuf
@@ -123,7 +126,10 @@ public:
         // Each disc has a track of its own, numbered in the order the discs
         // were thrown, from 1.
         Disc& d = DiscOf(f.ball - m_throwIndex);
-        m_frames.Add(static_cast<int>(&d - m_discs.data()) + 1, f);
+        const int track = static_cast<int>(&d - m_discs.data()) + 1;
+        if (g_frameWatch)
+            g_frameWatch(track, f);
+        m_frames.Add(track, f);
         // The path follows the disc a quarter radius at a time.
         d.piece = f.radius / 4;
         d.radius = f.radius;
@@ -288,6 +294,11 @@ void ReportDiscsNotAtRest(int moving, int left, int discs, double endTime)
 void SetThrowDiscsCaseFailureForTest(int throwNumber)
 {
     g_caseFailureFrom = throwNumber;
+}
+
+void SetThrowDiscsFrameWatchForTest(std::function<void(int track, const DiscFrame&)> watch)
+{
+    g_frameWatch = std::move(watch);
 }
 
 bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)

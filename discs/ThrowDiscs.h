@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include "discs/DiscFrameSampler.h"
 
@@ -16,3 +17,10 @@ bool ThrowDiscs(CTalusimDoc* document, std::string* error = nullptr, size_t maxS
 // to a folder that does not exist, so that the run fails there as it does on
 // a file that can't be written; 0 (the default) turns it off.
 void SetThrowDiscsCaseFailureForTest(int throwNumber);
+
+struct DiscFrame;
+// For tests only: sees every state the disc program hands Throw Discs, every
+// step of every throw, with the disc's track (numbered from 1 in the order
+// the discs were thrown), before the frames are thinned for the player. An
+// empty function (the default) turns it off.
+void SetThrowDiscsFrameWatchForTest(std::function<void(int track, const DiscFrame&)> watch);

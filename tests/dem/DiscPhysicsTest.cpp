@@ -194,19 +194,20 @@ TEST(DiscPhysics, ForceLawNeverPullsAndHoldsShearToTheCoulombLimit)
     p.cs = 0.1;
     p.friction = 0.5;
     p.cohesion = 2;
+    const disc::PairMass heavy{1e6, 1e6};   // no cap on the dashpots
     // Separating fast: the dashpot would pull; the normal force stops at 0.
-    auto r = CDisc::ForceLaw(p, 0.001, -50, 0, 1e-3, 0);
+    auto r = CDisc::ForceLaw(p, 0.001, -50, 0, 1e-3, 0, heavy);
     EXPECT_EQ(r.n, 0);
     // Approaching: spring plus dashpot.
-    r = CDisc::ForceLaw(p, 0.01, 1, 0, 1e-3, 0);
+    r = CDisc::ForceLaw(p, 0.01, 1, 0, 1e-3, 0, heavy);
     EXPECT_DOUBLE_EQ(r.n, 1000 * 0.01 + 0.1 * 1000 * 1);
     // Shear accumulates while it stays below mu N + c ...
-    r = CDisc::ForceLaw(p, 0.01, 0, 2, 1e-3, 1.0);
+    r = CDisc::ForceLaw(p, 0.01, 0, 2, 1e-3, 1.0, heavy);
     EXPECT_DOUBLE_EQ(r.fs, 1.0 + 500 * 2 * 1e-3);
     EXPECT_FALSE(r.sliding);
     // ... and is held to it beyond, in either direction.
     for (double vs : {400.0, -400.0}) {
-        r = CDisc::ForceLaw(p, 0.01, 0, vs, 1e-3, 0);
+        r = CDisc::ForceLaw(p, 0.01, 0, vs, 1e-3, 0, heavy);
         EXPECT_TRUE(r.sliding);
         EXPECT_DOUBLE_EQ(std::fabs(r.s), 0.5 * 10 + 2);
         EXPECT_EQ(std::signbit(r.s), std::signbit(vs));

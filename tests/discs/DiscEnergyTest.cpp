@@ -1,0 +1,193 @@
+// No disc gains energy, whatever it meets: a light disc pressed between a
+// wall and a much heavier disc (a drop onto it, on the ground, in the corner
+// of a fence, on a level barrier) must not be shot out. Every state of every
+// step is watched: the discs' total energy (kinetic, rotational and
+// potential) never rises above its start by more than a small tolerance, and
+// no disc's centre ever goes under the slope or across a barrier.
+#include "tests/discs/ThrowDiscsFixture.h"
+
+#include <map>
+#include "dem/DiscRunContext.h"
+
+namespace {
+
+constexpr double kFeetPerMetre = 1.0 / 0.3048;
+constexpr double kPoundsPerKilogram = 1.0 / 0.45359237;
+
+// Whether the segments ab and cd cross.
+bool Crosses(CVector2D a, CVector2D b, CVector2D c, CVector2D d)
+{
+    auto side = [](CVector2D p, CVector2D q, CVector2D s) { return (q.x - p.x) * (s.y - p.y) - (q.y - p.y) * (s.x - p.x); };
+    const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    return ((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) && ((s3 > 0 && s4 < 0) || (s3 < 0 && s4 > 0));
+}
+
+// Watches every state a Throw Discs run hands out: the total energy at each
+// step against the start, and each disc's way against the slope and the
+// barriers.
+struct EnergyWatch {
+    double gravity = 9.81, datum = 0;
+    const CTalusimSlope* slope = nullptr;
+    std::vector<std::pair<CVector2D, CVector2D>> barriers;
+
+    double start = -1, highest = -HUGE_VAL, stepTime = -1, stepEnergy = 0;
+    double highestAt = 0;
+    int states = 0;
+    std::map<int, CVector2D> last;
+    std::string fault;
+
+    void Watch(int track, const DiscFrame& f)
+    {
+        ++states;
+        if (f.time != stepTime)
+            EndStep(f.time);
+        // The case writer's discs: inertia 0.15 m r^2.
+        const double inertia = 0.15 * f.mass * f.radius * f.radius;
+        stepEnergy += 0.5 * f.mass * (f.vx * f.vx + f.vy * f.vy) + 0.5 * inertia * f.vtheta * f.vtheta
+                      + f.mass * gravity * (f.y - datum);
+        const CVector2D p(f.x, f.y);
+        if (fault.empty() && slope && Below(p))
+            fault = "disc " + std::to_string(track) + " under the slope at t = " + std::to_string(f.time);
+        const auto was = last.find(track);
+        if (was != last.end())
+            for (const auto& b : barriers)
+                if (fault.empty() && Crosses(was->second, p, b.first, b.second))
+                    fault = "disc " + std::to_string(track) + " across a barrier at t = " + std::to_string(f.time);
+        last[track] = p;
+    }
+    void EndStep(double nextTime)
+    {
+        if (stepTime >= 0) {
+            if (start < 0)
+                start = stepEnergy;
+            if (stepEnergy > highest) {
+                highest = stepEnergy;
+                highestAt = stepTime;
+            }
+        }
+        stepTime = nextTime;
+        stepEnergy = 0;
+    }
+    bool Below(CVector2D p) const
+    {
+        for (int i = 1; i < slope->GetVertexCount(); ++i) {
+            const CPolyVertex a = slope->GetVertex(i - 1), b = slope->GetVertex(i);
+            if (p.x >= a.x && p.x <= b.x && a.x != b.x)
+                return p.y < a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// Throws the document's discs with every state watched, and expects the
+// energy never to rise by more than 1 % of the start's (plus a hair for
+// rounding) and no disc's centre under the slope or across a barrier.
+struct DiscEnergyTest : ThrowDiscsTest {
+    void ExpectNoGain(double g, double metre, double mass, const std::vector<CTalusimBarrier*>& walls)
+    {
+        EnergyWatch watch;
+        watch.gravity = g;
+        watch.slope = doc->GetSlope();
+        for (CTalusimBarrier* b : walls)
+            watch.barriers.emplace_back(b->GetStartPoint(), b->GetEndPoint());
+        SetThrowDiscsFrameWatchForTest([&](int track, const DiscFrame& f) { watch.Watch(track, f); });
+        MessageBoxRecorder boxes;
+        std::string error;
+        const bool thrown = ThrowDiscs(doc.get(), &error);
+        SetThrowDiscsFrameWatchForTest(nullptr);
+        ASSERT_TRUE(thrown) << error;
+        watch.EndStep(HUGE_VAL);
+        ASSERT_GT(watch.states, 100);
+        // Energy may go through damping and friction; it never comes from nowhere.
+        EXPECT_LE(watch.highest, 1.01 * watch.start + 1e-9 * mass * g * metre)
+            << "start " << watch.start << ", highest " << watch.highest << " at t = " << watch.highestAt;
+        EXPECT_TRUE(watch.fault.empty()) << watch.fault;
+    }
+};
+
+// The table: light discs of 20 kg under discs 1 to 1,000 times heavier,
+// dropped from 0 to 100 m onto them where they rest on the ground at the foot
+// of a 30 degree face, in the corner of a 3 m fence, or on a level barrier,
+// in metres and kilograms or in feet and pounds. A drop's height is given as
+// the speed it gives (the heavy disc starts just above the light one with
+// it), so that each case takes little simulated time.
+TEST_F(DiscEnergyTest, NoDiscGainsEnergyPressedBetweenAWallAndAHeavierDisc)
+{
+    enum Place { kGround, kFence, kRoof };
+    struct Case {
+        Place place;
+        double ratio, drop;
+        bool metric;
+    };
+    const Case cases[] = {
+        {kGround, 1, 0, true},      {kGround, 10, 100, false},  {kGround, 100, 60, true},
+        {kGround, 1000, 100, true}, {kGround, 1000, 0, false},  {kFence, 1, 100, true},
+        {kFence, 10, 0, true},      {kFence, 100, 60, true},    {kFence, 100, 100, false},
+        {kFence, 1000, 60, true},   {kRoof, 1, 60, false},      {kRoof, 10, 100, true},
+        {kRoof, 100, 0, true},      {kRoof, 1000, 100, true},   {kRoof, 1000, 10, false},
+    };
+    const char* places[] = {"on the ground", "in a fence's corner", "on a level barrier"};
+    for (const Case& c : cases) {
+        const std::string what = std::string(places[c.place]) + ", 1 to " + std::to_string(int(c.ratio)) + ", "
+                                 + std::to_string(int(c.drop)) + " m, " + (c.metric ? "metric" : "feet and pounds");
+        SCOPED_TRACE(what);
+        Fresh();
+        doc->SetMetric(c.metric);
+        const double L = c.metric ? 1.0 : kFeetPerMetre, kg = c.metric ? 1.0 : kPoundsPerKilogram;
+        const double g = c.metric ? 9.81 : 32.0;
+        const double light = 20, heavy = 20 * c.ratio;
+        const double rl = RadiusOf(light), rh = RadiusOf(heavy);
+        // A 30 degree face running into flat ground.
+        const double foot = 20 / std::tan(30 * kPi / 180);
+        for (const auto& p : {std::pair{0.0, 20.0}, {foot, 0.0}, {foot + 30, 0.0}})
+            doc->GetSlope()->AddVertexWithMaterial(p.first * L, p.second * L, dull);
+        CVector2D rest;   // where the light disc rests, in metres
+        std::vector<CTalusimBarrier*> walls;
+        if (c.place == kGround) {
+            rest = CVector2D(foot + 5, rl);
+        } else if (c.place == kFence) {
+            walls.push_back(Barrier((foot + 8) * L, 0, (foot + 8) * L, 3 * L));
+            rest = CVector2D(foot + 8 - rl, rl);
+        } else {
+            walls.push_back(Barrier((foot + 2) * L, 3 * L, (foot + 12) * L, 3 * L));
+            rest = CVector2D(foot + 7, 3 + rl);
+        }
+        Seeder(rest.x * L, rest.y * L, 0.0, light * kg);
+        // The heavy disc comes down a little off the light one's top, towards
+        // the fence where there is one (and clear of it), at the speed of its
+        // drop.
+        const double fence = c.place == kFence ? foot + 8 : HUGE_VAL;
+        const double off = std::max(0.3 * rl, rest.x + rh - fence), gap = 0.05;
+        const double cx = rest.x - off;
+        const double cy = rest.y + std::sqrt((rl + rh) * (rl + rh) - off * off) + gap;
+        CTalusimRaker* falling = Seeder(cx * L, cy * L, 0.0, heavy * kg);
+        falling->SetVelocity(0.0, 0.0, -std::sqrt(2 * 9.81 * c.drop) * L, 0.0);
+        doc->GetDiscParameters().SetEndTime(0.5);
+
+        ExpectNoGain(g, L, (light + heavy) * kg, walls);
+    }
+}
+
+// A light disc rolls down a 30 degree face and comes to rest against a 3 m
+// fence on the flat below, 1 m from the foot; a disc a hundred times
+// heavier, dropped 60 m onto the face near its foot, rolls into it there.
+// The light disc stays where it was pressed, on its side of the fence and
+// on the ground (it once crossed the fence's line and left through the
+// ground at kilometres a second).
+TEST_F(DiscEnergyTest, ALightDiscPressedIntoAFenceByAHeavyOneStaysThere)
+{
+    const double rise = std::tan(30 * kPi / 180), foot = 20 / rise;
+    Slope({{0, 20}, {foot, 0}, {foot + 30, 0}});
+    CTalusimBarrier* fence = Barrier(foot + 1, 0, foot + 1, 3);
+    Seeder(10, 20 - 10 * rise + 1, 0.0, 20);
+    Seeder(32, 20 - 32 * rise + 60, 0.0, 2000);
+    doc->GetDiscParameters().SetEndTime(5);
+    ExpectNoGain(9.81, 1, 2020, {fence});
+    ASSERT_EQ(doc->GetEndPointCount(), 2);
+    const CVector2D end = doc->GetEndPoint(0);
+    EXPECT_GT(end.x, foot - 3);
+    EXPECT_LT(end.x, foot + 1);
+    EXPECT_GT(end.y, 0);
+}
