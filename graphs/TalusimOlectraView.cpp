@@ -967,7 +967,7 @@ public:
     INT_PTR RunGraphSelect(CTalusimDoc* document) override
     {
         CGraphSelectDlg dlg;
-        dlg.SetData(document ? document->GetDatabase() : nullptr, &MainFrameServices());
+        dlg.SetData(document ? document->GetDatabase() : nullptr, document, &MainFrameServices());
         return dlg.DoModal();
     }
     INT_PTR RunCreateGraph(int mode, int& kind) override

@@ -786,7 +786,7 @@ void CTalusimDoc::AddPointSeederAt(double x, double y)
 void CTalusimDoc::CloseBarrierGraphs(CEntity* pObject)
 {
     for (int kind = 3140; kind <= 3146; ++kind)
-        MainFrameServices().ToggleChartView(kind, pObject, false);
+        MainFrameServices().ToggleChartView(this, kind, pObject, false);
 }
 
 void CTalusimDoc::DeleteBarrier(CEntity* pObject)
