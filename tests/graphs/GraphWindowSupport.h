@@ -23,8 +23,11 @@
 #include "tests/framework/WindowTestSupport.h"
 
 #include "graphs/TalusimOlectraView.h"
+#include "model/SlopeViewServices.h"
 #include "model/TalusimBarrier.h"
 #include "model/TalusimRaker.h"
+#include "tools/AddTextDlg.h"
+#include "view/TalusimView.h"
 
 class GraphWindowTest : public ::testing::Test
 {
@@ -205,3 +208,41 @@ inline std::vector<std::string> DrawnTexts(CView* view)
     return texts;
 }
 
+// A slope window of the document in a frame of its own, where the user works
+// with the mouse and keys. A slope view installs the services the document
+// asks of slope views; the graph cases run without them, so the window puts
+// back what was there when it closes.
+class SlopeWindow
+{
+public:
+    explicit SlopeWindow(CTalusimDoc* doc)
+        : m_services(&SlopeViewServices()), m_writer(InstallAutoTextWriter(nullptr))
+    {
+        InstallAutoTextWriter(m_writer);
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CTalusimView);
+        context.m_pCurrentDoc = doc;
+        m_frame = new CFrameWnd;
+        if (!m_frame->Create(nullptr, "Slope", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr, 0,
+                             &context))
+            return;
+        m_frame->InitialUpdateFrame(doc, TRUE);
+        view = dynamic_cast<CTalusimView*>(m_frame->GetActiveView());
+    }
+    ~SlopeWindow()
+    {
+        if (m_frame->GetSafeHwnd())
+            m_frame->DestroyWindow();
+        InstallSlopeViewServices(m_services);
+        InstallAutoTextWriter(m_writer);
+    }
+    SlopeWindow(const SlopeWindow&) = delete;
+    SlopeWindow& operator=(const SlopeWindow&) = delete;
+
+    CTalusimView* view = nullptr;
+
+private:
+    CSlopeViewServices* m_services;
+    AutoTextWriter m_writer;
+    CFrameWnd* m_frame = nullptr;
+};
