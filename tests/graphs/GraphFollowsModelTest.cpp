@@ -1,8 +1,13 @@
-// Graph windows follow the model they show: the model's requests to close
-// graph windows reach the windows of their own document only; deleting
-// several barriers closes every one of their graph windows.
+// Graph windows follow the model they show: a distribution graph open across a
+// slope edit and a new run, or across a run with fewer locations, shows the
+// new run's records; the model's requests to close graph windows reach the
+// windows of their own document only; deleting several barriers closes every
+// one of their graph windows.
 #include "GraphWindowSupport.h"
 
+#include <algorithm>
+
+#include "graphs/GraphChart.h"
 #include "model/InteractionModes.h"
 #include "model/TalusimSlope.h"
 #include "res/resource.h"
@@ -10,6 +15,131 @@
 #include "tools/DrawingToolServices.h"
 #include "tools/Measure.h"
 #include "tools/ToolFactory.h"
+
+namespace {
+
+// A dialog of the document's answered as the user would, for as long as it lives.
+template <class Answers>
+struct Answering : Answers {
+    Answering() { previous = InstallSlopeViewServices(this); }
+    ~Answering() override { InstallSlopeViewServices(previous); }
+    CSlopeViewServices* previous = nullptr;
+};
+
+// The Slope Editor: the ground at x = 30 raised by 4 and the slope's right end
+// taken from x = 60 to 80 (the vertices (30, 8) and (60, 0) of MakeSlope).
+struct SlopeEdit : CSlopeViewServices {
+    INT_PTR RunSlopeEditor(CSlopeEditorData& data) override
+    {
+        data.slope->SetSlopeVertex(3, 30.0, 12.0);
+        data.slope->SetSlopeVertex(4, 80.0, 0.0);
+        return IDOK;
+    }
+};
+
+// Project Settings: two divisions, three locations.
+struct ThreeLocations : CSlopeViewServices {
+    INT_PTR RunProjectSettings(CProjectSettingsData& data) override
+    {
+        data.divisions = 2;
+        return IDOK;
+    }
+};
+
+bool ShowsNoData(CView* view)
+{
+    const std::vector<std::string> texts = DrawnTexts(view);
+    return std::find(texts.begin(), texts.end(), "No Data Available") != texts.end();
+}
+
+} // namespace
+
+TEST_F(GraphWindowTest, ADistributionFollowsASlopeEditAndTheNextRun)
+{
+    MakeSlope();
+    Compute();
+    CTalusimOlectraView* view = Open(2901);
+    ASSERT_NE(view, nullptr);
+    SizeClient(view, 600, 400);
+    view->SendMessage(WM_COMMAND, ID_VIEW_PAN_RIGHT);
+    ASSERT_EQ(WindowText(view), "Bounce Height Distribution at x=45.000");
+
+    {
+        Answering<SlopeEdit> editor;
+        mainFrame->SendMessage(WM_COMMAND, ID_SLOPE_EDITOR);
+        Idle();
+    }
+    ASSERT_EQ(doc->GetSlope()->GetVertexPoint(4).x, 80.0);
+    // The results went with the old slope: no location, no data.
+    EXPECT_FALSE(view->HasData());
+    EXPECT_TRUE(ShowsNoData(view));
+    EXPECT_EQ(WindowText(view), "Bounce Height Distribution");
+
+    Compute();
+    // The same place among the new run's five locations, now over [0, 80].
+    const GraphState& g = view->GetGraphState();
+    ASSERT_EQ(g.location.index, 3);
+    const CLocationEnvelope& here = doc->GetLocationMaxima(3);
+    ASSERT_EQ(here.GetLocation(), 60.0);
+    EXPECT_EQ(WindowText(view), "Bounce Height Distribution at x=60.000");
+    EXPECT_NEAR(here.GetSlopeHeight(), 4.8, 1e-12);    // 4 at x = 45 on the old slope
+
+    // Every value is a sample's height above the ground as it is now, in the
+    // bars, on the axis, and in what Copy Raw Data gives.
+    const CDistributionSamples* samples = doc->GetDistribution(3);
+    ASSERT_NE(samples, nullptr);
+    const int count = samples->GetCount(2901);
+    ASSERT_GT(count, 0);
+    ASSERT_EQ(g.raw.GetCount(), count);
+    std::string expected = std::string(WindowText(view)) + "\nNumber\tHeight Above Slope [m]\n";
+    for (int j = 0; j < count; ++j) {
+        const double above = samples->GetValue(j, 2901) - here.GetSlopeHeight();
+        EXPECT_EQ(g.raw.GetValue(j), above) << j;
+        expected += Printf("%d\t%g\n", j + 1, above);
+    }
+    EXPECT_EQ(CopyRawData(view), expected);
+    EXPECT_EQ(SeriesTotal(g.series), count);
+    EXPECT_LE(g.raw.GetMaximum(), view->GetChartSettings().computedXMax);
+
+    // The marker line stands at x = 60 of the slope panel's [0, 80].
+    int left = 0, right = 0;
+    GetPlotAreaColumns(view->GetChart(), 600, left, right);
+    EXPECT_NEAR(MarkerLineColumn(view, 600, 400).first, left + 0.75 * (right - left), 2);
+}
+
+TEST_F(GraphWindowTest, ADistributionFollowsARunWithFewerLocations)
+{
+    MakeSlope();
+    Compute();
+    CTalusimOlectraView* view = Open(2905);
+    ASSERT_NE(view, nullptr);
+    SizeClient(view, 600, 400);
+    view->SendMessage(WM_COMMAND, ID_VIEW_PAN_RIGHT);
+    view->SendMessage(WM_COMMAND, ID_VIEW_PAN_RIGHT);
+    ASSERT_EQ(WindowText(view), "Translational Velocity Distribution at x=60.000");
+
+    {
+        Answering<ThreeLocations> settings;
+        mainFrame->SendMessage(WM_COMMAND, ID_PROJECT_SETTINGS);
+        Idle();
+    }
+    ASSERT_EQ(doc->m_nLocations, 3);
+    Compute();
+    ASSERT_EQ(doc->GetLastDistributionIndex(), 2);
+
+    // Location 4 is gone: the one nearest its x shows, and Pan moves on from it.
+    const GraphState& g = view->GetGraphState();
+    for (const auto& [index, title] : {std::pair{2, "Translational Velocity Distribution at x=60.000"},
+                                       std::pair{1, "Translational Velocity Distribution at x=30.000"}}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(g.location.index, index);
+        EXPECT_EQ(WindowText(view), title);
+        EXPECT_TRUE(view->HasData());
+        EXPECT_FALSE(ShowsNoData(view));
+        EXPECT_EQ(g.raw.GetCount(), doc->GetDistribution(index)->GetCount(2905));
+        view->SendMessage(WM_COMMAND, ID_VIEW_PAN_LEFT);
+    }
+}
 
 TEST_F(GraphWindowTest, ASlopeFileOpenedBesideClosesNoneOfTheOtherDocumentsGraphs)
 {

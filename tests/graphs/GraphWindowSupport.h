@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/UpdateQuestion.h"
@@ -26,6 +29,7 @@
 #include "model/SlopeViewServices.h"
 #include "model/TalusimBarrier.h"
 #include "model/TalusimRaker.h"
+#include "res/resource.h"
 #include "tools/AddTextDlg.h"
 #include "view/TalusimView.h"
 
@@ -208,6 +212,7 @@ inline std::vector<std::string> DrawnTexts(CView* view)
     return texts;
 }
 
+
 // A slope window of the document in a frame of its own, where the user works
 // with the mouse and keys. A slope view installs the services the document
 // asks of slope views; the graph cases run without them, so the window puts
@@ -246,3 +251,83 @@ private:
     AutoTextWriter m_writer;
     CFrameWnd* m_frame = nullptr;
 };
+
+// Where the view paints the document's marker line: the column of its lower
+// half (the slope panel) grey the most, painted into a bitmap of the client's
+// size, and how many of that column's pixels are grey.
+inline std::pair<int, int> MarkerLineColumn(CView* view, int width, int height)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CDC dc;
+    dc.m_hDC = dc.m_hAttribDC = memory;
+    view->OnDraw(&dc);
+    dc.m_hDC = dc.m_hAttribDC = nullptr;
+    int best = -1, bestCount = 0;
+    for (int x = 0; x < width; ++x) {
+        int count = 0;
+        for (int y = height / 2; y < height; ++y)
+            count += ::GetPixel(memory, x, y) == RGB(192, 192, 192) ? 1 : 0;
+        if (count > bestCount) {
+            bestCount = count;
+            best = x;
+        }
+    }
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    return {best, bestCount};
+}
+
+inline std::string ClipboardText()
+{
+    std::string text;
+    if (!::OpenClipboard(nullptr))
+        return text;
+    if (HANDLE h = ::GetClipboardData(CF_TEXT))
+        if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
+            text = p;
+            ::GlobalUnlock(h);
+        }
+    ::CloseClipboard();
+    return text;
+}
+
+inline void ClearClipboard()
+{
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+}
+
+// What the graph window's Copy Raw Data puts on the clipboard.
+inline std::string CopyRawData(CView* view)
+{
+    ClearClipboard();
+    view->SendMessage(WM_COMMAND, ID_GRAPH_COPY_RAW_DATA);
+    return ClipboardText();
+}
+
+inline std::string Printf(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+inline std::string Printf(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// The number of rocks a histogram's bars count.
+inline double SeriesTotal(const CGraphSeries& s)
+{
+    double total = 0.0;
+    for (int i = 0; i < s.GetCount(); ++i)
+        total += s.GetY(i);
+    return total;
+}

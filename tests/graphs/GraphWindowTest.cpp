@@ -20,14 +20,6 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-double SeriesTotal(const CGraphSeries& s)
-{
-    double total = 0.0;
-    for (int i = 0; i < s.GetCount(); ++i)
-        total += s.GetY(i);
-    return total;
-}
-
 } // namespace
 
 TEST_F(GraphWindowTest, ShowsNoDataBeforeAComputeAndTheHistogramAfterIt)
