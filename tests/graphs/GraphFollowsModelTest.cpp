@@ -52,23 +52,43 @@ bool ShowsNoData(CView* view)
     return std::find(texts.begin(), texts.end(), "No Data Available") != texts.end();
 }
 
-} // namespace
-
-TEST_F(GraphWindowTest, ADistributionFollowsASlopeEditAndTheNextRun)
+class DistributionFollowsTest : public GraphWindowTest
 {
-    MakeSlope();
-    Compute();
-    CTalusimOlectraView* view = Open(2901);
-    ASSERT_NE(view, nullptr);
-    SizeClient(view, 600, 400);
-    view->SendMessage(WM_COMMAND, ID_VIEW_PAN_RIGHT);
-    ASSERT_EQ(WindowText(view), "Bounce Height Distribution at x=45.000");
-
+protected:
+    // A run of the small document and a distribution graph of it, 600 by 400
+    // pixels, its location moved on from the middle one by Pan Right `steps` times.
+    CTalusimOlectraView* RunAndShow(int kind, int steps)
     {
-        Answering<SlopeEdit> editor;
-        mainFrame->SendMessage(WM_COMMAND, ID_SLOPE_EDITOR);
+        MakeSlope();
+        Compute();
+        CTalusimOlectraView* view = Open(kind);
+        if (view == nullptr)
+            return nullptr;
+        SizeClient(view, 600, 400);
+        for (int i = 0; i < steps; ++i)
+            view->SendMessage(WM_COMMAND, ID_VIEW_PAN_RIGHT);
+        return view;
+    }
+
+    // A command of the document's whose dialog answers as `Answers` says.
+    template <class Answers>
+    void Answered(UINT command)
+    {
+        Answering<Answers> answers;
+        mainFrame->SendMessage(WM_COMMAND, command);
         Idle();
     }
+};
+
+} // namespace
+
+TEST_F(DistributionFollowsTest, ADistributionFollowsASlopeEditAndTheNextRun)
+{
+    CTalusimOlectraView* view = RunAndShow(2901, 1);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(WindowText(view), "Bounce Height Distribution at x=45.000");
+
+    Answered<SlopeEdit>(ID_SLOPE_EDITOR);
     ASSERT_EQ(doc->GetSlope()->GetVertexPoint(4).x, 80.0);
     // The results went with the old slope: no location, no data.
     EXPECT_FALSE(view->HasData());
@@ -107,22 +127,13 @@ TEST_F(GraphWindowTest, ADistributionFollowsASlopeEditAndTheNextRun)
     EXPECT_NEAR(MarkerLineColumn(view, 600, 400).first, left + 0.75 * (right - left), 2);
 }
 
-TEST_F(GraphWindowTest, ADistributionFollowsARunWithFewerLocations)
+TEST_F(DistributionFollowsTest, ADistributionFollowsARunWithFewerLocations)
 {
-    MakeSlope();
-    Compute();
-    CTalusimOlectraView* view = Open(2905);
+    CTalusimOlectraView* view = RunAndShow(2905, 2);
     ASSERT_NE(view, nullptr);
-    SizeClient(view, 600, 400);
-    view->SendMessage(WM_COMMAND, ID_VIEW_PAN_RIGHT);
-    view->SendMessage(WM_COMMAND, ID_VIEW_PAN_RIGHT);
     ASSERT_EQ(WindowText(view), "Translational Velocity Distribution at x=60.000");
 
-    {
-        Answering<ThreeLocations> settings;
-        mainFrame->SendMessage(WM_COMMAND, ID_PROJECT_SETTINGS);
-        Idle();
-    }
+    Answered<ThreeLocations>(ID_PROJECT_SETTINGS);
     ASSERT_EQ(doc->m_nLocations, 3);
     Compute();
     ASSERT_EQ(doc->GetLastDistributionIndex(), 2);

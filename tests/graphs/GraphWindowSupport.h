@@ -8,12 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/Printf.h"
 #include "support/UpdateQuestion.h"
 #include "app/MainFrame.h"
 #include "app/TalusimApp.h"
@@ -310,17 +309,6 @@ inline std::string CopyRawData(CView* view)
     ClearClipboard();
     view->SendMessage(WM_COMMAND, ID_GRAPH_COPY_RAW_DATA);
     return ClipboardText();
-}
-
-inline std::string Printf(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
-inline std::string Printf(const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
 }
 
 // The number of rocks a histogram's bars count.
