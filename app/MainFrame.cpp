@@ -46,7 +46,9 @@ CString LoadText(UINT id) {
 class CShellFrameServices final : public CMainFrameServices {
 public:
     explicit CShellFrameServices(CMainFrame* frame) : m_frame(frame) {}
-    void ToggleChartView(int kind, CEntity* object, bool show) override { m_frame->ToggleChartView(kind, object, show); }
+    void ToggleChartView(CTalusimDoc* document, int kind, CEntity* object, bool show) override {
+        m_frame->ToggleChartView(document, kind, object, show);
+    }
     void FocusCommandLine() override { m_frame->FocusCommandLine(); }
     CString GetPromptText(int code) override { return ::GetPromptText(code); }
     void SetPrompt(LPCSTR text) override { m_frame->SetPrompt(text); }
@@ -612,9 +614,15 @@ void CMainFrame::OnUpdateMaterialCombo(CCmdUI* pCmdUI) { pCmdUI->Enable(ShellLin
 // ---- graph views and tool windows ----
 
 void CMainFrame::ToggleChartView(int kind, CEntity* object, BOOL bShow) {
+    ToggleChartView(ActiveChildDocument(), kind, object, bShow);
+}
+
+void CMainFrame::ToggleChartView(CDocument* doc, int kind, CEntity* object, BOOL bShow) {
+    // The document's own requests name it: a document read into a window not
+    // yet active (a slope file opened beside another document) closes its
+    // own graphs, never those of the active one.
     const ShellLink::GraphViewLink& link = ShellLink::GraphView();
     auto* app = dynamic_cast<CTalusimApp*>(AfxGetApp());
-    CDocument* doc = ActiveChildDocument();
     if (doc == nullptr || app == nullptr || link.viewClass == nullptr || link.isShowing == nullptr ||
         link.setGraph == nullptr)
         return;

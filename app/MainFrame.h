@@ -93,8 +93,10 @@ public:
     void RefillMaterialCombo();
     CEntity* GetSelectedMaterial();
 
-    // Graph views and the tool windows.
+    // Graph views and the tool windows. A graph view is toggled among the views
+    // of one document: the one named, or that of the active child.
     void ToggleChartView(int kind, CEntity* object, BOOL bShow);
+    void ToggleChartView(CDocument* doc, int kind, CEntity* object, BOOL bShow);
     void ShowDistributionStatistics(CDocument* doc);
     void ShowTimeStepDialog(CDocument* doc);
     void RefreshTimeStepDialog(CDocument* doc);

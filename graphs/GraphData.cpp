@@ -75,6 +75,35 @@ double HitValue(const CBarrierHit& hit, int kind)
     }
 }
 
+// Location `index` of the records, or none when it is not among them.
+void TakeLocation(const std::vector<CLocationEnvelope>& maxima, int index, SelectedLocation& location)
+{
+    const int count = static_cast<int>(maxima.size());
+    if (index < 0 || index >= count) {
+        location.Clear();
+        return;
+    }
+    location.index = index;
+    location.x = maxima[index].GetLocation();
+    location.slopeHeight = maxima[index].GetSlopeHeight();
+    location.locations = count;
+}
+
+// The location whose x is nearest, the right one of two equally near.
+int NearestLocation(const std::vector<CLocationEnvelope>& maxima, double x)
+{
+    int nearest = -1;
+    double best = DBL_MAX;
+    for (int i = 0; i < static_cast<int>(maxima.size()); ++i) {
+        const double d = std::fabs(maxima[i].GetLocation() - x);
+        if (d <= best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 void SelectLocation(CGraphResults& results, double x, int index, SelectedLocation& location)
@@ -83,8 +112,7 @@ void SelectLocation(CGraphResults& results, double x, int index, SelectedLocatio
     const int count = static_cast<int>(maxima.size());
     int chosen = -1;
     if (index >= 0) {
-        if (index < count)
-            chosen = index;
+        chosen = index;
     } else if (count > 0) {
         double slopeMin = maxima[0].GetLocation(), slopeMax = 0.0;
         results.GetSlopeXExtent(slopeMin, slopeMax);
@@ -98,13 +126,28 @@ void SelectLocation(CGraphResults& results, double x, int index, SelectedLocatio
             }
         }
     }
-    if (chosen < 0) {
-        location.Clear();
-        return;
+    TakeLocation(maxima, chosen, location);
+}
+
+void FollowChosenLocation(CGraphResults& results, GraphState& state)
+{
+    const SelectedLocation& chosen = state.chosen;
+    if (!chosen.IsSet()) {
+        double minX = 0.0, maxX = 0.0;
+        if (results.GetSlopeXExtent(minX, maxX))
+            SelectLocation(results, (minX + maxX) / 2, -1, state.location);
+        else
+            state.location.Clear();
+    } else {
+        // A new run may stand on an edited slope (other heights, other x) or
+        // have fewer locations: nothing of the last one is kept but the place.
+        const std::vector<CLocationEnvelope> maxima = results.GetLocationMaxima();
+        const int count = static_cast<int>(maxima.size());
+        TakeLocation(maxima, chosen.locations == count ? chosen.index : NearestLocation(maxima, chosen.x),
+                     state.location);
     }
-    location.index = chosen;
-    location.x = maxima[chosen].GetLocation();
-    location.slopeHeight = maxima[chosen].GetSlopeHeight();
+    if (state.location.IsSet())
+        state.chosen = state.location;
 }
 
 void SetupDistribution(CGraphResults& results, GraphState& state)
@@ -124,11 +167,7 @@ void SetupDistribution(CGraphResults& results, GraphState& state)
     if (s.givenYMin == DBL_MAX) s.givenYMin = s.computedYMin;
     if (s.givenYMax == DBL_MAX) s.givenYMax = s.computedYMax;
 
-    if (!state.location.IsSet()) {
-        double minX = 0.0, maxX = 0.0;
-        if (results.GetSlopeXExtent(minX, maxX))
-            SelectLocation(results, (minX + maxX) / 2, -1, state.location);
-    }
+    FollowChosenLocation(results, state);
     double h = state.location.slopeHeight;
     if (!(std::fabs(h) <= 3.4028235e38))
         h = 0.0;

@@ -79,11 +79,13 @@ private:
     std::vector<double> m_x, m_y;
 };
 
-// The horizontal location whose distribution is shown.
+// A horizontal location of the results: its index, x and slope height, and
+// how many locations the results had when it was taken.
 struct SelectedLocation {
     double slopeHeight = DBL_MAX;
     double x = DBL_MAX;
     int index = -1;
+    int locations = 0;
     bool IsSet() const { return index >= 0; }
     void Clear() { *this = SelectedLocation(); }
 };
@@ -97,7 +99,12 @@ struct GraphState {
     int kind = GRAPH_NONE;
     CEntity* object = nullptr;    // barrier or collector of an impact graph
     ChartSettings settings;
+    // The location a distribution shows, taken afresh from the records at every
+    // rebuild (none without records), and the one chosen: the user's, or the
+    // one the last rebuild showed. The choice outlasts cleared results, so that
+    // the next run shows the same place.
     SelectedLocation location;
+    SelectedLocation chosen;
     CGraphSeries series;
     CSampleStatistics raw;
 };
@@ -106,6 +113,11 @@ struct GraphState {
 // ranges the user did not give taken from the computed ones). An impact graph
 // whose object is no longer in the drawing forgets the object and shows no data.
 void RebuildGraphData(CGraphResults& results, GraphState& state);
+
+// Shows the chosen location (the middle of the slope when none is chosen) in
+// the current records: the same index while the number of locations is the
+// same, else the location nearest the chosen x; none without records.
+void FollowChosenLocation(CGraphResults& results, GraphState& state);
 
 void SetupDistribution(CGraphResults& results, GraphState& state);
 void SetupEndPoints(CGraphResults& results, GraphState& state);

@@ -61,9 +61,10 @@ END_MESSAGE_MAP()
 
 CGraphSelectDlg::CGraphSelectDlg(CWnd* pParent) : CDialog(IDD_GRAPH_SELECT, pParent) {}
 
-void CGraphSelectDlg::SetData(CREGDatabase* pDatabase, CMainFrameServices* pMainFrame)
+void CGraphSelectDlg::SetData(CREGDatabase* pDatabase, CTalusimDoc* pDocument, CMainFrameServices* pMainFrame)
 {
     m_pDatabase = pDatabase;
+    m_pDocument = pDocument;
     m_pMainFrame = pMainFrame;
 }
 
@@ -145,7 +146,7 @@ void CGraphSelectDlg::OnOK()
     auto* object = static_cast<CTalusimBarrier*>(m_list.GetItemDataPtr(objectIndex));
     if (kind != -1 && object) {
         if (m_pMainFrame)
-            m_pMainFrame->ToggleChartView(kind, object, true);
+            m_pMainFrame->ToggleChartView(m_pDocument, kind, object, true);
         EndDialog(IDOK);
     }
 }

@@ -10,6 +10,7 @@
 class CMainFrameServices;
 class CREGDatabase;
 class CTalusimBarrier;
+class CTalusimDoc;
 
 class CCreateGraphDlg : public CDialog
 {
@@ -37,8 +38,9 @@ class CGraphSelectDlg : public CDialog
 public:
     explicit CGraphSelectDlg(CWnd* pParent = nullptr);
 
-    // The drawing whose barriers and collectors are offered, and the frame that opens graphs.
-    void SetData(CREGDatabase* pDatabase, CMainFrameServices* pMainFrame);
+    // The drawing whose barriers and collectors are offered, the document whose
+    // graph windows open, and the frame that opens them.
+    void SetData(CREGDatabase* pDatabase, CTalusimDoc* pDocument, CMainFrameServices* pMainFrame);
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -56,6 +58,7 @@ protected:
     afx_msg BOOL OnHelpInfo(HELPINFO*) { return TRUE; }
 
     CREGDatabase* m_pDatabase = nullptr;
+    CTalusimDoc* m_pDocument = nullptr;
     CMainFrameServices* m_pMainFrame = nullptr;
     DECLARE_MESSAGE_MAP()
 };

@@ -474,8 +474,10 @@ bool CTalusimOlectraView::HasData()
 
 void CTalusimOlectraView::SelectLocation(double x, int index)
 {
-    if (m_pResults)
-        ::SelectLocation(*m_pResults, x, index, m_graph.location);
+    if (!m_pResults)
+        return;
+    ::SelectLocation(*m_pResults, x, index, m_graph.location);
+    m_graph.chosen = m_graph.location;
 }
 
 void CTalusimOlectraView::LayoutChart(int cx, int cy)
@@ -712,7 +714,9 @@ bool CTalusimOlectraView::MapSlopePanel(const CRect& area, int chartWidth, doubl
     top = ext[1] + 0.05 * ySpan;
     bottom = ext[3] - 0.05 * ySpan;
 
-    if (!m_graph.location.IsSet())
+    // A choice made stays while the results are cleared: the next rebuild
+    // finds it in the new records.
+    if (!m_graph.chosen.IsSet())
         SelectLocation((tl.x + br.x) / 2, -1);
     return true;
 }
@@ -967,7 +971,7 @@ public:
     INT_PTR RunGraphSelect(CTalusimDoc* document) override
     {
         CGraphSelectDlg dlg;
-        dlg.SetData(document ? document->GetDatabase() : nullptr, &MainFrameServices());
+        dlg.SetData(document ? document->GetDatabase() : nullptr, document, &MainFrameServices());
         return dlg.DoModal();
     }
     INT_PTR RunCreateGraph(int mode, int& kind) override

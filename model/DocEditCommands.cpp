@@ -786,7 +786,7 @@ void CTalusimDoc::AddPointSeederAt(double x, double y)
 void CTalusimDoc::CloseBarrierGraphs(CEntity* pObject)
 {
     for (int kind = 3140; kind <= 3146; ++kind)
-        MainFrameServices().ToggleChartView(kind, pObject, false);
+        MainFrameServices().ToggleChartView(this, kind, pObject, false);
 }
 
 void CTalusimDoc::DeleteBarrier(CEntity* pObject)
@@ -806,7 +806,12 @@ bool CTalusimDoc::DeleteSelectedLines()
 {
     if (m_database.CountInSet(SET_SELECTION) == 0)
         return false;
+    // Taken before any window closes: a graph window takes its drawings with
+    // it, which moves the entities under a walk of the drawing.
+    std::vector<CEntity*> selected;
     for (CEntity* e = m_database.GetFirstInSet(SET_SELECTION); e; e = m_database.GetNextInSet(SET_SELECTION))
+        selected.push_back(e);
+    for (CEntity* e : selected)
         CloseBarrierGraphs(e);
     m_database.DeleteSet(SET_SELECTION, true);
     SetModifiedFlag();

@@ -130,9 +130,9 @@ void CTalusimDoc::ShowProjectSettings()
 
 // ---- graphs and reports -------------------------------------------------------------
 
-void CTalusimDoc::ShowChart(int kind) const
+void CTalusimDoc::ShowChart(int kind)
 {
-    MainFrameServices().ToggleChartView(kind, nullptr, true);
+    MainFrameServices().ToggleChartView(this, kind, nullptr, true);
 }
 
 void CTalusimDoc::OnBarrierCollectorGraphs()

@@ -22,8 +22,9 @@ class CMainFrameServices
 public:
     virtual ~CMainFrameServices() = default;
 
-    // Activates, creates or closes the graph view of a kind (and object).
-    virtual void ToggleChartView(int /*graphKind*/, CEntity* /*object*/, bool /*show*/) {}
+    // Activates, creates or closes the graph view of a kind (and object) among
+    // the views of the document named, whichever window is active.
+    virtual void ToggleChartView(CTalusimDoc* /*document*/, int /*graphKind*/, CEntity* /*object*/, bool /*show*/) {}
     // Gives the prompt line's command entry the focus when it is active.
     virtual void FocusCommandLine() {}
     // The text of a prompt code: picking prompts 1000-1048 and field help

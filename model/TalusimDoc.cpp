@@ -320,7 +320,7 @@ void CTalusimDoc::DeleteSlope()
     RedrawEntity(m_pSlope);
     ClearResults();
     for (int kind : kLocationGraphKinds)
-        MainFrameServices().ToggleChartView(kind, nullptr, false);
+        MainFrameServices().ToggleChartView(this, kind, nullptr, false);
     m_pSlope->Hide();
     m_pSlope->ClearSlope();
 }

@@ -312,7 +312,7 @@ public:
     void OnFilteredPathsOnly() { SetShowAllPaths(!m_bShowFilteredOut); }
     void SetShowAllPaths(bool show);
     bool GetShowAllPaths() const { return m_bShowFilteredOut; }
-    void ShowChart(int kind) const;
+    void ShowChart(int kind);
 
     CVector2D GetFirstEndPoint(bool& passes);
     CVector2D GetNextEndPoint(bool& passes);

@@ -383,7 +383,7 @@ BOOL CTalusimView::OnGraphCommand(UINT id)
     auto* barrier = dynamic_cast<CTalusimBarrier*>(GetContextEntity());
     const int kind = GraphKindOf(id);
     if (barrier != nullptr && kind != 0)
-        MainFrameServices().ToggleChartView(kind, barrier, true);
+        MainFrameServices().ToggleChartView(m_pDoc, kind, barrier, true);
     return TRUE;
 }
 

@@ -338,6 +338,62 @@ TEST(GraphDataTest, SelectingALocation)
     }
 }
 
+TEST(GraphDataTest, TheLocationShownIsTakenAfreshFromEachRun)
+{
+    FakeResults r;
+    r.slopeMax = 40.0;
+    r.maxValue = 20.0;
+    r.maxCount = 5.0;
+    GraphState state;
+    state.kind = DIST_BOUNCE_HEIGHT;
+    auto run = [&](std::vector<CLocationEnvelope> maxima) {
+        r.maxima = std::move(maxima);
+        r.distributions.assign(r.maxima.size(), CDistributionSamples());
+        for (CDistributionSamples& d : r.distributions)
+            d.AddSample(10.0, 0.0, 0.0, 0.0, 0.0, nullptr);
+        RebuildGraphData(r, state);
+    };
+    run({Location(0, 9), Location(10, 8), Location(20, 7), Location(30, 6), Location(40, 5)});
+    SelectLocation(r, 30.0, -1, state.chosen);
+    ASSERT_EQ(state.chosen.index, 3);
+
+    struct Step {
+        std::vector<CLocationEnvelope> maxima;
+        int index;            // shown; -1 none
+        double above;         // the sample's height above the ground there
+        const char* title;
+        int chosen;           // the choice kept for the next run
+    };
+    const Step steps[] = {
+        // An edited slope, as many locations: the same index, its new x and ground.
+        {{Location(0, 9), Location(20, 8), Location(40, 7), Location(60, 4), Location(80, 0)}, 3, 6.0,
+         "Bounce Height Distribution at x=60.000", 3},
+        // Results cleared: nothing shown, the choice waits for the next run.
+        {{}, -1, 0.0, "Bounce Height Distribution", 3},
+        {{Location(0, 9), Location(20, 8), Location(40, 7), Location(60, 3), Location(80, 0)}, 3, 7.0,
+         "Bounce Height Distribution at x=60.000", 3},
+        // Fewer locations: the one nearest x = 60, then the same one.
+        {{Location(0, 9), Location(50, 2), Location(100, 1)}, 1, 8.0, "Bounce Height Distribution at x=50.000", 1},
+        {{Location(0, 9), Location(50, 1), Location(100, 1)}, 1, 9.0, "Bounce Height Distribution at x=50.000", 1},
+        // More again: the one nearest x = 50, the right one of two as near.
+        {{Location(0, 9), Location(25, 9), Location(75, 4), Location(100, 0)}, 2, 6.0,
+         "Bounce Height Distribution at x=75.000", 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title);
+        run(step.maxima);
+        EXPECT_EQ(state.location.index, step.index);
+        EXPECT_EQ(state.chosen.index, step.chosen);
+        EXPECT_EQ(GraphWindowTitle(state.kind, nullptr, state.location), step.title);
+        if (step.index >= 0) {
+            ASSERT_EQ(state.raw.GetCount(), 1);
+            EXPECT_EQ(state.raw.GetValue(0), step.above);
+        } else {
+            EXPECT_FALSE(state.series.Exists());
+        }
+    }
+}
+
 TEST(GraphDataTest, WindowTitles)
 {
     SelectedLocation at;

@@ -68,12 +68,14 @@ public:
 };
 
 struct RecordingFrame : CMainFrameServices {
-    void ToggleChartView(int kind, CEntity* object, bool show) override
+    void ToggleChartView(CTalusimDoc* document, int kind, CEntity* object, bool show) override
     {
         opened.push_back({kind, object});
+        documents.push_back(document);
         EXPECT_TRUE(show);
     }
     std::vector<std::pair<int, CEntity*>> opened;
+    std::vector<CTalusimDoc*> documents;
 };
 
 } // namespace
@@ -140,6 +142,7 @@ struct GraphSelectFixture : ::testing::Test {
     }
     CTalusimRockPath path;
     CREGDatabase db;
+    CTalusimDoc owner;    // the document the graphs open for
     RecordingFrame frame;
 };
 
@@ -163,7 +166,7 @@ TEST_F(GraphSelectFixture, KindsFollowTheHitsAndTheOrientation)
     AddBarrier("Unhit", 0, 0, 10, 10, 0);
 
     CScripted<CGraphSelectDlg> dlg;
-    dlg.SetData(&db, &frame);
+    dlg.SetData(&db, &owner, &frame);
     std::vector<std::vector<std::string>> offered;
     std::vector<bool> enabled;
     dlg.script = [&](CScripted<CGraphSelectDlg>& d) {
@@ -188,6 +191,7 @@ TEST_F(GraphSelectFixture, KindsFollowTheHitsAndTheOrientation)
     ASSERT_EQ(frame.opened.size(), 1u);
     EXPECT_EQ(frame.opened[0].first, 3146);
     EXPECT_EQ(frame.opened[0].second, db.GetEntityAt(2));
+    EXPECT_EQ(frame.documents[0], &owner);
 }
 
 TEST_F(GraphSelectFixture, TheFirstItemOpensTotalEnergyOfTheFirstBarrier)
@@ -196,7 +200,7 @@ TEST_F(GraphSelectFixture, TheFirstItemOpensTotalEnergyOfTheFirstBarrier)
     AddBarrier("Barrier002", 0, 0, 1, 1, 0)->SetCategoryId(CAT_PENDING);
     AddBarrier("First", 0, 0, 10, 10, 1);
     CScripted<CGraphSelectDlg> dlg;
-    dlg.SetData(&db, &frame);
+    dlg.SetData(&db, &owner, &frame);
     int listed = -1;
     dlg.script = [&](CScripted<CGraphSelectDlg>& d) {
         listed = static_cast<int>(::SendDlgItemMessageA(d.m_hWnd, IDC_GRAPH_OBJECTS, LB_GETCOUNT, 0, 0));
@@ -212,7 +216,7 @@ TEST_F(GraphSelectFixture, TheFirstItemOpensTotalEnergyOfTheFirstBarrier)
 TEST_F(GraphSelectFixture, WithoutBarriersGraphClosesNothing)
 {
     CScripted<CGraphSelectDlg> dlg;
-    dlg.SetData(&db, &frame);
+    dlg.SetData(&db, &owner, &frame);
     bool stillOpen = false, comboEnabled = true;
     int listCount = -1;
     dlg.script = [&](CScripted<CGraphSelectDlg>& d) {

@@ -14,6 +14,7 @@
 #include "graphs/StatisticsReport.h"
 #include "model/TalusimBarrier.h"
 #include "model/TalusimRockPath.h"
+#include "support/Printf.h"
 
 namespace {
 
@@ -36,17 +37,6 @@ GraphUnits Feet()
     u.velocity = "[ft/s]";
     u.energy = "[lb ft^2/s^2]";
     return u;
-}
-
-std::string Printf(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
-std::string Printf(const char* format, ...)
-{
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
 }
 
 } // namespace

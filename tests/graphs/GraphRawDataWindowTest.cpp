@@ -14,39 +14,6 @@
 
 namespace {
 
-std::string ClipboardText()
-{
-    std::string text;
-    if (!::OpenClipboard(nullptr))
-        return text;
-    if (HANDLE h = ::GetClipboardData(CF_TEXT))
-        if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
-            text = p;
-            ::GlobalUnlock(h);
-        }
-    ::CloseClipboard();
-    return text;
-}
-
-void ClearClipboard()
-{
-    if (::OpenClipboard(nullptr)) {
-        ::EmptyClipboard();
-        ::CloseClipboard();
-    }
-}
-
-std::string Printf(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
-std::string Printf(const char* format, ...)
-{
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 struct RecordedState : CCmdUI {
     int enabled = -1;
     void Enable(BOOL on) override { enabled = on ? 1 : 0; }
@@ -63,12 +30,7 @@ int EnabledState(CCmdTarget* target, UINT id)
 class GraphRawDataWindowTest : public GraphWindowTest
 {
 protected:
-    std::string CopyOf(CTalusimOlectraView* view)
-    {
-        ClearClipboard();
-        view->SendMessage(WM_COMMAND, ID_GRAPH_COPY_RAW_DATA);
-        return ClipboardText();
-    }
+    std::string CopyOf(CTalusimOlectraView* view) { return CopyRawData(view); }
 };
 
 } // namespace

@@ -141,31 +141,9 @@ TEST_F(SlopePanelTest, TheMarkerLineStandsAtTheChosenLocation)
     Click(Column(45.0), 300);
     ASSERT_EQ(Location(), 3);
 
-    // Paint the window into a bitmap and find the column that is grey the most.
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 600, 400);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    CDC dc;
-    dc.m_hDC = dc.m_hAttribDC = memory;
-    view->OnDraw(&dc);
-    dc.m_hDC = dc.m_hAttribDC = nullptr;
-    int best = -1, bestCount = 0;
-    for (int x = 0; x < 600; ++x) {
-        int count = 0;
-        for (int y = 200; y < 400; ++y)
-            count += ::GetPixel(memory, x, y) == RGB(192, 192, 192) ? 1 : 0;
-        if (count > bestCount) {
-            bestCount = count;
-            best = x;
-        }
-    }
+    const auto [best, bestCount] = MarkerLineColumn(view, 600, 400);
     // Outside the painting the line is hidden again.
     EXPECT_FALSE(doc->GetMarkerLine()->IsVisible());
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
     EXPECT_NEAR(best, Column(45.0), 2);
     EXPECT_GT(bestCount, 180);    // from the top of the panel to its bottom
 }

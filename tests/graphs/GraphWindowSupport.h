@@ -9,8 +9,10 @@
 
 #include <cfloat>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/Printf.h"
 #include "support/UpdateQuestion.h"
 #include "app/MainFrame.h"
 #include "app/TalusimApp.h"
@@ -23,8 +25,12 @@
 #include "tests/framework/WindowTestSupport.h"
 
 #include "graphs/TalusimOlectraView.h"
+#include "model/SlopeViewServices.h"
 #include "model/TalusimBarrier.h"
 #include "model/TalusimRaker.h"
+#include "res/resource.h"
+#include "tools/AddTextDlg.h"
+#include "view/TalusimView.h"
 
 class GraphWindowTest : public ::testing::Test
 {
@@ -205,3 +211,111 @@ inline std::vector<std::string> DrawnTexts(CView* view)
     return texts;
 }
 
+
+// A slope window of the document in a frame of its own, where the user works
+// with the mouse and keys. A slope view installs the services the document
+// asks of slope views; the graph cases run without them, so the window puts
+// back what was there when it closes.
+class SlopeWindow
+{
+public:
+    explicit SlopeWindow(CTalusimDoc* doc)
+        : m_services(&SlopeViewServices()), m_writer(InstallAutoTextWriter(nullptr))
+    {
+        InstallAutoTextWriter(m_writer);
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CTalusimView);
+        context.m_pCurrentDoc = doc;
+        m_frame = new CFrameWnd;
+        if (!m_frame->Create(nullptr, "Slope", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr, 0,
+                             &context))
+            return;
+        m_frame->InitialUpdateFrame(doc, TRUE);
+        view = dynamic_cast<CTalusimView*>(m_frame->GetActiveView());
+    }
+    ~SlopeWindow()
+    {
+        if (m_frame->GetSafeHwnd())
+            m_frame->DestroyWindow();
+        InstallSlopeViewServices(m_services);
+        InstallAutoTextWriter(m_writer);
+    }
+    SlopeWindow(const SlopeWindow&) = delete;
+    SlopeWindow& operator=(const SlopeWindow&) = delete;
+
+    CTalusimView* view = nullptr;
+
+private:
+    CSlopeViewServices* m_services;
+    AutoTextWriter m_writer;
+    CFrameWnd* m_frame = nullptr;
+};
+
+// Where the view paints the document's marker line: the column of its lower
+// half (the slope panel) grey the most, painted into a bitmap of the client's
+// size, and how many of that column's pixels are grey.
+inline std::pair<int, int> MarkerLineColumn(CView* view, int width, int height)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CDC dc;
+    dc.m_hDC = dc.m_hAttribDC = memory;
+    view->OnDraw(&dc);
+    dc.m_hDC = dc.m_hAttribDC = nullptr;
+    int best = -1, bestCount = 0;
+    for (int x = 0; x < width; ++x) {
+        int count = 0;
+        for (int y = height / 2; y < height; ++y)
+            count += ::GetPixel(memory, x, y) == RGB(192, 192, 192) ? 1 : 0;
+        if (count > bestCount) {
+            bestCount = count;
+            best = x;
+        }
+    }
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    return {best, bestCount};
+}
+
+inline std::string ClipboardText()
+{
+    std::string text;
+    if (!::OpenClipboard(nullptr))
+        return text;
+    if (HANDLE h = ::GetClipboardData(CF_TEXT))
+        if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
+            text = p;
+            ::GlobalUnlock(h);
+        }
+    ::CloseClipboard();
+    return text;
+}
+
+inline void ClearClipboard()
+{
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+}
+
+// What the graph window's Copy Raw Data puts on the clipboard.
+inline std::string CopyRawData(CView* view)
+{
+    ClearClipboard();
+    view->SendMessage(WM_COMMAND, ID_GRAPH_COPY_RAW_DATA);
+    return ClipboardText();
+}
+
+// The number of rocks a histogram's bars count.
+inline double SeriesTotal(const CGraphSeries& s)
+{
+    double total = 0.0;
+    for (int i = 0; i < s.GetCount(); ++i)
+        total += s.GetY(i);
+    return total;
+}

@@ -20,14 +20,6 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-double SeriesTotal(const CGraphSeries& s)
-{
-    double total = 0.0;
-    for (int i = 0; i < s.GetCount(); ++i)
-        total += s.GetY(i);
-    return total;
-}
-
 } // namespace
 
 TEST_F(GraphWindowTest, ShowsNoDataBeforeAComputeAndTheHistogramAfterIt)
@@ -259,31 +251,9 @@ TEST_F(GraphWindowTest, MouseMovesInAPlacingModeDoNotRebuildTheGraphs)
     CTalusimOlectraView* hits = Open(3142, collector);
     ASSERT_NE(hits, nullptr);
     const CString title = WindowText(hits);
-    // The slope view the user moves the mouse in, in a frame of its own. A
-    // slope view installs the services the document asks of slope views;
-    // the other cases here run without them, as before.
-    CSlopeViewServices* previousServices = &SlopeViewServices();
-    const AutoTextWriter previousWriter = InstallAutoTextWriter(nullptr);
-    InstallAutoTextWriter(previousWriter);
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CTalusimView);
-    context.m_pCurrentDoc = doc;
-    auto* slopeFrame = new CFrameWnd;
-    ASSERT_TRUE(slopeFrame->Create(nullptr, "Slope", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr,
-                                   0, &context));
-    slopeFrame->InitialUpdateFrame(doc, TRUE);
-    auto* slopeView = dynamic_cast<CTalusimView*>(slopeFrame->GetActiveView());
-    struct Closer {
-        CFrameWnd* frame;
-        CSlopeViewServices* services;
-        AutoTextWriter writer;
-        ~Closer()
-        {
-            frame->DestroyWindow();
-            InstallSlopeViewServices(services);
-            InstallAutoTextWriter(writer);
-        }
-    } closer{slopeFrame, previousServices, previousWriter};
+    // The slope view the user moves the mouse in.
+    SlopeWindow slope(doc);
+    CTalusimView* slopeView = slope.view;
     ASSERT_NE(slopeView, nullptr);
     auto move = [&](int x, int y) { slopeView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); };
 

@@ -15,7 +15,7 @@
 
 TEST(Services, DefaultsDoNothingAndAnswerCancel)
 {
-    MainFrameServices().ToggleChartView(2901, nullptr, true);
+    MainFrameServices().ToggleChartView(nullptr, 2901, nullptr, true);
     MainFrameServices().SetPrompt("x");
     EXPECT_EQ(MainFrameServices().ActiveChildView(), nullptr);
     EXPECT_EQ(MainFrameServices().GetSelectedMaterial(), nullptr);

@@ -22,12 +22,14 @@ struct RecordedCmdUI : CCmdUI {
 // The main frame as the object commands see it: the graphs it was asked for.
 struct GraphFrame {
     struct Frame : CPromptLine {
-        void ToggleChartView(int kind, CEntity* object, bool show) override
+        void ToggleChartView(CTalusimDoc* document, int kind, CEntity* object, bool show) override
         {
+            lastDocument = document;
             lastKind = kind;
             lastObject = object;
             lastShow = show;
         }
+        CTalusimDoc* lastDocument = nullptr;
         int lastKind = 0;
         CEntity* lastObject = nullptr;
         bool lastShow = false;
@@ -449,6 +451,7 @@ TEST_F(SlopeViewCommandsTest, GraphItemsNeedTwoHitsAndAUsableDirection)
         Command(id);
         EXPECT_EQ(frame.line.lastKind, kind) << id;
         EXPECT_EQ(frame.line.lastObject, barrier) << id;
+        EXPECT_EQ(frame.line.lastDocument, doc) << id;
         EXPECT_TRUE(frame.line.lastShow);
     }
     // A disabled graph is not opened.
