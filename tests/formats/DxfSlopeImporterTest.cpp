@@ -42,6 +42,16 @@ protected:
         f.Write(text.data(), static_cast<UINT>(text.size()));
     }
 
+    // The text imported into the document, with the messages it gave alone.
+    bool Import(const std::string& text, CTalusimDoc* doc)
+    {
+        g_importMessages.clear();
+        Write(text);
+        CStdioFile file(m_path.c_str(), CFile::modeRead | CFile::typeText);
+        CDxfSlopeImporter importer(&file, doc);
+        return importer.ReadPolylines();
+    }
+
     std::string m_path;
     AfxMessageBoxHook m_previous = nullptr;
 };
@@ -214,11 +224,7 @@ TEST_F(ImportFixture, ACoordinateBeyondTheLimitIsRefusedWithItsLine)
     doc->AppendSlopeVertex(3, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_importMessages.clear();
-        Write(c.text);
-        CStdioFile file(m_path.c_str(), CFile::modeRead | CFile::typeText);
-        CDxfSlopeImporter importer(&file, doc.get());
-        EXPECT_FALSE(importer.ReadPolylines());
+        EXPECT_FALSE(Import(c.text, doc.get()));
         ASSERT_EQ(g_importMessages.size(), 1u);
         EXPECT_EQ(g_importMessages[0], std::string(c.message) + kRange);
         ASSERT_EQ(doc->GetSlope()->GetVertexCount(), 2);
@@ -236,11 +242,7 @@ TEST_F(ImportFixture, ACoordinateBeyondTheLimitIsRefusedWithItsLine)
     };
     for (const Edge& e : edges) {
         SCOPED_TRACE(e.what);
-        g_importMessages.clear();
-        Write(e.text);
-        CStdioFile file(m_path.c_str(), CFile::modeRead | CFile::typeText);
-        CDxfSlopeImporter importer(&file, doc.get());
-        EXPECT_TRUE(importer.ReadPolylines());
+        EXPECT_TRUE(Import(e.text, doc.get()));
         EXPECT_TRUE(g_importMessages.empty());
         ASSERT_EQ(doc->GetSlope()->GetVertexCount(), 2);
         EXPECT_EQ(doc->GetSlope()->GetVertexPoint(1), e.end);

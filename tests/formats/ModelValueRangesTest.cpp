@@ -278,48 +278,47 @@ int LineHolding(const std::string& text, const std::string& value)
     return found;
 }
 
-}  // namespace
-
-TEST(ModelValueRanges, TheTextReaderRefusesAValueOutsideItsDialogsRangeWithTheLine)
+// Each bounded value just outside either end of its range, saved by save
+// (SavedText or SavedArchive) and opened: the file is refused with one
+// message, which expected gives, and nothing of it stays.
+template <class Save, class Expected> void ExpectEachValueJustOutsideRefused(Save save, Expected expected)
 {
     for (const Bounded& b : kBounded) {
         for (const int side : {-1, 1}) {
             const double bad = JustOutside(side < 0 ? b.range.low : b.range.high, side);
             SCOPED_TRACE(std::string(b.what) + " at " + Text(bad));
-            const std::string path = SavedText([&](const Model& m) { Set(m, b, bad); }, "value-out-of-range.cla");
-            const int line = LineHolding(ReadTextFile(path), Text(bad));
-            ASSERT_NE(line, 0);
+            const std::string path = save([&](const Model& m) { Set(m, b, bad); }, "value-out-of-range.cla");
             MessageBoxRecorder boxes;
             CTalusimDoc doc;
             EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
             ASSERT_EQ(boxes.messages.size(), 1u);
-            EXPECT_EQ(boxes.messages[0], std::string(kInvalid) + "\nLine " + std::to_string(line) +
-                                             " holds a value outside the range " + Text(b.range.low) + " to " +
-                                             Text(b.range.high) + ".");
+            EXPECT_EQ(boxes.messages[0], expected(path, b, bad));
             EXPECT_EQ(doc.GetDatabase()->GetEntityCount(), 0);
             EXPECT_EQ(doc.GetSlope(), nullptr);
         }
     }
 }
 
+std::string RangeText(const Bounded& b) { return Text(b.range.low) + " to " + Text(b.range.high) + "."; }
+
+}  // namespace
+
+TEST(ModelValueRanges, TheTextReaderRefusesAValueOutsideItsDialogsRangeWithTheLine)
+{
+    ExpectEachValueJustOutsideRefused(SavedText, [](const std::string& path, const Bounded& b, double bad) {
+        const int line = LineHolding(ReadTextFile(path), Text(bad));
+        EXPECT_NE(line, 0) << "the file holds the value on one line";
+        return std::string(kInvalid) + "\nLine " + std::to_string(line) + " holds a value outside the range " +
+               RangeText(b);
+    });
+}
+
 TEST(ModelValueRanges, TheArchiveReaderRefusesAValueOutsideItsDialogsRangeWithTheValueNamed)
 {
-    for (const Bounded& b : kBounded) {
-        for (const int side : {-1, 1}) {
-            const double bad = JustOutside(side < 0 ? b.range.low : b.range.high, side);
-            SCOPED_TRACE(std::string(b.what) + " at " + Text(bad));
-            const std::string path = SavedArchive([&](const Model& m) { Set(m, b, bad); }, "value-out-of-range.cla");
-            MessageBoxRecorder boxes;
-            CTalusimDoc doc;
-            EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
-            ASSERT_EQ(boxes.messages.size(), 1u);
-            EXPECT_EQ(boxes.messages[0], "Unable to load file\n" + path + "\nThe file's " + b.what + ", " + Text(bad) +
-                                             ", is outside the range " + Text(b.range.low) + " to " +
-                                             Text(b.range.high) + ".");
-            EXPECT_EQ(doc.GetDatabase()->GetEntityCount(), 0);
-            EXPECT_EQ(doc.GetSlope(), nullptr);
-        }
-    }
+    ExpectEachValueJustOutsideRefused(SavedArchive, [](const std::string& path, const Bounded& b, double bad) {
+        return "Unable to load file\n" + path + "\nThe file's " + b.what + ", " + Text(bad) +
+               ", is outside the range " + RangeText(b);
+    });
 }
 
 // Every value a dialog can give, set to either end of its range, survives
