@@ -52,6 +52,10 @@ inline constexpr CSettingRange<double> kSeederRadiusRange{0.0, 1e8};
 // kStdDevRange.
 inline constexpr CSettingRange<double> kBarrierCapacityRange{0.0, 1e308};
 
+// The Material Wizard's field data: how many rocks ended at one observed
+// location.
+inline constexpr CSettingRange<int> kWizardQuantityRange{1, 999};
+
 // The disc runs: the Disc Setup's time to finish and the time-step player's
 // skip count. The display mode is one of the player's three (2190 one step,
 // 2191 all discs, 2192 all paths).

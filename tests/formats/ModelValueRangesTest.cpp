@@ -381,3 +381,37 @@ TEST(ModelValueRanges, ABarriersGreyedValuesAreKeptAsTheyAre)
     }
     EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
 }
+
+// The Material Wizard's field data hold a quantity of rocks per location,
+// 1 to 999 in its grid: a file's quantity outside refuses the file with its
+// line, and the ends open.
+TEST(ModelValueRanges, TheMaterialWizardsQuantitiesAreHeldToItsGrid)
+{
+    const std::string good = ReadTextFile(FixturePath("hand-written.cla"));
+    const std::string item = "12.5 1\r\n";
+    const std::size_t at = good.find(item);
+    ASSERT_NE(at, std::string::npos);
+    const int line = LineHolding(good, "12.5");
+    ASSERT_NE(line, 0);
+    const auto withQuantity = [&](const char* quantity) {
+        return good.substr(0, at) + "12.5 " + quantity + "\r\n" + good.substr(at + item.size());
+    };
+    for (const char* quantity : {"0", "1000", "-2000000000"}) {
+        SCOPED_TRACE(quantity);
+        MessageBoxRecorder boxes;
+        CTalusimDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(WriteTextFile("wizard-quantity.cla", withQuantity(quantity)).c_str()));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], std::string(kInvalid) + "\nLine " + std::to_string(line) +
+                                         " holds a value outside the range 1 to 999.");
+        EXPECT_EQ(doc.GetDatabase()->GetEntityCount(), 0);
+    }
+    for (const int quantity : {1, 999}) {
+        MessageBoxRecorder boxes;
+        CTalusimDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(
+            WriteTextFile("wizard-quantity.cla", withQuantity(std::to_string(quantity).c_str())).c_str()));
+        EXPECT_EQ(doc.GetWizardItem(0).code, quantity);
+        EXPECT_TRUE(boxes.messages.empty());
+    }
+}
