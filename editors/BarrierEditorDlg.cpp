@@ -5,7 +5,6 @@
 #include "res/dialogs-editors.h"
 
 namespace {
-constexpr double kMaxCapacity = 1e308;
 constexpr int kCoefficientEdits[] = {IDC_BE_RN_MEAN, IDC_BE_RN_SD, IDC_BE_RT_MEAN, IDC_BE_RT_SD};
 
 void SetReadOnly(HWND dialog, int id, bool readOnly)
@@ -59,13 +58,13 @@ void CBarrierEditorDlg::DoDataExchange(CDataExchange* pDX)
     m_likeCollector = static_cast<BYTE>(likeCollector != 0);
     // An infinite capacity greys the edit: what it holds does not count then.
     if (!m_infinite || !pDX->m_bSaveAndValidate)
-        ExchangeReal(pDX, IDC_BE_CAPACITY, m_capacity, 0.0, kMaxCapacity);
-    ExchangeReal(pDX, IDC_BE_RN_MEAN, m_rnMean, 0.0, 1.0);
+        ExchangeReal(pDX, IDC_BE_CAPACITY, m_capacity, kBarrierCapacityRange.low, kBarrierCapacityRange.high);
+    ExchangeReal(pDX, IDC_BE_RN_MEAN, m_rnMean, kRestitutionRange.low, kRestitutionRange.high);
     // The spreads are the user's only in a custom response (the perfect ones
     // set them to 0); there they are checked as the means are.
     const bool custom = m_response == CTalusimBarrier::kCustom;
     ExchangeStdDev(pDX, IDC_BE_RN_SD, m_rnSd, custom);
-    ExchangeReal(pDX, IDC_BE_RT_MEAN, m_rtMean, 0.0, 1.0);
+    ExchangeReal(pDX, IDC_BE_RT_MEAN, m_rtMean, kRestitutionRange.low, kRestitutionRange.high);
     ExchangeStdDev(pDX, IDC_BE_RT_SD, m_rtSd, custom);
     if (!pDX->m_bSaveAndValidate)
         UpdateResponseControls();

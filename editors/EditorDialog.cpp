@@ -64,7 +64,7 @@ void ExchangeStdDev(CDataExchange* pDX, int id, double& value, bool checked)
 
 void ExchangeCoordinate(CDataExchange* pDX, int id, double& value)
 {
-    ExchangeReal(pDX, id, value, -COORDINATE_LIMIT, COORDINATE_LIMIT);
+    ExchangeReal(pDX, id, value, kCoordinateRange.low, kCoordinateRange.high);
 }
 
 void ExchangeName(CDataExchange* pDX, int id, CString& name, int maxChars)

@@ -14,6 +14,7 @@
 #include "framework/Exception.h"
 #include "framework/MessageBox.h"
 #include "model/DocumentDependencies.h"
+#include "model/SettingLimits.h"
 #include "res/dialogs-wizard.h"
 
 namespace {
@@ -181,7 +182,7 @@ BOOL CMaterialWizardDlg::ReadFieldData(std::vector<double>& values, std::vector<
             if (!AfxParseDecimal(xText, x))
                 valid = false;
             quantity = atol(qText);
-            if (quantity < 1 || quantity > 999)
+            if (quantity < kWizardQuantityRange.low || quantity > kWizardQuantityRange.high)
                 valid = false;
         }
         if (!valid) {

@@ -120,9 +120,8 @@ bool ReadCrspFile(LPCSTR path, std::vector<CrspCell>& cells, CString& error)
         }
         // A cell takes the limits a typed value gets: its roughness is a
         // standard deviation, its ends are coordinates of the model.
-        const CSettingRange<double> coordinates{-COORDINATE_LIMIT, COORDINATE_LIMIT};
-        if (!kStdDevRange.Holds(v[0]) || !coordinates.Holds(v[3]) || !coordinates.Holds(v[4]) ||
-            !coordinates.Holds(v[5]) || !coordinates.Holds(v[6])) {
+        if (!kStdDevRange.Holds(v[0]) || !kCoordinateRange.Holds(v[3]) || !kCoordinateRange.Holds(v[4]) ||
+            !kCoordinateRange.Holds(v[5]) || !kCoordinateRange.Holds(v[6])) {
             error.Format("Unable to read the CRSP file\n%s\n(line %d holds a roughness outside 0 to %g or a "
                          "coordinate beyond %g either way)",
                          path, j + 2, STDDEV_LIMIT, COORDINATE_LIMIT);

@@ -404,8 +404,9 @@ bool CTalusimDoc::ReadWizardSection(CDocumentTextReader& file, int /*version*/)
         return false;
     m_strWizardText = line.c_str();
     for (int i = 0; i < count; ++i) {
+        // The quantity as the wizard's grid takes it.
         double v[2];
-        if (!file.ReadFields("ri", v))
+        if (!file.ReadFields("ri", v) || !file.Hold(static_cast<int>(v[1]), kWizardQuantityRange))
             return false;
         AddWizardItem(CWizardItem{v[0], static_cast<int>(v[1])});
     }

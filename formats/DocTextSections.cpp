@@ -2,6 +2,7 @@
 // materials, the slope, rock paths, collectors and barriers.
 #include "model/DocumentDependencies.h"
 
+#include <initializer_list>
 #include <memory>
 #include "formats/DocumentTextFile.h"
 #include "model/SettingLimits.h"
@@ -21,6 +22,32 @@ bool ReadSectionCount(CDocumentTextReader& file, int& count)
     if (!ScanInt(line, count))
         count = 0;
     return count >= 0 && static_cast<std::size_t>(count) <= file.LinesLeft();
+}
+
+// The values of the line last read, each held to the range of the dialog
+// that sets it (none: any finite number, which reading already ensures), so
+// that a file gives the model nothing its editors would refuse. The line is
+// refused at the first value outside.
+using Range = const CSettingRange<double>*;
+bool HoldLine(CDocumentTextReader& file, const double* values, std::initializer_list<Range> ranges)
+{
+    const double* value = values;
+    for (Range range : ranges) {
+        if (range != nullptr && !file.Hold(*value, *range))
+            return false;
+        ++value;
+    }
+    return true;
+}
+
+bool ReadCoordinates(CDocumentTextReader& file, double* values, int count)
+{
+    if (!file.ReadReals(values, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!file.Hold(values[i], kCoordinateRange))
+            return false;
+    return true;
 }
 
 void WriteHits(CDocumentTextWriter& file, CTalusimBarrier* object)
@@ -97,9 +124,19 @@ bool CTalusimDoc::ReadSeedersSection(CDocumentTextReader& file, int /*version*/)
     if (!ReadSectionCount(file, count))
         return false;
     for (int k = 0; k < count; ++k) {
+        // Mean and standard deviation of the horizontal and the vertical
+        // velocity, the mass, the radius and the angular velocity, as Define
+        // Initial Conditions takes them. The angular velocity's spread is
+        // held even where the project does not consider angular velocity and
+        // the dialog greys it: the seeder keeps it for when that changes.
+        const Range ranges[5][2] = {{nullptr, &kStdDevRange},
+                                    {nullptr, &kStdDevRange},
+                                    {&kSeederMassRange, &kStdDevRange},
+                                    {&kSeederRadiusRange, nullptr},
+                                    {nullptr, &kStdDevRange}};
         double v[5][2];
-        for (auto& pair : v)
-            if (!file.ReadReals(pair, 2))
+        for (int i = 0; i < 5; ++i)
+            if (!file.ReadReals(v[i], 2) || !HoldLine(file, v[i], {ranges[i][0], ranges[i][1]}))
                 return false;
         int vertices = 0;
         if (!file.ReadCount(vertices))
@@ -116,7 +153,7 @@ bool CTalusimDoc::ReadSeedersSection(CDocumentTextReader& file, int /*version*/)
         seeder->SetGroupId(vertices == 1 ? GROUP_POINT_SEEDER : GROUP_LINE_SEEDER);
         for (int i = 0; i < vertices; ++i) {
             double p[2];
-            if (!file.ReadReals(p, 2))
+            if (!ReadCoordinates(file, p, 2))
                 return false;
             seeder->AddPoint(p[0], p[1]);
         }
@@ -160,8 +197,13 @@ bool CTalusimDoc::ReadMaterialsSection(CDocumentTextReader& file, int /*version*
         int id = 0, defaults = 0;
         COLORREF colour = 0;
         double rn[4], friction[3];
+        // As the Material Editor takes them. The friction angle is held even
+        // where the project takes it from elsewhere and the editor greys it:
+        // the material keeps it for when that setting changes.
         if (!file.ReadInt(id) || !file.ReadInt(defaults) || !file.ReadColour(colour) || !file.ReadReals(rn, 4) ||
-            !file.ReadReals(friction, 3))
+            !HoldLine(file, rn, {&kRestitutionRange, &kStdDevRange, &kRestitutionRange, &kStdDevRange}) ||
+            !file.ReadReals(friction, 3) ||
+            !HoldLine(file, friction, {&kFrictionAngleRange, &kStdDevRange, &kStdDevRange}))
             return false;
         if (!CreateOrUpdateMaterial(CString(name.c_str()), colour, rn[0], rn[1], rn[2], rn[3], friction[0],
                                     friction[1], friction[2], id))
@@ -244,7 +286,10 @@ bool CTalusimDoc::ReadSlopeSection(CDocumentTextReader& file, int /*version*/)
         double v[4];
         int id = 0;
         std::string name;
-        if (!file.ReadReals(v, 4))
+        // A point and its standard deviations in x and y, as the Slope
+        // Editor takes them.
+        if (!file.ReadReals(v, 4) ||
+            !HoldLine(file, v, {&kCoordinateRange, &kCoordinateRange, &kStdDevRange, &kStdDevRange}))
             return false;
         if (!file.ReadNameLine(name))  // the material's name, for people only
             return false;
@@ -367,7 +412,7 @@ bool CTalusimDoc::ReadCollectorsSection(CDocumentTextReader& file, int version)
     for (int k = 0; k < count; ++k) {
         std::string name;
         double p[4];
-        if (!file.ReadNameLine(name) || !file.ReadReals(p, 4))
+        if (!file.ReadNameLine(name) || !ReadCoordinates(file, p, 4))
             return false;
         auto* c = CTalusimBarrier::NewOfGroup(CString(name.c_str()), CAT_PLACED, GROUP_COLLECTOR);
         c->SetPoints(p[0], p[1], p[2], p[3]);
@@ -411,17 +456,28 @@ bool CTalusimDoc::ReadBarriersSection(CDocumentTextReader& file, int /*version*/
         std::string name;
         double p[4], capacity[2], coefficients[4];
         int elasticity = 0, likeCollector = 0;
-        if (!file.ReadNameLine(name) || !file.ReadReals(p, 4) || !file.ReadIntWithOptional(elasticity, likeCollector))
+        if (!file.ReadNameLine(name) || !ReadCoordinates(file, p, 4) ||
+            !file.ReadIntWithOptional(elasticity, likeCollector))
             return false;
         if (!file.Hold(elasticity, CSettingRange<int>{1, 3}) || !file.Hold(likeCollector, CSettingRange<int>{0, 1}))
             return false;
-        if (!file.ReadFields("ir", capacity) || !file.ReadReals(coefficients, 4))
+        // As the Barrier Editor takes them: the capacity where it is not
+        // infinite, the means always, the standard deviations in a custom
+        // response (the perfect ones set them to 0, and the editor greys them).
+        const bool custom = elasticity == 3;
+        if (!file.ReadFields("ir", capacity))
+            return false;
+        const bool infinite = capacity[0] > 0;
+        if ((!infinite && !file.Hold(capacity[1], kBarrierCapacityRange)) || !file.ReadReals(coefficients, 4) ||
+            !HoldLine(file, coefficients,
+                      {&kRestitutionRange, custom ? &kStdDevRange : nullptr, &kRestitutionRange,
+                       custom ? &kStdDevRange : nullptr}))
             return false;
         auto* b = CTalusimBarrier::NewOfGroup(CString(name.c_str()), CAT_PLACED, GROUP_BARRIER);
         b->SetPoints(p[0], p[1], p[2], p[3]);
         b->SetElasticity(ELASTICITY_INELASTIC + elasticity - 1);
         b->SetCapacity(capacity[1]);
-        b->SetInfiniteCapacity(capacity[0] > 0);
+        b->SetInfiniteCapacity(infinite);
         b->SetCustomCoefficients(coefficients[0], coefficients[1], coefficients[2], coefficients[3]);
         b->SetSkipLengthCheck(likeCollector == 1);
         m_database.AddEntity(b, false);

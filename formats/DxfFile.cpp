@@ -8,6 +8,7 @@
 #include <new>
 #include "framework/Exception.h"
 #include "framework/File.h"
+#include "model/SettingLimits.h"
 
 namespace {
 
@@ -49,8 +50,10 @@ void CDxfFile::Fail(const CString& strWhy)
     m_bPairPending = false;
 }
 
-// A decimal number filling the whole value, spaces around it allowed.
-bool CDxfFile::ParseNumber(const CString& strValue, double& value)
+// A decimal number filling the whole value, spaces around it allowed, that
+// is a coordinate the model takes: one beyond COORDINATE_LIMIT either way
+// stops the reading, as it stops every other import.
+bool CDxfFile::ParseCoordinate(const CString& strValue, double& value)
 {
     const char* text = strValue;
     char* stop = nullptr;
@@ -59,6 +62,13 @@ bool CDxfFile::ParseNumber(const CString& strValue, double& value)
     if (stop == text || !IsBlank(stop) || !std::isfinite(v)) {
         CString why;
         why.Format("a number is expected for group %d, not \"%s\".", m_nCode, text);
+        Fail(why);
+        return false;
+    }
+    if (!kCoordinateRange.Holds(v)) {
+        CString why;
+        why.Format("group %d holds %s, a coordinate outside the range %g to %g.", m_nCode, text,
+                   kCoordinateRange.low, kCoordinateRange.high);
         Fail(why);
         return false;
     }
@@ -188,7 +198,7 @@ bool CDxfFile::ReadLineBody(CVector2D& a, CVector2D& b, CString& strLayer)
     const bool read = ReadBody([&](int code, const CString& value) {
         const int slot = code == 10 ? 0 : code == 20 ? 1 : code == 11 ? 2 : code == 21 ? 3 : -1;
         if (slot >= 0) {
-            if (!ParseNumber(value, v[slot]))
+            if (!ParseCoordinate(value, v[slot]))
                 return false;
             have[slot] = true;
         } else if (code == 8) {
@@ -225,11 +235,11 @@ bool CDxfFile::ReadVertexBody(CVector2D& p, CString& strLayer)
     bool haveX = false, haveY = false;
     const bool read = ReadBody([&](int code, const CString& value) {
         if (code == 10) {
-            if (!ParseNumber(value, p.x))
+            if (!ParseCoordinate(value, p.x))
                 return false;
             haveX = true;
         } else if (code == 20) {
-            if (!ParseNumber(value, p.y))
+            if (!ParseCoordinate(value, p.y))
                 return false;
             haveY = true;
         } else if (code == 8) {
@@ -257,13 +267,13 @@ void CDxfFile::ReadLwPolyline()
             m_strLwLayer = value;
             break;
         case 10:
-            if (!ParseNumber(value, x))
+            if (!ParseCoordinate(value, x))
                 return false;
             haveX = true;
             break;
         case 20: {
             double y;
-            if (!ParseNumber(value, y))
+            if (!ParseCoordinate(value, y))
                 return false;
             const size_t vertices = m_lwCoords.size() / 2;
             if (haveX && (m_nLwVertexCount <= 0 || vertices < static_cast<size_t>(m_nLwVertexCount))) {

@@ -103,7 +103,7 @@ private:
     void UnreadPair() { m_bPairPending = true; }
     bool ReadTextLine(CString& strLine);
     void Fail(const CString& strWhy);
-    bool ParseNumber(const CString& strValue, double& value);
+    bool ParseCoordinate(const CString& strValue, double& value);
     bool ParseInteger(const CString& strValue, long long& value);
 
     // Hands each group of the current entity to take(code, value), up to the next group 0,

@@ -91,7 +91,7 @@ std::string SettingText(double value)
 // holds it: a file cannot give the computation a size or a divisor that no
 // dialog would.
 template <class T>
-void HoldSetting(CArchive& ar, const char* what, T value, const CSettingRange<T>& range)
+void HoldSetting(CArchive& ar, LPCSTR what, T value, const CSettingRange<T>& range)
 {
     if (range.Holds(value))
         return;
@@ -99,6 +99,96 @@ void HoldSetting(CArchive& ar, const char* what, T value, const CSettingRange<T>
     reason.Format("The file's %s, %s, is outside the range %s to %s.", what, SettingText(value).c_str(),
                   SettingText(range.low).c_str(), SettingText(range.high).c_str());
     RefuseArchive(ar, reason);
+}
+
+// A value of one model object, named with its object for the message:
+// "Rn mean" of "the material \"Clay\"".
+void HoldValue(CArchive& ar, LPCSTR value, const CString& object, double number, const CSettingRange<double>& range)
+{
+    if (range.Holds(number))
+        return;
+    CString what;
+    what.Format("%s of %s", value, static_cast<LPCSTR>(object));
+    HoldSetting(ar, what, number, range);
+}
+
+// A point's coordinates: "start x" of "the barrier ...", or "x" of "slope vertex 2".
+void HoldPoint(CArchive& ar, LPCSTR which, const CString& object, CVector2D p)
+{
+    CString value;
+    value.Format("%sx", which);
+    HoldValue(ar, value, object, p.x, kCoordinateRange);
+    value.Format("%sy", which);
+    HoldValue(ar, value, object, p.y, kCoordinateRange);
+}
+
+// The model's values are held as the text reader holds them, to what the
+// dialogs that set them take: a material's as the Material Editor, a seeder's
+// as Define Initial Conditions, a barrier's as the Barrier Editor, and every
+// coordinate to COORDINATE_LIMIT either way. Only what the document keeps and
+// saves is looked at: placed seeders, barriers and collectors.
+void HoldModelValues(CArchive& ar, CREGDatabase& db)
+{
+    for (auto* m : CollectAs<CTalusimSlopeType>(db, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP)) {
+        const CString object = "the material \"" + m->GetName() + "\"";
+        HoldValue(ar, "Rn mean", object, m->GetRnMean(), kRestitutionRange);
+        HoldValue(ar, "Rn standard deviation", object, m->GetRnStdDev(), kStdDevRange);
+        HoldValue(ar, "Rt mean", object, m->GetRtMean(), kRestitutionRange);
+        HoldValue(ar, "Rt standard deviation", object, m->GetRtStdDev(), kStdDevRange);
+        HoldValue(ar, "friction angle mean", object, m->GetFrictionAngleMean(), kFrictionAngleRange);
+        HoldValue(ar, "friction angle standard deviation", object, m->GetFrictionAngleStdDev(), kStdDevRange);
+        HoldValue(ar, "roughness standard deviation", object, m->GetRoughnessStdDev(), kStdDevRange);
+    }
+    for (auto* slope : CollectAs<CTalusimSlope>(db, ID_ANY_CATEGORY, KIND_SLOPE, ID_ANY_GROUP)) {
+        for (int i = 0; i < slope->GetVertexCount(); ++i) {
+            CString object;
+            object.Format("slope vertex %d", i + 1);
+            const CPolyVertex v = slope->GetVertex(i);
+            HoldPoint(ar, "", object, v.Point());
+            HoldValue(ar, "x standard deviation", object, v.auxA, kStdDevRange);
+            HoldValue(ar, "y standard deviation", object, v.auxB, kStdDevRange);
+        }
+    }
+    int number = 0;
+    for (auto* s : CollectAs<CTalusimRaker>(db, CAT_PLACED, KIND_SEEDER, ID_ANY_GROUP)) {
+        CString object;
+        object.Format("seeder %d", ++number);
+        double vx, vy, vxSd, vySd, mass, massSd, radius, radiusSd, angular, angularSd;
+        s->GetVelocity(vx, vy, vxSd, vySd);
+        s->GetMass(mass, massSd);
+        s->GetRadius(radius, radiusSd);
+        s->GetAngularVelocity(angular, angularSd);
+        HoldValue(ar, "horizontal velocity standard deviation", object, vxSd, kStdDevRange);
+        HoldValue(ar, "vertical velocity standard deviation", object, vySd, kStdDevRange);
+        HoldValue(ar, "mass mean", object, mass, kSeederMassRange);
+        HoldValue(ar, "mass standard deviation", object, massSd, kStdDevRange);
+        HoldValue(ar, "radius mean", object, radius, kSeederRadiusRange);
+        HoldValue(ar, "angular velocity standard deviation", object, angularSd, kStdDevRange);
+        for (int i = 0; i < s->GetVertexCount(); ++i) {
+            CString point;
+            point.Format("point %d of %s", i + 1, static_cast<LPCSTR>(object));
+            HoldPoint(ar, "", point, s->GetVertexPoint(i));
+        }
+    }
+    for (auto* b : CollectAs<CTalusimBarrier>(db, CAT_PLACED, KIND_BARRIER, ID_ANY_GROUP)) {
+        const bool barrier = b->IsBarrier();
+        const CString object = (barrier ? "the barrier \"" : "the collector \"") + b->GetName() + "\"";
+        HoldPoint(ar, "start ", object, b->GetStartPoint());
+        HoldPoint(ar, "end ", object, b->GetEndPoint());
+        if (!barrier)
+            continue;
+        // The capacity where it is not infinite, the standard deviations in
+        // a custom response: the editor greys them otherwise.
+        if (!b->HasInfiniteCapacity())
+            HoldValue(ar, "capacity", object, b->GetCapacity(), kBarrierCapacityRange);
+        const bool custom = b->GetElasticity() == ELASTICITY_CUSTOM;
+        HoldValue(ar, "Rn mean", object, b->GetRnMean(), kRestitutionRange);
+        if (custom)
+            HoldValue(ar, "Rn standard deviation", object, b->GetRnStdDev(), kStdDevRange);
+        HoldValue(ar, "Rt mean", object, b->GetRtMean(), kRestitutionRange);
+        if (custom)
+            HoldValue(ar, "Rt standard deviation", object, b->GetRtStdDev(), kStdDevRange);
+    }
 }
 
 // The archive names the settings record by its class: naming the class here
@@ -168,6 +258,7 @@ void CTalusimDoc::ReadLegacyArchive(CArchive& ar)
     for (auto* seeder : CollectAs<CTalusimRaker>(m_database, CAT_PLACED, KIND_SEEDER, ID_ANY_GROUP))
         if (seeder->GetVertexCount() < 1)
             RefuseArchive(ar, "The file holds a seeder without a point.");
+    HoldModelValues(ar, m_database);
     SyncLegacySettings(false);
     // The disc run's time to finish stays with the document when its results
     // go, and is saved with it: it is held as the Disc Setup holds it.

@@ -3,6 +3,8 @@
 // that a file can never give the document a value no dialog would take.
 #pragma once
 
+#include "geometry/Constants.h"
+
 // A closed range of values.
 template <class T> struct CSettingRange {
     T low;
@@ -25,16 +27,34 @@ inline constexpr CSettingRange<int> kRandomSeedRange{2, 2000000000};
 
 // The largest standard deviation a model value may be given: beyond it a
 // sampled value (a seeder's velocity or mass above all) would leave the
-// computation nothing it can follow. Coordinates end at COORDINATE_LIMIT
-// (geometry/Constants.h).
+// computation nothing it can follow.
 inline constexpr double STDDEV_LIMIT = 1e9;
 inline constexpr CSettingRange<double> kStdDevRange{0.0, STDDEV_LIMIT};
+// Every coordinate of the model: a slope vertex, a seeder's point, a barrier's
+// or a collector's end (COORDINATE_LIMIT, geometry/Constants.h).
+inline constexpr CSettingRange<double> kCoordinateRange{-COORDINATE_LIMIT, COORDINATE_LIMIT};
 
 // A material's means, as the Material Editor takes them: the coefficients of
 // restitution Rn and Rt, and the friction angle in degrees. The imports hold
 // a file's materials to the same.
 inline constexpr CSettingRange<double> kRestitutionRange{0.0, 1.0};
 inline constexpr CSettingRange<double> kFrictionAngleRange{0.0, 90.0};
+
+// Define Initial Conditions: a seeder's mean mass and its rocks' mean radius.
+// The velocities and the angular velocity may be any finite number, and so
+// may the radius's standard deviation; the other standard deviations take
+// kStdDevRange.
+inline constexpr CSettingRange<double> kSeederMassRange{0.001, 1e8};
+inline constexpr CSettingRange<double> kSeederRadiusRange{0.0, 1e8};
+
+// The Barrier Editor: the energy capacity, where it is not infinite. A custom
+// response's Rn and Rt means take kRestitutionRange, its standard deviations
+// kStdDevRange.
+inline constexpr CSettingRange<double> kBarrierCapacityRange{0.0, 1e308};
+
+// The Material Wizard's field data: how many rocks ended at one observed
+// location.
+inline constexpr CSettingRange<int> kWizardQuantityRange{1, 999};
 
 // The disc runs: the Disc Setup's time to finish and the time-step player's
 // skip count. The display mode is one of the player's three (2190 one step,

@@ -42,6 +42,16 @@ protected:
         f.Write(text.data(), static_cast<UINT>(text.size()));
     }
 
+    // The text imported into the document, with the messages it gave alone.
+    bool Import(const std::string& text, CTalusimDoc* doc)
+    {
+        g_importMessages.clear();
+        Write(text);
+        CStdioFile file(m_path.c_str(), CFile::modeRead | CFile::typeText);
+        CDxfSlopeImporter importer(&file, doc);
+        return importer.ReadPolylines();
+    }
+
     std::string m_path;
     AfxMessageBoxHook m_previous = nullptr;
 };
@@ -173,4 +183,68 @@ TEST_F(ImportFixture, ReplacesTheDocumentsSlopeOnlyWithSomethingToImport)
     EXPECT_EQ(doc->GetSlope()->GetVertexPoint(2), CVector2D(9, 2.5));
     EXPECT_TRUE(doc->GetSlope()->IsVisible());
     EXPECT_EQ(g_importMessages.size(), 1u);
+}
+
+// A coordinate beyond the model's limit stops the import with its line, as
+// it stops every other import, whatever entity holds it; the slope stays as
+// it was. Coordinates at the limit make the slope.
+TEST_F(ImportFixture, ACoordinateBeyondTheLimitIsRefusedWithItsLine)
+{
+    const auto line = [](const char* x1, const char* y1, const char* x2, const char* y2) {
+        return std::string("  0\nLINE\n  8\nSLOPE\n 10\n") + x1 + "\n 20\n" + y1 + "\n 11\n" + x2 + "\n 21\n" + y2 +
+               "\n  0\nEOF\n";
+    };
+    const auto polyline = [](const char* x, const char* y) {
+        return std::string("  0\nPOLYLINE\n  8\nSLOPE\n  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n") + x +
+               "\n 20\n" + y + "\n  0\nSEQEND\n  0\nEOF\n";
+    };
+    const auto lwpolyline = [](const char* x, const char* y) {
+        return std::string("  0\nLWPOLYLINE\n  8\nSLOPE\n 90\n2\n 10\n0\n 20\n0\n 10\n") + x + "\n 20\n" + y +
+               "\n  0\nEOF\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const char kRange[] = ", a coordinate outside the range -1e+09 to 1e+09.";
+    const Case cases[] = {
+        {"a line's start x", line("-1000001000", "0", "1", "0"), "Line 6 of the DXF file: group 10 holds -1000001000"},
+        {"a line's start y", line("0", "1.000001e9", "1", "0"), "Line 8 of the DXF file: group 20 holds 1.000001e9"},
+        {"a line's end x", line("0", "0", "1.000001e+09", "0"), "Line 10 of the DXF file: group 11 holds 1.000001e+09"},
+        {"a line's end y", line("0", "0", "1", "-1.000001e9"), "Line 12 of the DXF file: group 21 holds -1.000001e9"},
+        {"a polyline vertex's x", polyline("-1.000001e9", "0"), "Line 14 of the DXF file: group 10 holds -1.000001e9"},
+        {"a polyline vertex's y", polyline("0", "1.000001e9"), "Line 16 of the DXF file: group 20 holds 1.000001e9"},
+        {"a light polyline's x", lwpolyline("1.000001e9", "0"), "Line 12 of the DXF file: group 10 holds 1.000001e9"},
+        {"a light polyline's y", lwpolyline("0", "-1.000001e9"), "Line 14 of the DXF file: group 20 holds -1.000001e9"},
+    };
+    auto doc = std::make_unique<CTalusimDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    doc->AppendSlopeVertex(0, 5);
+    doc->AppendSlopeVertex(3, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Import(c.text, doc.get()));
+        ASSERT_EQ(g_importMessages.size(), 1u);
+        EXPECT_EQ(g_importMessages[0], std::string(c.message) + kRange);
+        ASSERT_EQ(doc->GetSlope()->GetVertexCount(), 2);
+        EXPECT_EQ(doc->GetSlope()->GetVertexPoint(1), CVector2D(3, 1));
+    }
+
+    const struct Edge {
+        const char* what;
+        std::string text;
+        CVector2D end;
+    } edges[] = {
+        {"a line", line("-1e9", "1e9", "1e+09", "-1e+09"), CVector2D(1e9, -1e9)},
+        {"a polyline", polyline("1e+09", "1e9"), CVector2D(1e9, 1e9)},
+        {"a light polyline", lwpolyline("1e9", "-1e9"), CVector2D(1e9, -1e9)},
+    };
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.what);
+        EXPECT_TRUE(Import(e.text, doc.get()));
+        EXPECT_TRUE(g_importMessages.empty());
+        ASSERT_EQ(doc->GetSlope()->GetVertexCount(), 2);
+        EXPECT_EQ(doc->GetSlope()->GetVertexPoint(1), e.end);
+    }
 }
