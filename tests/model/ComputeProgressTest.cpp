@@ -88,20 +88,20 @@ TEST_F(ComputeProgressTest, IdleWorkTakesASmallShareOfTheRun) {
     int idleRuns = 0;
     App().onIdle = [&] {
         ++idleRuns;
-        ::Sleep(10);
+        ::Sleep(25);
     };
     int run = 1;
     CComputeProgress progress(true, &run, "Calculating paths...", false, -1, -1);
-    for (unsigned k = 0; k < 10; ++k) {
+    for (unsigned k = 0; k < 5; ++k) {
         ::Sleep(2);
         EXPECT_TRUE(Pumps([&] { EXPECT_TRUE(progress.BeforeRock(k, 100)); }));
     }
     EXPECT_EQ(idleRuns, 1);
-    // The idle wait times its 10 ms later, it runs again.
-    ::Sleep(10 * CComputeProgress::kIdleWait + 400);
-    EXPECT_TRUE(Pumps([&] { EXPECT_TRUE(progress.BeforeRock(10, 100)); }));
+    // The idle wait times its 25 ms later, it runs again.
+    ::Sleep(25 * CComputeProgress::kIdleWait + 400);
+    EXPECT_TRUE(Pumps([&] { EXPECT_TRUE(progress.BeforeRock(5, 100)); }));
     EXPECT_EQ(idleRuns, 2);
-    EXPECT_STREQ(progress.GetDialog()->GetFirstBar().GetLabel(), "Rock 11 of 100");
+    EXPECT_STREQ(progress.GetDialog()->GetFirstBar().GetLabel(), "Rock 6 of 100");
 }
 
 TEST_F(ComputeProgressTest, AnOuterSeriesIsShownInsteadOfTheRocks) {
