@@ -298,7 +298,7 @@ void CWorkingDlg::EnableTopLevelWindows()
     m_disabled.clear();
 }
 
-int CWorkingDlg::PumpMessages()
+int CWorkingDlg::PumpMessages(bool idleWork)
 {
     // Once the dialog is closed (Cancel, here or in a message pumped below)
     // the program's windows are enabled again, while the run goes on to its
@@ -337,14 +337,21 @@ int CWorkingDlg::PumpMessages()
         }
     }
     if (thread != nullptr)
-    {
         thread->m_msgCur = dispatching;
-        LONG count = 0;
-        while (thread->OnIdle(count++))
-        {
-        }
-    }
+    if (idleWork)
+        RunIdleWork();
     return 1;
+}
+
+void CWorkingDlg::RunIdleWork()
+{
+    CWinThread* thread = AfxGetThread();
+    if (!m_bOpen || thread == nullptr)
+        return;
+    LONG count = 0;
+    while (thread->OnIdle(count++))
+    {
+    }
 }
 
 int CWorkingDlg::SetBar(CWorkingDlg& dlg, CProgressBarsWnd& bar, int percent, int current, int total)

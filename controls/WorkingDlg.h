@@ -97,11 +97,14 @@ public:
     CWorkingDlg(const CWorkingDlg&) = delete;
     CWorkingDlg& operator=(const CWorkingDlg&) = delete;
 
-    // Processes every pending message, then the application's idle work.
-    // 0 when the application is quitting (the quit is posted again so that
-    // the application's own loop still ends), else 1. Once the dialog is
-    // closed nothing is pumped (1).
-    int PumpMessages();
+    // Processes every pending message, then the application's idle work
+    // unless the caller leaves it out (a computation that pumps often runs
+    // the idle work less often than it pumps). 0 when the application is
+    // quitting (the quit is posted again so that the application's own loop
+    // still ends), else 1. Once the dialog is closed nothing is pumped (1).
+    int PumpMessages(bool idleWork = true);
+    // The application's idle work alone (nothing once the dialog is closed).
+    void RunIdleWork();
     // 0 when the dialog window no longer exists.
     int SetProgress(int percent, int current, int total);
     int SetSecondaryProgress(int percent, int current, int total);

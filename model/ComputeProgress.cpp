@@ -39,9 +39,22 @@ CComputeProgress::~CComputeProgress()
 
 bool CComputeProgress::Pump()
 {
-    if (m_dialog != nullptr && !m_bQuitting && m_dialog->PumpMessages() == 0)
+    if (m_dialog == nullptr || m_bQuitting)
+        return !m_bQuitting;
+    if (m_dialog->PumpMessages(false) == 0)
+    {
         m_bQuitting = true;
-    return !m_bQuitting;
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (!m_bIdleDone || s_interval.count() == 0 || start - m_lastIdle >= kIdleWait * m_idleCost)
+    {
+        m_dialog->RunIdleWork();
+        m_bIdleDone = true;
+        m_lastIdle = std::chrono::steady_clock::now();
+        m_idleCost = m_lastIdle - start;
+    }
+    return true;
 }
 
 bool CComputeProgress::BeforeRock(unsigned k, unsigned n)

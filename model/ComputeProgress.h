@@ -13,6 +13,16 @@
 // so far, is still expected to last that long; shorter runs finish without
 // it flashing up. A series of runs (an outer progress) shows it at once,
 // since the series as a whole is long.
+//
+// Each pump ends with the application's idle work: the update handlers of
+// the main window's toolbars and menus and the status bar's panes. It costs
+// milliseconds (tens of them on a loaded machine), which at one pump every
+// update interval would take a large share of the run. The idle work runs
+// at the first pump and then only once the time since it last ran is at
+// least the idle wait times what it cost last: at most a twentieth of the
+// run goes into it, however slow it is. The messages themselves (the
+// dialog's repaint, Cancel) are pumped at every update. With no update
+// interval nothing is throttled: every rock pumps, idle work included.
 #pragma once
 
 #include <chrono>
@@ -42,13 +52,17 @@ public:
     bool IsQuitting() const { return m_bQuitting; }
     CWorkingDlg* GetDialog() const { return m_dialog.get(); }
 
-    // The shortest time between two updates; 0 updates before every rock.
+    // The shortest time between two updates; 0 updates before every rock,
+    // with the idle work every time.
     static void SetUpdateInterval(std::chrono::milliseconds interval) { s_interval = interval; }
     static std::chrono::milliseconds GetUpdateInterval() { return s_interval; }
     // How long a run goes on before the dialog is shown, and how long it must
     // still be expected to go on then; 0 shows it at once.
     static void SetShowDelay(std::chrono::milliseconds delay) { s_showDelay = delay; }
     static std::chrono::milliseconds GetShowDelay() { return s_showDelay; }
+
+    // How many times its own cost the idle work waits before it runs again.
+    static constexpr int kIdleWait = 19;
 
     // The share shown for step k of n: at least 1 percent, so the bar never shows 0.
     static int Percent(unsigned long long k, unsigned long long n);
@@ -67,6 +81,9 @@ private:
     bool m_bUpdated = false;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastUpdate{};
+    bool m_bIdleDone = false;
+    std::chrono::steady_clock::time_point m_lastIdle{};
+    std::chrono::steady_clock::duration m_idleCost{};
     static inline std::chrono::milliseconds s_interval{50};
     static inline std::chrono::milliseconds s_showDelay{400};
 };

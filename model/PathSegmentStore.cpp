@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/FreshPages.h"
+
 CPathSegmentPlace CPathSegmentStore::NewPlace() const
 {
     CPathSegmentPlace place;
@@ -64,6 +66,9 @@ void CPathSegmentStore::OpenBlock(size_t room)
     {
         std::vector<CTalusimPathSegment> larger;
         larger.reserve(room);
+        // Pieces fill a block from its start to its end: its pages are
+        // brought in at once rather than faulted in one by one.
+        BringInPages(larger.data(), larger.capacity() * sizeof(CTalusimPathSegment));
         block.swap(larger);
     }
 }

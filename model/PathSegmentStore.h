@@ -44,7 +44,8 @@ public:
     // No pieces and no blocks.
     void Release();
 
-    // Pieces a new block holds at least: 2.6 MB, reserved untouched.
+    // Pieces a new block holds at least: 2.6 MB, its pages brought in when
+    // it is reserved (pieces fill it from start to end).
     static constexpr size_t kBlockPieces = 32768;
 
 private:

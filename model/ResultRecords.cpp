@@ -1,9 +1,11 @@
 #include "model/ResultRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <new>
 #include <utility>
 #include "geometry/ArchiveNumbers.h"
+#include "model/FreshPages.h"
 
 // ---------------------------------------------------------------------------
 // CDistributionSamples
@@ -101,10 +103,13 @@ void* CDistributionSamples::Append()
     size_t place = 0;
     const size_t k = ChunkOf(m_count, place);
     // A chunk is taken whole when its first passage comes (a chunk kept from
-    // an earlier computation serves again); its pages are touched only as
-    // passages fill them.
+    // an earlier computation serves again); its pages are brought in a
+    // stretch at a time as passages reach them, so that a location holds
+    // little more memory than its passages need.
     if (k == m_chunks.size())
         m_chunks.push_back(std::make_unique_for_overwrite<Passage[]>(ChunkPassages(k)));
+    if (place % kPagesAheadPassages == 0)
+        BringInPages(&m_chunks[k][place], std::min(kPagesAheadPassages, ChunkPassages(k) - place) * sizeof(Passage));
     ++m_count;
     return &m_chunks[k][place];
 }

@@ -65,12 +65,15 @@ public:
     void SerializeLegacyArrays(CArchive& ar);
 
     // Passages a block holds (768 kB). A location that fills blocks takes one
-    // allocation per 16,384 passages, its pages touched only as passages fill
+    // allocation per 16,384 passages, its pages brought in as passages reach
     // them; before that it grows through chunks of 64, 64, 128, ... 8,192
     // passages (a block's worth together), so that one few rocks pass takes a
     // few kilobytes.
     static constexpr size_t kBlockPassages = 16384;
     static constexpr size_t kFirstChunkPassages = 64;
+    // Passages whose pages are brought in together (48 kB) as the first of
+    // them is written.
+    static constexpr size_t kPagesAheadPassages = 1024;
 
 private:
     struct Passage

@@ -18,7 +18,18 @@ windows_args() {
   done
 }
 
+# On a display without a window manager (a bare X server), Wine waits two
+# seconds for one whenever a window with a caption goes away: every dialog
+# closed, the Working dialog of a long Compute among them. There the
+# program's windows are left unmanaged, as in the test sessions; a desktop's
+# window manager keeps managing them.
+leave_windows_unmanaged_without_wm() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null || true
+}
+
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  leave_windows_unmanaged_without_wm
   mapfile -t args < <(windows_args "$@")
   exec wine "$exe" ${args[@]+"${args[@]}"}
 fi

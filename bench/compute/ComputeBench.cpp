@@ -2,8 +2,11 @@
 //
 // First, the first Compute of 10,000 rocks on a document just opened: each
 // measurement runs in a process of its own (bench_compute --first doc.cla),
-// which opens the document, computes once, computes again on the memory the
-// first one took, then throws the same rocks through the engine alone; the
+// which starts the program as clastor.exe doc.cla does (its main window, the
+// document opened in its window with its views), runs the Compute command
+// as a click on it does (the Working dialog and the views included, on a
+// document whose results were never cleared), computes again on the memory
+// the first one took, then throws the same rocks through the engine alone; the
 // median of five such processes is printed with its ratio to the engine
 // alone, what the results cost over the engine (the second compute's extra
 // time: writing them; the first's over the second: the fresh pages and
@@ -28,7 +31,9 @@
 // series, then a benched slope built here (saved to a temporary file and
 // opened like the user's) and the documents in the project's examples/
 // folder. --locations: the series alone. --first doc.cla [rocks]: one
-// measuring process. --save file.cla, --save-locations N
+// measuring process. --open-compute doc.cla: the user's path alone (open,
+// Compute, the views drawn), for timing whole processes. --save file.cla,
+// --save-locations N
 // file.cla: the benched slope, or the twenty-segment slope with N locations,
 // saved for measuring by hand.
 #include <windows.h>
@@ -48,11 +53,16 @@
 
 #include "model/DocumentDependencies.h"
 
+#include "app/MainFrame.h"
+#include "app/SplashWnd.h"
+#include "app/TalusimApp.h"
 #include "engine/Random.h"
 #include "formats/DocumentFormats.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 #include "model/RunSeeders.h"
+#include "program/ProgramViews.h"
+#include "res/resource.h"
 #include "../support/BenchDocuments.h"
 
 namespace
@@ -143,17 +153,116 @@ int PieceCount(const CTalusimDoc& doc)
     return pieces;
 }
 
-// The child's work: open, compute once, then the engine alone on the same
-// rocks. Prints one line the parent reads.
-int FirstCompute(const char* path, int rocks)
+// The program as clastor.exe starts it on a document named on its command
+// line: main window, the document in its window with its views, drawn.
+class CUserSession
 {
-    auto doc = std::make_unique<CTalusimDoc>();
-    if (!doc->OnOpenDocument(path))
+public:
+    bool Start()
+    {
+        AnswerUpdateQuestionNo();
+        InstallProgramViews();
+        AfxWinInit(::GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
+        AfxSetMessageBoxHook(&AnswerEveryBox);
+        // The command line (--first doc.cla ...) names the document: the
+        // program opens it as it opens a file it is started on.
+        if (!m_app.InitInstance())
+            return false;
+        if (CSplashWnd::GetSplash() != nullptr)
+            CSplashWnd::HideSplash();
+        m_frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        CMDIChildWnd* child = m_frame != nullptr ? m_frame->MDIGetActive() : nullptr;
+        m_doc = child != nullptr ? dynamic_cast<CTalusimDoc*>(child->GetActiveDocument()) : nullptr;
+        PumpUntilIdle();
+        return m_doc != nullptr;
+    }
+
+    CTalusimDoc& Document() { return *m_doc; }
+
+    // The Compute command as a click on it comes: posted to the main window
+    // and dispatched by the program's loop. The time until the command
+    // returns, and until the views have drawn the results.
+    std::pair<double, double> Compute()
+    {
+        m_frame->PostMessage(WM_COMMAND, ID_COMPUTE, 0);
+        const auto start = std::chrono::steady_clock::now();
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && m_app.PumpMessage())
+        {
+            const MSG& done = m_app.m_msgCur;
+            if (done.message == WM_COMMAND && LOWORD(done.wParam) == ID_COMPUTE && done.hwnd == m_frame->m_hWnd)
+                break;
+        }
+        const double command = Seconds(std::chrono::steady_clock::now() - start);
+        PumpUntilIdle();
+        return {command, Seconds(std::chrono::steady_clock::now() - start)};
+    }
+
+    // Ends the process without the questions of a closing program.
+    [[noreturn]] void End(int rc)
+    {
+        std::fflush(stdout);
+        ::ExitProcess(static_cast<UINT>(rc));
+    }
+
+private:
+    // Start-up asks once whether to look for updates: answered "no", as an
+    // earlier run would have, so that nothing waits for the network.
+    static void AnswerUpdateQuestionNo()
+    {
+        HKEY key = nullptr;
+        if (::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Brevantics\\Clastor", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        const DWORD no = 0;
+        ::RegSetValueExA(key, "CheckWebAutomatic", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&no), sizeof(no));
+        ::RegCloseKey(key);
+    }
+
+    void PumpUntilIdle()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && m_app.PumpMessage())
+        {
+        }
+        for (LONG count = 0; m_app.OnIdle(count); ++count)
+        {
+        }
+    }
+
+    CTalusimApp m_app;
+    CMainFrame* m_frame = nullptr;
+    CTalusimDoc* m_doc = nullptr;
+};
+
+// The user's path alone: open, Compute, the views drawn.
+int OpenCompute()
+{
+    CUserSession session;
+    if (!session.Start())
         return 1;
-    PrepareForBench(*doc, rocks);
+    const auto [command, drawn] = session.Compute();
+    std::printf("compute %.6f drawn %.6f paths %d\n", command, drawn, session.Document().GetRockPathCount());
+    session.End(0);
+}
+
+// The child's work: the program opens the document, the Compute command
+// runs once, then the results are saved and opened again, computed again,
+// and the engine alone throws the same rocks. Prints one line the parent
+// reads.
+int FirstCompute(int rocks)
+{
+    CUserSession session;
+    if (!session.Start())
+        return 1;
+    CTalusimDoc* doc = &session.Document();
+    // The settings the engine alone throws with; the results stay as opened.
+    doc->m_nRandomMode = RANDOM_FIXED;
+    doc->m_bGenerateSlopeSamples = false;
+    doc->SetRockCount(rocks);
     const double before = bench::PrivateMB();
     const double committedBefore = bench::CommittedMB();
-    const double first = TimedCompute(*doc, TRUE);
+    const double first = session.Compute().first;
     const double taken = bench::PrivateMB() - before;
     // What the system charges against its commit limit: the process's after
     // the first compute, and the part of it the results took.
@@ -178,7 +287,7 @@ int FirstCompute(const char* path, int rocks)
     }
     ::DeleteFileA(saved.c_str());
     doc->ClearRockPaths();
-    const double again = TimedCompute(*doc, TRUE);
+    const double again = session.Compute().first;
     doc->ClearRockPaths();
     double alone = EngineAlone(*doc, rocks);
     alone = std::min(alone, EngineAlone(*doc, rocks));
@@ -186,7 +295,8 @@ int FirstCompute(const char* path, int rocks)
                 "open %.6f committed %.3f results %.3f\n",
                 first, again, alone, taken, paths, pieces, peak, save, size, open, committed,
                 committed - committedBefore);
-    return 0;
+    doc->SetModifiedFlag(FALSE);
+    session.End(0);
 }
 
 struct FirstResult
@@ -404,6 +514,12 @@ void LeaveWindowsUnmanagedUnderWine()
 int main(int argc, char** argv)
 {
     LeaveWindowsUnmanagedUnderWine();
+    // A measuring process is the program itself, with its own application.
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--first")
+        return FirstCompute(argc == 4 ? std::atoi(argv[3]) : ROCKS);
+    if (argc == 3 && std::string(argv[1]) == "--open-compute")
+        return OpenCompute();
+
     CBenchApp app;
     AfxWinInit(::GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOW);
     AfxSetMessageBoxHook(&AnswerEveryBox);
@@ -413,14 +529,6 @@ int main(int argc, char** argv)
     main.Attach(::CreateWindowExA(0, "STATIC", "Clastor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                   nullptr, ::GetModuleHandleA(nullptr), nullptr));
     app.m_pMainWnd = &main;
-
-    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--first")
-    {
-        const int rc = FirstCompute(argv[2], argc == 4 ? std::atoi(argv[3]) : ROCKS);
-        app.m_pMainWnd = nullptr;
-        ::DestroyWindow(main.Detach());
-        return rc;
-    }
 
     if (argc == 3 && std::string(argv[1]) == "--save")
     {

@@ -2,6 +2,7 @@
 // percentages, the series of an outer loop, and how often it is updated.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ protected:
         WorkingWindowsTest::TearDown();
     }
     std::chrono::milliseconds saved{};
+
+    // Whether the call pumped the messages: one posted before it was handled.
+    static bool Pumps(const std::function<void()>& call) {
+        PostToCounter(1);
+        const int before = CounterMessages();
+        call();
+        return CounterMessages() > before;
+    }
 };
 
 TEST_F(ComputeProgressTest, PercentNeverShowsZero) {
@@ -42,9 +51,7 @@ TEST_F(ComputeProgressTest, EveryRockIsShownWhenUpdatesAreNotThrottled) {
     std::vector<std::string> labels;
     std::vector<int> percents;
     for (unsigned k = 0; k < 10; ++k) {
-        const int idleBefore = App().idleCalls;
-        EXPECT_TRUE(progress.BeforeRock(k, 10));
-        EXPECT_GT(App().idleCalls, idleBefore);  // the messages were pumped
+        EXPECT_TRUE(Pumps([&] { EXPECT_TRUE(progress.BeforeRock(k, 10)); }));
         labels.push_back(bar.GetLabel());
         percents.push_back(bar.GetPercent());
     }
@@ -63,15 +70,38 @@ TEST_F(ComputeProgressTest, ThrottledUpdatesShowTheFirstAndTheLastRock) {
     CProgressBarsWnd& bar = progress.GetDialog()->GetFirstBar();
     int pumps = 0;
     for (unsigned k = 0; k < 1000; ++k) {
-        const int idleBefore = App().idleCalls;
-        progress.BeforeRock(k, 1000);
-        if (App().idleCalls != idleBefore) ++pumps;
+        if (Pumps([&] { progress.BeforeRock(k, 1000); })) ++pumps;
         if (k == 500) {
             EXPECT_STREQ(bar.GetLabel(), "Rock 1 of 1000");
         }
     }
     EXPECT_EQ(pumps, 2);
     EXPECT_STREQ(bar.GetLabel(), "Rock 1000 of 1000");
+}
+
+// The application's idle work (the toolbars' and menus' update handlers, the
+// status bar) can cost more than the rocks between two updates: it runs at
+// the first pump, then once the run has gone on for the idle wait times what
+// it cost, while the messages are pumped at every update.
+TEST_F(ComputeProgressTest, IdleWorkTakesASmallShareOfTheRun) {
+    CComputeProgress::SetUpdateInterval(std::chrono::milliseconds(1));
+    int idleRuns = 0;
+    App().onIdle = [&] {
+        ++idleRuns;
+        ::Sleep(25);
+    };
+    int run = 1;
+    CComputeProgress progress(true, &run, "Calculating paths...", false, -1, -1);
+    for (unsigned k = 0; k < 5; ++k) {
+        ::Sleep(2);
+        EXPECT_TRUE(Pumps([&] { EXPECT_TRUE(progress.BeforeRock(k, 100)); }));
+    }
+    EXPECT_EQ(idleRuns, 1);
+    // The idle wait times its 25 ms later, it runs again.
+    ::Sleep(25 * CComputeProgress::kIdleWait + 400);
+    EXPECT_TRUE(Pumps([&] { EXPECT_TRUE(progress.BeforeRock(5, 100)); }));
+    EXPECT_EQ(idleRuns, 2);
+    EXPECT_STREQ(progress.GetDialog()->GetFirstBar().GetLabel(), "Rock 6 of 100");
 }
 
 TEST_F(ComputeProgressTest, AnOuterSeriesIsShownInsteadOfTheRocks) {

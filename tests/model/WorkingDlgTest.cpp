@@ -226,6 +226,12 @@ TEST_F(WorkingDlgTest, PumpRunsPendingMessagesThenIdleWork) {
     EXPECT_EQ(CounterMessages(), 3);
     EXPECT_GT(App().idleCalls, idleBefore);
     EXPECT_EQ(run, 1);
+    // The caller may leave the idle work out: the messages are still pumped.
+    PostToCounter(2);
+    const int idleAfter = App().idleCalls;
+    EXPECT_EQ(dlg.PumpMessages(false), 1);
+    EXPECT_EQ(CounterMessages(), 5);
+    EXPECT_EQ(App().idleCalls, idleAfter);
 }
 
 // The command that runs the work was itself a message of the application's
