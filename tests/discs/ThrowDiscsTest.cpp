@@ -222,6 +222,24 @@ TEST_F(ThrowDiscsTest, ARefusedThrowLeavesTheDocumentAsItWas)
              fences.clear();
              doc->GetDatabase()->DeleteEntity(weightless, false);
          }},
+        {"two seeders whose discs do not both fit in a box of barriers on the ground",
+         [&] {
+             // A box 0.5 wide and 0.6 high: room for one disc (0.41 wide).
+             fences.push_back(Barrier(20, 0.5, 20, 1.6));
+             fences.push_back(Barrier(20.5, 0.5, 20.5, 1.6));
+             fences.push_back(Barrier(20, 1.575, 20.5, 1.575));
+             Seeder(20.25, 1.2);
+             weightless = Seeder(20.25, 1.3);
+         },
+         [&] {
+             for (CTalusimBarrier* b : fences)
+                 doc->GetDatabase()->DeleteEntity(b, false);
+             fences.clear();
+             for (CTalusimRaker* s : CollectAs<CTalusimRaker>(*doc->GetDatabase(), ID_ANY_CATEGORY, KIND_SEEDER,
+                                                              ID_ANY_GROUP))
+                 if (s->GetVertex(0).x == 20.25)
+                     doc->GetDatabase()->DeleteEntity(s, false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,6 +251,9 @@ TEST_F(ThrowDiscsTest, ARefusedThrowLeavesTheDocumentAsItWas)
         EXPECT_FALSE(error.empty());
         if (std::string(c.what).find("no room") != std::string::npos)   // named by its point
             EXPECT_NE(error.find("seeder at (20, 1.15)"), std::string::npos) << error;
+        if (std::string(c.what).find("both fit") != std::string::npos)   // named both
+            EXPECT_NE(error.find("seeders at (20.25, 1.2) and at (20.25, 1.3) have no room"), std::string::npos)
+                << error;
         ASSERT_EQ(boxes.messages.size(), 1u);
         EXPECT_EQ(boxes.messages[0], "The discs could not be thrown:\n" + error);
         EXPECT_FALSE(doc->IsModified());
