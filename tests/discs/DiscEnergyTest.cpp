@@ -285,3 +285,67 @@ TEST_F(DiscEnergyTest, NoDiscGainsEnergyFromStartingInAnother)
         ExpectNoGain(c.metric ? 9.81 : 32.0, L, c.mass, walls);
     }
 }
+
+// New DEM Simulation: elements that start in each other or in a wall. Each
+// starts clear of the walls and the elements before it (once the springs of
+// their overlaps threw them apart), and the elements' energy never rises
+// after. Their spins start at 0 and the results keep no spin, so the energy
+// watched is that of their centres: never more than the whole.
+TEST_F(DiscEnergyTest, NoDemElementGainsEnergyFromStartingInAnotherOrInAWall)
+{
+    struct Case {
+        const char* what;
+        std::vector<CVector2D> seeders;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"two disks a radius apart above a collector", {{5, 1}, {5.2, 1}}, true},
+        {"a disk whose seeder lies on a collector", {{5, 0}}, true},
+        {"three disks a hair apart", {{5, 1}, {5.001, 1}, {5.002, 1}}, true},
+        {"two spheres at one point", {{5, 1}, {5, 1}}, false},
+    };
+    const double radius = 0.2, mass = 50, g = 9.81;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        doc->GetDiscParameters().Set2DSimulation(c.flat);
+        doc->GetDiscParameters().SetEndTime(1);
+        Barrier(0, 0, 10, 0)->SetGroupId(GROUP_COLLECTOR);
+        for (const CVector2D& p : c.seeders)
+            Seeder(p.x, p.y, 0.0, mass)->SetRadius(radius, 0.0);
+        MessageBoxRecorder boxes;
+        RunDemSimulation(doc.get(), "no geometry");
+        EXPECT_TRUE(boxes.messages.empty());
+        const auto* results = dynamic_cast<CDiscEnt*>(doc->GetDiscEntity());
+        ASSERT_NE(results, nullptr);
+        const size_t frames = results->GetTrack(1).size();
+        ASSERT_GT(frames, 50u);
+        auto energy = [&](size_t k) {
+            double e = 0;
+            for (size_t t = 1; t <= c.seeders.size(); ++t) {
+                const CDiscStateRecord& s = results->GetTrack(static_cast<int>(t))[k];
+                e += 0.5 * s.mass * (s.vx * s.vx + s.vy * s.vy) + s.mass * g * s.y;
+            }
+            return e;
+        };
+        for (size_t t = 1; t <= c.seeders.size(); ++t) {
+            const CDiscStateRecord& a = results->GetTrack(static_cast<int>(t))[0];
+            if (c.flat)
+                EXPECT_GE(a.y, radius * (1 - 1e-6)) << "element " << t << " starts in the collector";
+            for (size_t u = 1; u < t; ++u) {
+                const CDiscStateRecord& b = results->GetTrack(static_cast<int>(u))[0];
+                EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), 2 * radius * (1 - 1e-6)) << t << " starts in " << u;
+            }
+        }
+        const double start = energy(0);
+        double highest = start;
+        size_t at = 0;
+        for (size_t k = 1; k < frames; ++k)
+            if (energy(k) > highest) {
+                highest = energy(k);
+                at = k;
+            }
+        EXPECT_LE(highest, 1.01 * start + 1e-9 * mass * c.seeders.size() * g)
+            << "start " << start << ", highest " << highest << " at frame " << at;
+    }
+}
