@@ -438,6 +438,32 @@ TEST_F(ThrowDiscsTest, AThrowThatFailsPartwayLeavesTheDocumentAsItWas)
     EXPECT_TRUE(doc->IsModified());
 }
 
+// A dependent throw whose new disc has no room among the discs carried into
+// it (the first throw's disc rests in a box of barriers that holds one)
+// fails, naming its seeder, and the run is undone.
+TEST_F(ThrowDiscsTest, ADependentThrowWithNoRoomForItsDiscFailsAndIsUndone)
+{
+    Slope({{0, 20}, {10, 2}, {30, 0}}, doc->GetFirstMaterial());
+    Barrier(20, 0.5, 20, 1.6);
+    Barrier(20.5, 0.5, 20.5, 1.6);
+    Barrier(20, 1.575, 20.5, 1.575);
+    Seeder(20.25, 1.3);
+    doc->GetDiscParameters().SetIndependent(false);
+    doc->GetDiscParameters().SetEndTime(1.0);
+    doc->m_nRocks = 2;
+    doc->SetModifiedFlag(FALSE);
+    MessageBoxRecorder boxes;
+    std::string error;
+    EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+    EXPECT_NE(error.find("seeder at (20.25, 1.3) has no room to start"), std::string::npos) << error;
+    EXPECT_NE(error.find("the discs carried from the throw before"), std::string::npos) << error;
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(doc->GetRockPathCount(), 0);
+    EXPECT_EQ(doc->GetEndPointCount(), 0);
+    EXPECT_EQ(doc->GetDiscEntity(), nullptr);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 // Cancel ends the run with no disc results and no rock paths, as Clear Rock
 // Paths does, and says nothing.
 TEST_F(ThrowDiscsTest, ACancelledThrowClearsTheResults)
