@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include "discs/DemModel.h"
+#include "discs/DiscCaseWriter.h"
 #include "discs/DiscEnt.h"
 #include "framework/FileDialog.h"
 #include "model/DocumentDependencies.h"
@@ -25,6 +26,19 @@ CString AskGeometryFile()
     if (dlg.DoModal() != IDOK)
         return CString();
     return dlg.GetPathName();
+}
+
+// Why a seeder's element has no room to start, naming the seeder and the
+// one whose element left it none.
+std::string NoRoom(const CTalusimRaker& seeder, const CTalusimRaker* other)
+{
+    const std::string name = CDiscCaseWriter::SeederName(seeder);
+    if (!other) {
+        return "The element of the seeder " + name + " has no room to start:\nit can't be moved clear of the "
+               "data collectors.";
+    }
+    return "The elements of the seeders " + CDiscCaseWriter::SeederName(*other) + " and " + name
+           + " have no room to start:\nthey can't be placed clear of each other and of the data collectors.";
 }
 
 }  // namespace
@@ -47,10 +61,20 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
             return;
         model.ReadGeometry(static_cast<const char*>(path));
     }
+    // Every element starts clear of the walls and of the elements before
+    // it: two that start overlapping would push each other apart with the
+    // energy of a spring as stiff as the run's fastest meeting needs.
+    // Spheres meet only spheres, all at depth 0.
+    CDiscWalls walls;
+    if (flat) {
+        for (auto* c : CollectAs<CTalusimBarrier>(db, ID_ANY_CATEGORY, KIND_BARRIER, GROUP_COLLECTOR))
+            walls.barriers.emplace_back(c->GetStartPoint(), c->GetEndPoint());
+    }
+    std::vector<CPlacedDisc> placed;
+    std::vector<const CTalusimRaker*> placedSeeders;
     for (CTalusimRaker* s : seeders) {
         if (s->GetVertexCount() < 1)
             continue;
-        const CPolyVertex p = s->GetVertex(0);
         double mass, massSd, vx, vy, vxSd, vySd, w, wSd;
         s->GetMass(mass, massSd);
         s->GetVelocity(vx, vy, vxSd, vySd);
@@ -60,17 +84,22 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
             AfxMessageBox(kBadSeeder);
             return;
         }
+        const CPolyVertex v = s->GetVertex(0);
+        CVector2D p;
+        int blocker = -1;
+        if (!PlaceDiscClear(walls, placed, CVector2D(v.x, v.y), radius, p, &blocker)) {
+            AfxMessageBox(NoRoom(*s, blocker < 0 ? nullptr : placedSeeders[static_cast<size_t>(blocker)]).c_str());
+            return;
+        }
+        placed.push_back(CPlacedDisc{p, radius});
+        placedSeeders.push_back(s);
         if (flat)
             model.AddDisk(p.x, p.y, radius, mass, vx, vy, w);
         else
             model.AddSphere(p.x, p.y, 0.0, radius, mass, vx, vy, 0.0, w, 0.0, 0.0);
     }
-    if (flat) {
-        for (auto* c : CollectAs<CTalusimBarrier>(db, ID_ANY_CATEGORY, KIND_BARRIER, GROUP_COLLECTOR)) {
-            const CVector2D a = c->GetStartPoint(), b = c->GetEndPoint();
-            model.AddWall(a.x, a.y, b.x, b.y);
-        }
-    }
+    for (const auto& wall : walls.barriers)
+        model.AddWall(wall.first.x, wall.first.y, wall.second.x, wall.second.y);
 
     auto* results = new CDiscEnt;
     model.m_pResults = results;

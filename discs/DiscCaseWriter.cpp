@@ -157,19 +157,37 @@ bool CDiscCaseWriter::GatherModel(Model& model)
     return true;
 }
 
-bool CDiscCaseWriter::StartOf(const Model& model, size_t index, double r, CVector2D& centre)
+std::string CDiscCaseWriter::SeederName(const CTalusimRaker& seeder)
+{
+    const std::string name = static_cast<const char*>(seeder.GetName());
+    if (!name.empty())
+        return "\"" + name + "\"";
+    const CPolyVertex p = seeder.GetVertex(0);
+    return "at (" + Number(p.x) + ", " + Number(p.y) + ")";
+}
+
+bool CDiscCaseWriter::StartOf(const Model& model, size_t index, double r, std::vector<CPlacedDisc>& placed,
+                              size_t carried, CVector2D& centre)
 {
     CTalusimRaker& seeder = *model.seeders[index];
     const CPolyVertex p = seeder.GetVertex(0);
-    if (PlaceDiscClear(model.walls, CVector2D(p.x, p.y), r, centre))
+    int blocker = -1;
+    if (PlaceDiscClear(model.walls, placed, CVector2D(p.x, p.y), r, centre, &blocker)) {
+        placed.push_back(CPlacedDisc{centre, r});
         return true;
-    std::string name = static_cast<const char*>(seeder.GetName());
-    if (name.empty())
-        name = "at (" + Number(p.x) + ", " + Number(p.y) + ")";
-    else
-        name = "\"" + name + "\"";
-    return Fail("The disc of the seeder " + name + " has no room to start: it can't be moved a radius ("
-                + Number(r) + ") clear of the slope and the barriers.");
+    }
+    const std::string name = SeederName(seeder);
+    if (blocker < 0) {
+        return Fail("The disc of the seeder " + name + " has no room to start: it can't be moved a radius ("
+                    + Number(r) + ") clear of the slope and the barriers.");
+    }
+    if (static_cast<size_t>(blocker) < carried) {
+        return Fail("The disc of the seeder " + name + " has no room to start: it can't be moved clear of the "
+                    "slope, the barriers and the discs carried from the throw before.");
+    }
+    const std::string other = SeederName(*model.seeders[static_cast<size_t>(blocker) - carried]);
+    return Fail("The discs of the seeders " + other + " and " + name + " have no room to start: they can't be "
+                "placed clear of each other, the slope and the barriers.");
 }
 
 bool CDiscCaseWriter::Check(int throws)
@@ -186,6 +204,7 @@ bool CDiscCaseWriter::Check(int throws)
     if (!CheckCounts(model.segments + 2 * static_cast<int>(model.barriers.size()), balls))
         return false;
     const CDiscUnits units = CDiscUnits::Of(m_doc.IsMetric());
+    std::vector<CPlacedDisc> placed;
     for (size_t i = 0; i < model.seeders.size(); ++i) {
         double mean, sd;
         model.seeders[i]->GetMass(mean, sd);
@@ -194,7 +213,7 @@ bool CDiscCaseWriter::Check(int throws)
         // The disc of the mean mass must find a place; a throw whose sampled
         // disc is larger and finds none fails then, and the run is undone.
         CVector2D centre;
-        if (!StartOf(model, i, RadiusOfMass(mean, units), centre))
+        if (!StartOf(model, i, RadiusOfMass(mean, units), placed, 0, centre))
             return false;
     }
     return true;
@@ -233,8 +252,15 @@ bool CDiscCaseWriter::Write(const std::string& folder, CDiscCase& out)
     std::vector<CVector2D> velocities, centres(seeders.size());
     for (CTalusimRaker* s : seeders)
         velocities.push_back(s->SampleVelocity());
+    // The discs carried from the throw before stay where they came to be;
+    // the new ones start clear of them and of each other.
+    std::vector<CPlacedDisc> placed;
+    for (int i = 0; i < extra; ++i) {
+        const auto& d = settled[static_cast<size_t>(i)];
+        placed.push_back(CPlacedDisc{CVector2D(d[1] + d[13], d[2] + d[14]), d[3]});
+    }
     for (size_t i = 0; i < seeders.size(); ++i)
-        if (!StartOf(model, i, RadiusOfMass(masses[i], units), centres[i]))
+        if (!StartOf(model, i, RadiusOfMass(masses[i], units), placed, static_cast<size_t>(extra), centres[i]))
             return false;
 
     // Contact stiffness from the most energetic disc the case holds and the

@@ -55,6 +55,8 @@ public:
     static double RadiusOfMass(double m, const CDiscUnits& units = CDiscUnits());
     // A positive normal sample of a seeder's mass; 0 when none comes in many draws.
     static double PositiveMass(const class CTalusimRaker& seeder);
+    // A seeder as a message names it: by its name in quotes, or "at (x, y)".
+    static std::string SeederName(const class CTalusimRaker& seeder);
 
 private:
     // What every case is made from: the slope (at least one segment), its
@@ -70,9 +72,13 @@ private:
     bool GatherModel(Model& model);
     bool Fail(const std::string& message);
     bool CheckCounts(int walls, long long balls);
-    // Where the disc of radius r of seeder `index` starts; false (with a
-    // message naming the seeder) when it can't start clear of the walls.
-    bool StartOf(const Model& model, size_t index, double r, CVector2D& centre);
+    // Where the disc of radius r of seeder `index` starts, clear of the walls
+    // and of the discs placed so far (the first `carried` of them carried
+    // from the throw before, then the seeders' in order), which it joins;
+    // false (with a message naming the seeder, and the other seeder whose
+    // disc left it no room) when it has no room.
+    bool StartOf(const Model& model, size_t index, double r, std::vector<CPlacedDisc>& placed, size_t carried,
+                 CVector2D& centre);
 
     CTalusimDoc& m_doc;
     CDiscCaseLimits m_limits;

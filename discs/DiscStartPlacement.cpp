@@ -115,9 +115,21 @@ Vec SeederSide(Vec a, Vec b, Vec seeder)
     return left.x < 0 ? left : left * -1.0;
 }
 
+// Whether a centre moved from p to q passes through the segment ab (touching
+// it counts; moving along its line does not).
+bool Passes(Vec p, Vec q, Vec a, Vec b)
+{
+    const double s1 = Cross(b - a, p - a), s2 = Cross(b - a, q - a);
+    const double s3 = Cross(q - p, a - p), s4 = Cross(q - p, b - p);
+    if (s1 == 0 && s2 == 0)
+        return false;
+    return s1 * s2 <= 0 && s3 * s4 <= 0;
+}
+
 }  // namespace
 
-bool PlaceDiscClear(const CDiscWalls& walls, CVector2D seeder, double r, CVector2D& centre)
+bool PlaceDiscClear(const CDiscWalls& walls, const std::vector<CPlacedDisc>& placed, CVector2D seeder, double r,
+                    CVector2D& centre, int* blocker)
 {
     const Slope slope(walls);
     const Vec start = Of(seeder);
@@ -131,10 +143,14 @@ bool PlaceDiscClear(const CDiscWalls& walls, CVector2D seeder, double r, CVector
     const double tolerance = 1e-6 * r;
     auto push = [&](Vec& c, Vec from, Vec direction) { c = from + direction * r; };
     Vec c = start;
-    // One wall at a time; where two walls pinch the disc (a valley) the
-    // pushes settle where it clears both.
+    int last = -1;
+    if (blocker)
+        *blocker = -1;
+    // One wall or disc at a time; where two of them pinch the disc (a
+    // valley, a disc resting in one) the pushes settle where it clears all.
     for (int round = 0; round < 1000; ++round) {
         bool moved = false;
+        last = -1;
         if (walls.slope.size() > 1) {
             const SlopeNearest s = slope.Nearest(c);
             if (s.under || s.distance < r - tolerance) {
@@ -156,10 +172,30 @@ bool PlaceDiscClear(const CDiscWalls& walls, CVector2D seeder, double r, CVector
             push(c, q, across || d <= tolerance ? sides[k] : (c - q) * (1.0 / d));
             moved = true;
         }
+        // A disc is not moved out of another through a barrier (out of a box
+        // that holds one of them): there is no room for it then.
+        for (size_t k = 0; k < placed.size(); ++k) {
+            const Vec o = Of(placed[k].centre);
+            const double reach = r + placed[k].r, d = Length(c - o);
+            if (d >= reach - tolerance)
+                continue;
+            const Vec to = o + (d > tolerance ? (c - o) * (1.0 / d) : Vec{0, 1}) * reach;
+            last = static_cast<int>(k);
+            for (const auto& b : walls.barriers)
+                if (Passes(c, to, Of(b.first), Of(b.second))) {
+                    if (blocker)
+                        *blocker = last;
+                    return false;
+                }
+            c = to;
+            moved = true;
+        }
         if (!moved) {
             centre = CVector2D(c.x, c.y);
             return std::isfinite(c.x) && std::isfinite(c.y);
         }
     }
+    if (blocker)
+        *blocker = last;
     return false;
 }

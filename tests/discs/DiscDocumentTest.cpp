@@ -57,6 +57,52 @@ TEST_F(DiscDocumentTest, NewDemSimulationWithoutSeedersSaysSoAndChangesNothing)
     EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), -1);
 }
 
+// An element that can't start clear of the collectors and the elements
+// before it is refused with the seeders named, before anything changes.
+TEST_F(DiscDocumentTest, NewDemSimulationRefusesAnElementWithNoRoomAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<CVector2D, CVector2D>> walls;
+        std::vector<CVector2D> seeders;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a disk between two collectors nearer than its width",
+         {{{0, 0}, {10, 0}}, {{0, 0.8}, {10, 0.8}}},
+         {{5, 0.4}},
+         "The element of the seeder at (5, 0.4) has no room to start:\nit can't be moved clear of the data "
+         "collectors."},
+        {"two disks in a box of collectors that holds one",
+         {{{4.4, 0}, {5.6, 0}}, {{4.4, 1.2}, {5.6, 1.2}}, {{4.4, 0}, {4.4, 1.2}}, {{5.6, 0}, {5.6, 1.2}}},
+         {{5, 0.6}, {5.05, 0.65}},
+         "The elements of the seeders at (5, 0.6) and at (5.05, 0.65) have no room to start:\nthey can't be "
+         "placed clear of each other and of the data collectors."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = NewDocument();
+        for (const auto& w : c.walls) {
+            auto* wall = new CTalusimBarrier;
+            wall->SetPoints(w.first.x, w.first.y, w.second.x, w.second.y);
+            wall->SetGroupId(GROUP_COLLECTOR);
+            wall->SetCategoryId(CAT_PLACED);
+            doc->GetDatabase()->AddEntity(wall, false);
+        }
+        for (const CVector2D& p : c.seeders)
+            AddPointSeeder(p.x, p.y, 1, 0.5);
+        doc->GetDiscParameters().SetEndTime(1.0);
+        doc->SetModifiedFlag(FALSE);
+        MessageBoxRecorder boxes;
+        RunDemSimulation(doc.get());
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], c.message);
+        EXPECT_EQ(doc->GetDiscEntity(), nullptr);
+        EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), -1);
+        EXPECT_FALSE(doc->IsModified());
+    }
+}
+
 // One seeder above a collector: the disk falls under m g (its radius is the
 // seeder's radius, not the mass spread) and comes to rest on the wall.
 TEST_F(DiscDocumentTest, NewDemSimulationDropsADiskOntoACollector)

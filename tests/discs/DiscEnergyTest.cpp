@@ -23,17 +23,21 @@ bool Crosses(CVector2D a, CVector2D b, CVector2D c, CVector2D d)
 }
 
 // Watches every state a Throw Discs run hands out: the total energy at each
-// step against the start, and each disc's way against the slope and the
-// barriers.
+// step against the start of its throw (a dependent throw starts its time
+// again with its new discs), each disc's way against the slope and the
+// barriers, and the discs' start: clear of each other.
 struct EnergyWatch {
     double gravity = 9.81, datum = 0;
     const CTalusimSlope* slope = nullptr;
     std::vector<std::pair<CVector2D, CVector2D>> barriers;
 
-    double start = -1, highest = -HUGE_VAL, stepTime = -1, stepEnergy = 0;
-    double highestAt = 0;
-    int states = 0;
+    // Of the throw that came nearest to gaining energy.
+    double start = -1, highest = -HUGE_VAL, highestAt = 0;
+    double throwStart = -1, throwHighest = -HUGE_VAL, throwHighestAt = 0;
+    double stepTime = -1, stepEnergy = 0;
+    int states = 0, throws = 0;
     std::map<int, CVector2D> last;
+    std::vector<DiscFrame> starting;   // the discs of a throw's first step
     std::string fault;
 
     void Watch(int track, const DiscFrame& f)
@@ -45,6 +49,8 @@ struct EnergyWatch {
         const double inertia = 0.15 * f.mass * f.radius * f.radius;
         stepEnergy += 0.5 * f.mass * (f.vx * f.vx + f.vy * f.vy) + 0.5 * inertia * f.vtheta * f.vtheta
                       + f.mass * gravity * (f.y - datum);
+        if (throwStart < 0)
+            starting.push_back(f);
         const CVector2D p(f.x, f.y);
         if (fault.empty() && slope && Below(p))
             fault = "disc " + std::to_string(track) + " under the slope at t = " + std::to_string(f.time);
@@ -58,15 +64,38 @@ struct EnergyWatch {
     void EndStep(double nextTime)
     {
         if (stepTime >= 0) {
-            if (start < 0)
-                start = stepEnergy;
-            if (stepEnergy > highest) {
-                highest = stepEnergy;
-                highestAt = stepTime;
+            if (throwStart < 0) {
+                ++throws;
+                throwStart = stepEnergy;
+                throwHighest = -HUGE_VAL;
+                CheckClear();
             }
+            if (stepEnergy > throwHighest) {
+                throwHighest = stepEnergy;
+                throwHighestAt = stepTime;
+            }
+            if (start < 0 || throwHighest - 1.01 * throwStart > highest - 1.01 * start) {
+                start = throwStart;
+                highest = throwHighest;
+                highestAt = throwHighestAt;
+            }
+        }
+        if (nextTime < stepTime) {
+            throwStart = -1;
+            starting.clear();
         }
         stepTime = nextTime;
         stepEnergy = 0;
+    }
+    void CheckClear()
+    {
+        for (size_t i = 0; i < starting.size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                const DiscFrame &a = starting[i], &b = starting[j];
+                const double reach = a.radius + b.radius;
+                if (fault.empty() && std::hypot(a.x - b.x, a.y - b.y) < reach * (1 - 1e-6))
+                    fault = "two discs start overlapping in throw " + std::to_string(throws);
+            }
     }
     bool Below(CVector2D p) const
     {
@@ -190,4 +219,133 @@ TEST_F(DiscEnergyTest, ALightDiscPressedIntoAFenceByAHeavyOneStaysThere)
     EXPECT_GT(end.x, foot - 3);
     EXPECT_LT(end.x, foot + 1);
     EXPECT_GT(end.y, 0);
+}
+
+// Discs that start in each other: two seeders closer than two radii, one
+// inside a heavier disc's seeder, three at one point, and a dependent throw
+// whose disc carried from the throw before lies at the seeder. Each disc
+// starts clear of the discs placed before it (once they pushed each other
+// apart with many times the run's energy), and none gains energy after.
+TEST_F(DiscEnergyTest, NoDiscGainsEnergyFromStartingInAnother)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        double mass;
+        bool metric = true;
+    };
+    const double rl = RadiusOf(20), rh = RadiusOf(2000);
+    const Case cases[] = {
+        {"two equal seeders a radius apart on the ground",
+         [&] {
+             Slope({{0, 0}, {20, 0}});
+             Seeder(5, rl, 0.0, 20);
+             Seeder(5 + rl, rl, 0.0, 20);
+         },
+         40},
+        {"a light seeder a tenth of its radius from a heavy one's, in feet and pounds",
+         [&] {
+             const double L = kFeetPerMetre, kg = kPoundsPerKilogram;
+             Slope({{0, 0}, {20 * L, 0}});
+             Seeder(5 * L, (rh + 0.5) * L, 0.0, 2000 * kg);
+             Seeder((5 + 0.1 * rl) * L, (rh + 0.5) * L, 0.0, 20 * kg);
+         },
+         2020 * kPoundsPerKilogram, false},
+        {"three seeders a hair apart",
+         [&] {
+             Slope({{0, 0}, {20, 0}});
+             for (double dx : {0.0, 0.001, 0.002})
+                 Seeder(5 + dx, 1, 0.0, 20);
+         },
+         60},
+        {"a dependent throw whose carried disc lies at the seeder",
+         [&] {
+             // The first disc rolls down the gentle ground into the corner
+             // of a fence and rests there, where the second throw's disc
+             // would start.
+             Slope({{0, 1}, {10, 0}, {20, 0}});
+             Barrier(10, 0, 10, 3);
+             Seeder(10 - 1.3 * rl, 0.13 * rl + 1.1 * rl, 0.0, 20);
+             doc->GetDiscParameters().SetIndependent(false);
+             doc->m_nRocks = 2;
+         },
+         40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        doc->SetMetric(c.metric);
+        const double L = c.metric ? 1.0 : kFeetPerMetre;
+        c.build();
+        doc->GetDiscParameters().SetEndTime(1);
+        std::vector<CTalusimBarrier*> walls;
+        for (CTalusimBarrier* b : CollectAs<CTalusimBarrier>(*doc->GetDatabase(), ID_ANY_CATEGORY, KIND_BARRIER,
+                                                             GROUP_BARRIER))
+            walls.push_back(b);
+        ExpectNoGain(c.metric ? 9.81 : 32.0, L, c.mass, walls);
+    }
+}
+
+// New DEM Simulation: elements that start in each other or in a wall. Each
+// starts clear of the walls and the elements before it (once the springs of
+// their overlaps threw them apart), and the elements' energy never rises
+// after. Their spins start at 0 and the results keep no spin, so the energy
+// watched is that of their centres: never more than the whole.
+TEST_F(DiscEnergyTest, NoDemElementGainsEnergyFromStartingInAnotherOrInAWall)
+{
+    struct Case {
+        const char* what;
+        std::vector<CVector2D> seeders;
+        bool flat;
+    };
+    const Case cases[] = {
+        {"two disks a radius apart above a collector", {{5, 1}, {5.2, 1}}, true},
+        {"a disk whose seeder lies on a collector", {{5, 0}}, true},
+        {"three disks a hair apart", {{5, 1}, {5.001, 1}, {5.002, 1}}, true},
+        {"two spheres at one point", {{5, 1}, {5, 1}}, false},
+    };
+    const double radius = 0.2, mass = 50, g = 9.81;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        doc->GetDiscParameters().Set2DSimulation(c.flat);
+        doc->GetDiscParameters().SetEndTime(1);
+        Barrier(0, 0, 10, 0)->SetGroupId(GROUP_COLLECTOR);
+        for (const CVector2D& p : c.seeders)
+            Seeder(p.x, p.y, 0.0, mass)->SetRadius(radius, 0.0);
+        MessageBoxRecorder boxes;
+        RunDemSimulation(doc.get(), "no geometry");
+        EXPECT_TRUE(boxes.messages.empty());
+        const auto* results = dynamic_cast<CDiscEnt*>(doc->GetDiscEntity());
+        ASSERT_NE(results, nullptr);
+        const size_t frames = results->GetTrack(1).size();
+        ASSERT_GT(frames, 50u);
+        auto energy = [&](size_t k) {
+            double e = 0;
+            for (size_t t = 1; t <= c.seeders.size(); ++t) {
+                const CDiscStateRecord& s = results->GetTrack(static_cast<int>(t))[k];
+                e += 0.5 * s.mass * (s.vx * s.vx + s.vy * s.vy) + s.mass * g * s.y;
+            }
+            return e;
+        };
+        for (size_t t = 1; t <= c.seeders.size(); ++t) {
+            const CDiscStateRecord& a = results->GetTrack(static_cast<int>(t))[0];
+            if (c.flat)
+                EXPECT_GE(a.y, radius * (1 - 1e-6)) << "element " << t << " starts in the collector";
+            for (size_t u = 1; u < t; ++u) {
+                const CDiscStateRecord& b = results->GetTrack(static_cast<int>(u))[0];
+                EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), 2 * radius * (1 - 1e-6)) << t << " starts in " << u;
+            }
+        }
+        const double start = energy(0);
+        double highest = start;
+        size_t at = 0;
+        for (size_t k = 1; k < frames; ++k)
+            if (energy(k) > highest) {
+                highest = energy(k);
+                at = k;
+            }
+        EXPECT_LE(highest, 1.01 * start + 1e-9 * mass * c.seeders.size() * g)
+            << "start " << start << ", highest " << highest << " at frame " << at;
+    }
 }

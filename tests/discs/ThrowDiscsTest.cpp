@@ -222,6 +222,24 @@ TEST_F(ThrowDiscsTest, ARefusedThrowLeavesTheDocumentAsItWas)
              fences.clear();
              doc->GetDatabase()->DeleteEntity(weightless, false);
          }},
+        {"two seeders whose discs do not both fit in a box of barriers on the ground",
+         [&] {
+             // A box 0.5 wide and 0.6 high: room for one disc (0.41 wide).
+             fences.push_back(Barrier(20, 0.5, 20, 1.6));
+             fences.push_back(Barrier(20.5, 0.5, 20.5, 1.6));
+             fences.push_back(Barrier(20, 1.575, 20.5, 1.575));
+             Seeder(20.25, 1.2);
+             weightless = Seeder(20.25, 1.3);
+         },
+         [&] {
+             for (CTalusimBarrier* b : fences)
+                 doc->GetDatabase()->DeleteEntity(b, false);
+             fences.clear();
+             for (CTalusimRaker* s : CollectAs<CTalusimRaker>(*doc->GetDatabase(), ID_ANY_CATEGORY, KIND_SEEDER,
+                                                              ID_ANY_GROUP))
+                 if (s->GetVertex(0).x == 20.25)
+                     doc->GetDatabase()->DeleteEntity(s, false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,6 +251,9 @@ TEST_F(ThrowDiscsTest, ARefusedThrowLeavesTheDocumentAsItWas)
         EXPECT_FALSE(error.empty());
         if (std::string(c.what).find("no room") != std::string::npos)   // named by its point
             EXPECT_NE(error.find("seeder at (20, 1.15)"), std::string::npos) << error;
+        if (std::string(c.what).find("both fit") != std::string::npos)   // named both
+            EXPECT_NE(error.find("seeders at (20.25, 1.2) and at (20.25, 1.3) have no room"), std::string::npos)
+                << error;
         ASSERT_EQ(boxes.messages.size(), 1u);
         EXPECT_EQ(boxes.messages[0], "The discs could not be thrown:\n" + error);
         EXPECT_FALSE(doc->IsModified());
@@ -415,6 +436,32 @@ TEST_F(ThrowDiscsTest, AThrowThatFailsPartwayLeavesTheDocumentAsItWas)
     EXPECT_NE(doc->GetDiscEntity(), before.discResults);
     EXPECT_EQ(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, CDiscEnt::KIND_ID, ID_ANY_GROUP).size(), 1u);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// A dependent throw whose new disc has no room among the discs carried into
+// it (the first throw's disc rests in a box of barriers that holds one)
+// fails, naming its seeder, and the run is undone.
+TEST_F(ThrowDiscsTest, ADependentThrowWithNoRoomForItsDiscFailsAndIsUndone)
+{
+    Slope({{0, 20}, {10, 2}, {30, 0}}, doc->GetFirstMaterial());
+    Barrier(20, 0.5, 20, 1.6);
+    Barrier(20.5, 0.5, 20.5, 1.6);
+    Barrier(20, 1.575, 20.5, 1.575);
+    Seeder(20.25, 1.3);
+    doc->GetDiscParameters().SetIndependent(false);
+    doc->GetDiscParameters().SetEndTime(1.0);
+    doc->m_nRocks = 2;
+    doc->SetModifiedFlag(FALSE);
+    MessageBoxRecorder boxes;
+    std::string error;
+    EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+    EXPECT_NE(error.find("seeder at (20.25, 1.3) has no room to start"), std::string::npos) << error;
+    EXPECT_NE(error.find("the discs carried from the throw before"), std::string::npos) << error;
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(doc->GetRockPathCount(), 0);
+    EXPECT_EQ(doc->GetEndPointCount(), 0);
+    EXPECT_EQ(doc->GetDiscEntity(), nullptr);
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // Cancel ends the run with no disc results and no rock paths, as Clear Rock
