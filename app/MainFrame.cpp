@@ -613,10 +613,6 @@ void CMainFrame::OnUpdateMaterialCombo(CCmdUI* pCmdUI) { pCmdUI->Enable(ShellLin
 
 // ---- graph views and tool windows ----
 
-void CMainFrame::ToggleChartView(int kind, CEntity* object, BOOL bShow) {
-    ToggleChartView(ActiveChildDocument(), kind, object, bShow);
-}
-
 void CMainFrame::ToggleChartView(CDocument* doc, int kind, CEntity* object, BOOL bShow) {
     // The document's own requests name it: a document read into a window not
     // yet active (a slope file opened beside another document) closes its

@@ -94,8 +94,7 @@ public:
     CEntity* GetSelectedMaterial();
 
     // Graph views and the tool windows. A graph view is toggled among the views
-    // of one document: the one named, or that of the active child.
-    void ToggleChartView(int kind, CEntity* object, BOOL bShow);
+    // of the document named.
     void ToggleChartView(CDocument* doc, int kind, CEntity* object, BOOL bShow);
     void ShowDistributionStatistics(CDocument* doc);
     void ShowTimeStepDialog(CDocument* doc);

@@ -329,7 +329,7 @@ TEST_F(PreviewViewTest, APreviewSurvivesTheMdiKeysAndItsDocumentClosingFromAnoth
         std::function<void()> open;   // the window to preview, besides the document's slope window
     } windows[] = {
         {"slope", [] { frame->SendMessage(WM_COMMAND, ID_WINDOW_NEW); }},
-        {"graph", [] { frame->ToggleChartView(2901, nullptr, TRUE); }},
+        {"graph", [] { frame->ToggleChartView(ActiveChildDocument(), 2901, nullptr, TRUE); }},
         {"report", [] { frame->SendMessage(WM_COMMAND, ID_INFO_VIEWER); }},
     };
     for (const auto& window : windows) {

@@ -145,7 +145,7 @@ protected:
     // Opens (or activates) the graph window as the document's commands do.
     CTalusimOlectraView* Open(int kind, CEntity* object = nullptr)
     {
-        mainFrame->ToggleChartView(kind, object, TRUE);
+        mainFrame->ToggleChartView(doc, kind, object, TRUE);
         Idle();
         for (CTalusimOlectraView* v : GraphViews())
             if (v->IsShowing(kind, object))
