@@ -296,6 +296,8 @@ bool CDemModel::Run()
                 return false;
             for (size_t i = 0; i < m_elements.size(); ++i)
                 m_elements[i]->Integrate(m_forces[i], h);
+            if (m_substepWatch)
+                m_substepWatch();
             ++m_substepsDone;
             if (k + 1 == m_nSubsteps) {
                 ++m_nStepCount;

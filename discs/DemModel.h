@@ -43,6 +43,9 @@ public:
     // or a sub-step takes; false cancels the run.
     void SetProgress(std::function<bool(int percent)> progress) { m_progress = std::move(progress); }
     static constexpr std::chrono::milliseconds kProgressInterval{100};
+    // Called after every sub-step with the elements where it left them, so
+    // that a test can hold the run to its invariants at every moment.
+    void SetSubstepWatchForTest(std::function<void()> watch) { m_substepWatch = std::move(watch); }
     // Runs to the end time; false when cancelled.
     bool Run();
 
@@ -101,6 +104,7 @@ private:
     std::vector<std::unique_ptr<CDemLoadedWall>> m_loadedWalls;
     std::vector<DemForce> m_forces;
     std::function<bool(int)> m_progress;
+    std::function<void()> m_substepWatch;
     int m_nFrameCount = 0;
     int m_nStoreEvery = 1;
     int m_nSubsteps = 1;
