@@ -71,11 +71,8 @@ double CDemElement::EffectiveMass(const CDemElement& a, const CDemElement& b)
 
 double CDemElement::PairStiffness(const CDemElement& a, const CDemElement& b)
 {
-    const double rate = std::max(a.m_contactRate, b.m_contactRate);
+    const double k = std::max(a.m_contactStiffness, b.m_contactStiffness);
     const double least = std::max(a.m_leastStiffness, b.m_leastStiffness);
-    if (!(rate > 0.0))
-        return least;
-    const double k = EffectiveMass(a, b) * rate * rate;
     return std::isfinite(k) && k > least ? k : least;
 }
 

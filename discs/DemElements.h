@@ -43,14 +43,14 @@ public:
     // The least stiffness of a contact spring, in newtons per metre.
     static constexpr double kStiffness = 1000.0;
     // The stiffness of the spring between two elements: the least stiffness,
-    // or stiffer when either element's contact rate asks for it, so that the
-    // pair oscillates at the higher of the two rates whatever their masses.
-    // The same for both sides of a contact.
+    // or stiffer when either element's contact stiffness asks for it. The
+    // same for both sides of a contact.
     static double PairStiffness(const CDemElement& a, const CDemElement& b);
     // The mass that a contact of the two moves: walls do not move.
     static double EffectiveMass(const CDemElement& a, const CDemElement& b);
     // The damping of the slip between two touching surfaces: the pair's
-    // mass times its contact rate, so that slip dies out within a contact.
+    // mass times the rate its spring oscillates at, sqrt(k m), so that slip
+    // dies out within a contact.
     static double SlipDamping(const CDemElement& a, const CDemElement& b);
     // Whether the two can touch at all.
     static bool CanTouch(const CDemElement& a, const CDemElement& b);
@@ -75,11 +75,11 @@ public:
     bool IsMoving() const { return GetKind() == DISK || GetKind() == SPHERE; }
 
     double m_mass = kDemUnset;
-    // Angular frequency (1/s) that this element's contacts oscillate at; the
-    // model sets it from how fast the element may meet another, so that no
-    // contact gives way by more than a small part of its radius. 0 leaves
-    // the least stiffness.
-    double m_contactRate = 0.0;
+    // The stiffness of this element's contact springs; the model sets it
+    // from the energy of the run, so that no contact gives way by more than
+    // a small part of the smallest element's radius. 0 leaves the least
+    // stiffness.
+    double m_contactStiffness = 0.0;
     // The least stiffness in the model's units (kStiffness in metric ones).
     double m_leastStiffness = kStiffness;
 };

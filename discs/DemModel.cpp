@@ -179,13 +179,14 @@ bool CDemModel::LookAtClock()
 
 namespace {
 
-// No contact gives way by more than this part of an element's radius.
+// No contact gives way by more than this part of the smallest element's radius.
 constexpr double kGive = 0.1;
 // Steps that a contact of the stiffest pair lasts at least.
 constexpr double kStepsPerContact = 20.0;
 constexpr double kPi = 3.14159265358979323846;
 
-double Speed(const CDemElement& e)
+// The energy of an element's motion: its centre's and its turn's.
+double MotionEnergy(const CDemElement& e)
 {
     const auto& d = static_cast<const CDemDisk&>(e);
     double v2 = d.x.velocity * d.x.velocity + d.y.velocity * d.y.velocity;
@@ -193,17 +194,23 @@ double Speed(const CDemElement& e)
         const double vz = static_cast<const CDemSphere&>(e).z.velocity;
         v2 += vz * vz;
     }
-    return std::sqrt(v2);
+    const double w = d.rotation.velocity, inertia = d.GetInertia();
+    const double spin = inertia > 0.0 && inertia != kDemUnset && w != kDemUnset ? 0.5 * inertia * w * w : 0.0;
+    return 0.5 * d.m_mass * v2 + spin;
 }
 
 }  // namespace
 
-// The contact springs follow the elements: each moving element's contacts
-// are stiff enough that the fastest meeting the model allows - two elements
-// at the fastest speed any of them starts with or gains falling to the
-// lowest point of the model - presses in by no more than a tenth of its
-// radius, however heavy it is. The run then takes steps short enough for the
-// stiffest pair.
+// The contact springs follow the elements: the most energetic element - its
+// motion and its fall to the lowest point of the model, at least its weight
+// over its own radius (an element at rest at the bottom still presses with
+// its weight) - presses the smallest element in by no more than a tenth of
+// its radius, whichever two a contact joins. One stiffness serves every
+// contact, so a light element that a heavy one presses against a wall takes
+// the heavy one's energy on its own two contacts and keeps its centre on its
+// side of the wall. (Each pair sized for its own masses once let a heavy
+// element press a light one through a wall.) The run then takes steps short
+// enough for the lightest pair.
 void CDemModel::PrepareContacts()
 {
     double low = HUGE_VAL;
@@ -215,21 +222,27 @@ void CDemModel::PrepareContacts()
             low = std::min(low, e->GetY() - e->GetRadius());
         }
     }
-    double fastest = 0.0;
+    const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0;
+    double energy = 0.0, smallest = HUGE_VAL;
     for (const auto& e : m_elements) {
         if (!e->IsMoving())
             continue;
-        double v = Speed(*e);
-        if (m_bGravityOn && e->GetY() > low)
-            v += std::sqrt(2.0 * std::fabs(m_dGravity) * (e->GetY() - low));
-        if (std::isfinite(v))
-            fastest = std::max(fastest, v);
+        const double r = e->GetRadius();
+        if (r > 0.0 && r != kDemUnset)
+            smallest = std::min(smallest, r);
+        const double m = e->m_mass;
+        if (!(m > 0.0) || m == kDemUnset)
+            continue;
+        const double height = std::max(e->GetY() - low, r > 0.0 && r != kDemUnset ? r : 0.0);
+        const double own = MotionEnergy(*e) + m * g * height;
+        if (std::isfinite(own))
+            energy = std::max(energy, own);
     }
-    const double closing = 2.0 * fastest;
+    const double give = kGive * smallest;
+    const double k = energy > 0.0 && give > 0.0 && std::isfinite(give) ? 2.0 * energy / (give * give) : 0.0;
     for (const auto& e : m_elements) {
         e->m_leastStiffness = m_dLeastStiffness;
-        const double r = e->GetRadius();
-        e->m_contactRate = e->IsMoving() && closing > 0.0 && r > 0.0 && r != kDemUnset ? closing / (kGive * r) : 0.0;
+        e->m_contactStiffness = std::isfinite(k) ? k : 0.0;
     }
     double rate = 0.0;
     for (const auto& a : m_elements) {
