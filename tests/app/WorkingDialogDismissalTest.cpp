@@ -118,7 +118,7 @@ struct DismissWhileWorking {
         }
         ++looksAfter;
         const bool shown = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
-        if (!shown && !::IsWindowEnabled(mainWindow))
+        if (!shown && !::IsWindowEnabled(mainWindow) && faults.empty())
             faults.push_back("the run goes on with its dialog gone and the windows disabled");
         if (shown && looksAfter >= 5 && !cancelPressed) {
             cancelPressed = true;
