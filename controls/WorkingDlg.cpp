@@ -397,9 +397,39 @@ int CWorkingDlg::Close()
     return 1;
 }
 
+BEGIN_MESSAGE_MAP(CWorkingDlg, CDialog)
+    ON_WM_WINDOWPOSCHANGING()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CWorkingDlg::OnOK()
+{
+    OnCancel();
+}
+
 void CWorkingDlg::OnCancel()
 {
     if (m_pRunFlag != nullptr)
         *m_pRunFlag = 0;
     Close();
+}
+
+void CWorkingDlg::OnWindowPosChanging(WINDOWPOS* pos)
+{
+    Default();
+    if (m_bOpen && pos != nullptr)
+        pos->flags &= ~static_cast<UINT>(SWP_HIDEWINDOW);
+}
+
+void CWorkingDlg::OnDestroy()
+{
+    if (m_bOpen)
+    {
+        if (m_pRunFlag != nullptr)
+            *m_pRunFlag = 0;
+        EnableTopLevelWindows();
+        m_bOpen = false;
+        --s_openCount;
+    }
+    Default();
 }

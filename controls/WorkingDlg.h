@@ -109,7 +109,8 @@ public:
     int SetProgress(int percent, int current, int total);
     int SetSecondaryProgress(int percent, int current, int total);
     // Enables the windows disabled at creation and destroys the dialog
-    // window; 0 when the window no longer exists.
+    // window; 0 when the window no longer exists. The only way, with Cancel,
+    // that the dialog goes: nothing else hides or closes it while its run goes on.
     int Close();
 
     CProgressBarsWnd& GetFirstBar() { return m_firstBar; }
@@ -119,7 +120,18 @@ public:
     static bool IsAnyOpen() { return s_openCount > 0; }
 
 protected:
+    // Enter reaches the dialog as OK: the dialog's only button is Cancel, so
+    // it cancels as that button does (the base class's OK would only hide the
+    // dialog, leaving the run going and every other window disabled).
+    void OnOK() override;
     void OnCancel() override;
+    // The dialog stays shown until the run is over: a hide asked for while it
+    // is open (EndDialog, ShowWindow) is refused, for nothing else would be
+    // left to cancel from.
+    afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
+    // Destroyed by anyone but Close: the run is cancelled and the windows enabled.
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
 private:
     static int SetBar(CWorkingDlg& dlg, CProgressBarsWnd& bar, int percent, int current, int total);

@@ -124,6 +124,13 @@ void CDisc::StoreStatus()
 void CDisc::WriteContactForces()
 {
     const SlotLists& lists = m_search.Contacts();
+    if (!lists.IsSized()) {
+        // Chosen from the menu before any analysis: the contacts are found when
+        // the analysis starts, and their forces are written from its first step.
+        if (!m_historyContacts.empty())
+            Con().Print("\nNO CONTACTS YET, THEIR FORCES ARE WRITTEN DURING THE ANALYSIS");
+        return;
+    }
     int tag = 15;
     for (auto [a, b] : m_historyContacts) {
         ++tag;

@@ -38,6 +38,9 @@ public:
     int Remove(int list, int body);
     bool Contains(int list, int body) const;
     bool Exhausted() const { return m_exhausted; }
+    // False until Reset has sized the lists (the contact lists are made when
+    // an analysis starts): nothing may be walked before then.
+    bool IsSized() const { return !m_a.empty(); }
 
     // Walks a list: for (int n = First(k); n; n = Next(n)) Body(n), Number(n).
     int First(int list) const { const int h = list * m_size; return m_a[h + 1] ? h : 0; }

@@ -63,11 +63,22 @@ bool CExcelAutomation::CreateApplication()
 BOOL CExcelAutomation::StartExcel()
 {
     if (!CreateApplication()) {
-        if (!m_strWorkbookFile.IsEmpty())
-            m_pFile = CXlsxWorkbook::Create(m_strWorkbookFile);
-        if (!m_pFile) {
+        if (m_strWorkbookFile.IsEmpty()) {
             if (m_bShowMessages)
                 AfxMessageBox(kStartFailure, MB_OK);
+            return FALSE;
+        }
+        CString reason;
+        m_pFile = CXlsxWorkbook::Create(m_strWorkbookFile, &reason);
+        if (!m_pFile) {
+            // The file is what failed, not a missing program: say which file and why.
+            if (m_bShowMessages) {
+                CString text;
+                text.Format("No spreadsheet program is registered on this computer, and the chart's workbook\n"
+                            "could not be written as\n%s\n%s",
+                            static_cast<LPCSTR>(m_strWorkbookFile), static_cast<LPCSTR>(reason));
+                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            }
             return FALSE;
         }
         return TRUE;

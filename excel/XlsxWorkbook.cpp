@@ -78,7 +78,23 @@ CString TempFolder()
 
 } // namespace
 
-std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path)
+CString SystemErrorText(DWORD error)
+{
+    char* text = nullptr;
+    const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string s = n > 0 && text != nullptr ? std::string(text, n) : std::string();
+    if (text != nullptr)
+        ::LocalFree(text);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
+        s.pop_back();
+    if (s.empty())
+        s = "Error " + std::to_string(error) + ".";
+    return CString(s.c_str());
+}
+
+std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path, CString* reason)
 {
     std::unique_ptr<CXlsxWorkbook> book(new CXlsxWorkbook);
     book->m_path = path;
@@ -86,8 +102,11 @@ std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path)
     // The folder must take a file now: better to say so before the user
     // waits for a workbook that can never be saved.
     HANDLE h = ::CreateFileA(book->m_temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE) {
+        if (reason)
+            *reason = SystemErrorText(::GetLastError());
         return nullptr;
+    }
     ::CloseHandle(h);
     ::DeleteFileA(book->m_temp);
 
@@ -95,11 +114,11 @@ std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path)
     lxw_workbook_options options = {};
     options.tmpdir = const_cast<char*>(static_cast<LPCSTR>(book->m_tempDir));
     book->m_workbook = workbook_new_opt(book->m_temp, &options);
-    if (!book->m_workbook)
+    if (!book->m_workbook || !(book->m_sheet = workbook_add_worksheet(book->m_workbook, kSheetName))) {
+        if (reason)
+            *reason = "The workbook writer could not start (out of memory).";
         return nullptr;
-    book->m_sheet = workbook_add_worksheet(book->m_workbook, kSheetName);
-    if (!book->m_sheet)
-        return nullptr;
+    }
     return book;
 }
 
@@ -200,11 +219,14 @@ void CXlsxWorkbook::Save()
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) {
         ::DeleteFileA(m_temp);
-        Check(error, "be written");
+        throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
+                          lxw_strerror(error));
     }
     if (!::MoveFileExA(m_temp, m_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const CString why = SystemErrorText(::GetLastError());
         ::DeleteFileA(m_temp);
-        throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path));
+        throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
+                          static_cast<LPCSTR>(why));
     }
     m_saved = true;
 }

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include <windows.h>
+
 #include "framework/String.h"
 
 struct lxw_workbook;
@@ -29,8 +31,9 @@ class CXlsxWorkbook
 {
 public:
     // A workbook to be saved as `path`, or null when the folder cannot take
-    // the file (nothing is left behind then).
-    static std::unique_ptr<CXlsxWorkbook> Create(const CString& path);
+    // the file (nothing is left behind then; `reason`, when given, says why
+    // in the system's words).
+    static std::unique_ptr<CXlsxWorkbook> Create(const CString& path, CString* reason = nullptr);
     // A workbook that was not saved is dropped without touching `path`.
     ~CXlsxWorkbook();
 
@@ -65,4 +68,8 @@ private:
 // folder and name, then the chart's title, made safe for a file name;
 // " (2)", " (3)" ... when such a file exists already. With no document path
 // the workbook goes into `fallbackFolder`.
+// The system's words for an error code ("The system cannot find the path
+// specified."), or the code itself when the system has none.
+CString SystemErrorText(DWORD error);
+
 CString WorkbookPathBeside(const CString& documentPath, const CString& fallbackFolder, const CString& title);

@@ -1,7 +1,10 @@
 #include "framework/FileDialog.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cwchar>
 
+#include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
@@ -12,6 +15,57 @@ IMPLEMENT_DYNAMIC(CFontDialog, CCommonDialog)
 namespace {
 std::atomic<AfxCommonDialogHook> commonDialogHook{nullptr};
 constexpr size_t fileBufferSize = 64 * 1024; // room for many names with OFN_ALLOWMULTISELECT
+} // namespace
+
+bool AfxWideToAnsiExact(const wchar_t* text, int length, std::string& out) {
+    out.clear();
+    if (text == nullptr || length == 0) return true;
+    // No best fit: a character the code page lacks becomes the default
+    // character and is reported, instead of silently turning into a look-alike.
+    const DWORD flags = WC_NO_BEST_FIT_CHARS;
+    const int size = ::WideCharToMultiByte(CP_ACP, flags, text, length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return false;
+    out.resize(static_cast<size_t>(size));
+    BOOL usedDefault = FALSE;
+    if (::WideCharToMultiByte(CP_ACP, flags, text, length, out.data(), size, nullptr, &usedDefault) != size) {
+        out.clear();
+        return false;
+    }
+    if (length < 0 && !out.empty() && out.back() == '\0') out.pop_back();
+    if (usedDefault) return false;
+    // Some code pages hold a character only in a form that does not convert
+    // back to it; the name must come back as typed.
+    const int wideSize = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out.data(),
+                                               static_cast<int>(out.size()), nullptr, 0);
+    std::wstring back(static_cast<size_t>(wideSize > 0 ? wideSize : 0), L'\0');
+    if (wideSize > 0)
+        ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out.data(), static_cast<int>(out.size()), back.data(),
+                              wideSize);
+    const size_t typed = length < 0 ? std::wcslen(text) : static_cast<size_t>(length);
+    return back.size() == typed && back.compare(0, typed, text, typed) == 0;
+}
+
+namespace {
+
+// ANSI text (`length` bytes, -1: up to its zero) in wide characters, zero ended.
+std::wstring Widen(const char* text, int length = -1) {
+    if (text == nullptr) return std::wstring();
+    if (length < 0) length = lstrlenA(text);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    if (length > 0) {
+        const int n = ::MultiByteToWideChar(CP_ACP, 0, text, length, wide.data(), length);
+        wide.resize(static_cast<size_t>(n > 0 ? n : 0));
+    }
+    return wide;
+}
+
+// Length of a list of zero-ended strings up to and with the zero that ends the list.
+template <class Char> int ListLength(const Char* list, int limit) {
+    int n = 0;
+    while (n + 1 < limit && !(list[n] == 0 && list[n + 1] == 0)) ++n;
+    return n + 2 <= limit ? n + 2 : limit;
+}
+
 } // namespace
 
 AfxCommonDialogHook AfxSetCommonDialogHook(AfxCommonDialogHook hook) { return commonDialogHook.exchange(hook); }
@@ -61,8 +115,83 @@ INT_PTR CFileDialog::DoModal() {
     if (Hooked(this, result)) return result;
     m_ofn.hwndOwner = OwnerWindow();
     m_ofn.lpstrFile = m_fileBuffer.data();
-    BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
-    return ok ? IDOK : IDCANCEL;
+
+    // The system's ANSI dialog would hand back a name it cannot express in the
+    // code page by its nearest look-alike, after asking about the name typed.
+    // The wide dialog returns what was typed, and the conversion below either
+    // keeps it exactly or refuses it.
+    const std::wstring filter =
+        m_ofn.lpstrFilter != nullptr
+            ? Widen(m_ofn.lpstrFilter, ListLength(m_ofn.lpstrFilter, static_cast<int>(m_strFilter.GetLength()) + 1))
+            : std::wstring();
+    const std::wstring defExt = Widen(m_ofn.lpstrDefExt);
+    const std::wstring title = Widen(m_ofn.lpstrTitle);
+    const std::wstring initialDir = Widen(m_ofn.lpstrInitialDir);
+    std::vector<wchar_t> file(m_fileBuffer.size(), L'\0');
+    const std::wstring initialName = Widen(m_fileBuffer.data());
+    initialName.copy(file.data(), std::min(initialName.size(), file.size() - 1));
+    std::vector<wchar_t> fileTitle(MAX_PATH, L'\0');
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = m_ofn.hwndOwner;
+    ofn.hInstance = m_ofn.hInstance;
+    ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = m_ofn.nFilterIndex;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrFileTitle = m_ofn.lpstrFileTitle != nullptr ? fileTitle.data() : nullptr;
+    ofn.nMaxFileTitle = m_ofn.lpstrFileTitle != nullptr ? static_cast<DWORD>(fileTitle.size()) : 0;
+    ofn.lpstrInitialDir = m_ofn.lpstrInitialDir != nullptr ? initialDir.c_str() : nullptr;
+    ofn.lpstrTitle = m_ofn.lpstrTitle != nullptr ? title.c_str() : nullptr;
+    ofn.Flags = m_ofn.Flags & ~static_cast<DWORD>(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE);
+    ofn.lpstrDefExt = m_ofn.lpstrDefExt != nullptr ? defExt.c_str() : nullptr;
+
+    const BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn);
+    m_ofn.nFilterIndex = ofn.nFilterIndex;
+    if (!ok) return IDCANCEL;
+
+    // Several names come as a list (the folder, then each name); one as a path.
+    const bool list = (m_ofn.Flags & OFN_ALLOWMULTISELECT) && file[std::wcslen(file.data()) + 1] != 0;
+    const int length = list ? ListLength(file.data(), static_cast<int>(file.size())) : -1;
+    std::string chosen;
+    if (!AfxWideToAnsiExact(file.data(), length, chosen)) {
+        // The name as the code page shows it: '?' where a character has no form there.
+        std::string shown = chosen;
+        while (!shown.empty() && shown.back() == '\0') shown.pop_back();
+        std::replace(shown.begin(), shown.end(), '\0', '\n');
+        CString message;
+        message.Format("The file name\n%s\nholds characters that this program cannot use in a file name.\n"
+                       "Please choose a name without them.",
+                       shown.c_str());
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return IDCANCEL;
+    }
+    if (chosen.size() + 2 > m_fileBuffer.size()) {
+        // A code page of two-byte characters can make the name longer than the buffer.
+        m_fileBuffer.resize(chosen.size() + 2);
+        m_ofn.lpstrFile = m_fileBuffer.data();
+        m_ofn.nMaxFile = static_cast<DWORD>(m_fileBuffer.size());
+    }
+    std::fill(m_fileBuffer.begin(), m_fileBuffer.end(), '\0');
+    std::copy(chosen.begin(), chosen.end(), m_fileBuffer.begin());
+    m_ofn.Flags = (m_ofn.Flags & ~static_cast<DWORD>(OFN_READONLY | OFN_EXTENSIONDIFFERENT)) |
+                  (ofn.Flags & (OFN_READONLY | OFN_EXTENSIONDIFFERENT));
+    // The offsets count characters of the wide name; in the ANSI name they count bytes.
+    auto ansiOffset = [&](WORD wideOffset) -> WORD {
+        if (wideOffset == 0) return 0;
+        const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, file.data(), wideOffset, nullptr, 0,
+                                            nullptr, nullptr);
+        return static_cast<WORD>(n > 0 ? n : 0);
+    };
+    m_ofn.nFileOffset = ansiOffset(ofn.nFileOffset);
+    m_ofn.nFileExtension = ansiOffset(ofn.nFileExtension);
+    if (m_ofn.lpstrFileTitle != nullptr) {
+        std::string fileTitleAnsi;
+        AfxWideToAnsiExact(fileTitle.data(), -1, fileTitleAnsi);
+        lstrcpynA(m_ofn.lpstrFileTitle, fileTitleAnsi.c_str(), static_cast<int>(m_ofn.nMaxFileTitle));
+    }
+    return IDOK;
 }
 
 void CFileDialog::SetPathName(LPCSTR lpszPathName) {

@@ -9,10 +9,18 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/Dialog.h"
 #include "framework/Position.h"
+
+// Converts `length` wide characters (-1: up to and with the terminating zero)
+// into the system's ANSI code page, character for character: false, and `out`
+// with '?' for each character the code page has no exact form of, where the
+// system's default conversion would put a look-alike ("a" for an alpha) and so
+// name another file than the one typed.
+bool AfxWideToAnsiExact(const wchar_t* text, int length, std::string& out);
 
 class CCommonDialog;
 using AfxCommonDialogHook = INT_PTR (*)(CCommonDialog* pDialog);
@@ -39,6 +47,11 @@ public:
     OPENFILENAMEA m_ofn{};
     BOOL m_bOpenFileDialog;
 
+    // Runs the system's dialog with wide names and hands back the chosen name
+    // in the ANSI code page, as the program opens its files. A name the code
+    // page cannot hold exactly is refused with a message, and the dialog
+    // returns IDCANCEL: the program would otherwise write (or read) a file of
+    // another name than the one the user typed and was asked about.
     INT_PTR DoModal() override;
     CString GetPathName() const;
     CString GetFileName() const;

@@ -196,6 +196,26 @@ TEST(DiscRun, ScriptedConsoleSessionRunsOneAnalysis)
     EXPECT_EQ(std::count(plot.begin(), plot.end(), '\n'), 1 + 3 + 5 * 3);
 }
 
+// The contacts are found when the analysis starts; a contact chosen for its
+// force history before then has no force to show yet, and is still followed
+// through the analysis.
+TEST(DiscRun, ForceHistoryChosenBeforeTheAnalysisSaysThereIsNoContactYet)
+{
+    DiscFolder folder;
+    FallingBalls(2).Write(folder.Path());
+    const std::string out = Console(folder,
+                                    "a\na\ncase\n"
+                                    "d\ne\n1 -1\nforces.txt\ny\n1 2\nforces.txt\nn\n\n"
+                                    "c\nc\n0.001\nd\n0.003\n\n"
+                                    "f\n");
+    ExpectInOrder(out, {"\nanother contact (y/n)", "\nanother contact (y/n)",
+                        "\nNO CONTACTS YET, THEIR FORCES ARE WRITTEN DURING THE ANALYSIS", "DATA STORAGE MENU",
+                        "\nSIMULATION STARTED", "\n16 ", "\n17 ", "\nSIMULATION COMPLETED"});
+    // Nothing was read from lists that did not exist before the analysis.
+    const size_t started = out.find("\nSIMULATION STARTED");
+    EXPECT_EQ(out.substr(0, started).find("contact does not exist"), std::string::npos);
+}
+
 TEST(DiscRun, ConsoleEndsWhenTheScriptDoes)
 {
     DiscFolder folder;

@@ -4,6 +4,8 @@
 // blocks' memory.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <objbase.h>
 
 #include "FakeDispatch.h"
@@ -272,10 +274,46 @@ TEST(ExcelStartTest, WithoutASpreadsheetOrAFileNothingStarts)
     EXPECT_TRUE(boxes.texts.empty());
     CExcelAutomation loud;
     loud.SetShowMessages(TRUE);
-    loud.SetWorkbookFile("Z:\\no such folder\\at all\\book.xlsx");
     EXPECT_FALSE(loud.StartExcel());
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Unable to start Microsoft Excel\nExcel 97 must be installed on this computer for this to work");
+}
+
+// Without a spreadsheet program a workbook file that cannot be written is the
+// failure: the message names the file and the system's reason, not a missing
+// program. (The tests run with every permission, so the places are ones that
+// cannot be created at all.)
+TEST(ExcelStartTest, AWorkbookFileThatCannotBeWrittenIsNamedWithItsReason)
+{
+    const std::string notAFolder = FreshTempPath("clastor-not-a-folder");
+    {
+        std::ofstream file(notAFolder);
+        file << "a file, not a folder";
+    }
+    const std::string tooLong = FreshTempPath(std::string(300, 'x') + ".xlsx");
+    const std::string cases[] = {
+        "Z:\\no such folder\\at all\\book.xlsx",
+        notAFolder + "\\book.xlsx",
+        tooLong,
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        MessageBoxRecorder boxes;
+        CExcelAutomation excel;
+        excel.SetShowMessages(TRUE);
+        excel.SetWorkbookFile(path.c_str());
+        EXPECT_FALSE(excel.StartExcel());
+        EXPECT_FALSE(excel.WritesWorkbookFile());
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        const std::string& text = boxes.texts[0];
+        EXPECT_EQ(text.find("must be installed"), std::string::npos) << text;
+        // The path on a line of its own, then the reason.
+        const size_t at = text.find("\n" + path + "\n");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_GT(text.size(), at + path.size() + 2 + 5) << text;
+        EXPECT_FALSE(FileExists(path + ".tmp"));
+    }
+    ::DeleteFileA(notAFolder.c_str());
 }
 
 TEST(ExcelStartTest, WithoutASpreadsheetTheSameCallsWriteAWorkbookFile)

@@ -87,3 +87,28 @@ TEST_F(GraphWindowTest, ChartInExcelWritesTheWorkbookBesideTheDocument)
     EXPECT_NE(::GetFileAttributesA(second.c_str()), INVALID_FILE_ATTRIBUTES);
     ::DeleteFileA(second.c_str());
 }
+
+// A document whose folder cannot take the workbook (here a "folder" that is a
+// file): the message names the workbook that could not be written and why,
+// rather than asking for a spreadsheet program.
+TEST_F(GraphWindowTest, ChartInExcelNamesTheWorkbookItCouldNotWrite)
+{
+    MakeSlope();
+    Compute();
+    const std::string notAFolder = CurrentFolder() + "\\excel-not-a-folder";
+    {
+        std::ofstream file(notAFolder);
+        file << "a file, not a folder";
+    }
+    doc->SetPathName((notAFolder + "\\excel-graph.cla").c_str(), FALSE);
+    CTalusimOlectraView* view = Open(2940);
+    ASSERT_NE(view, nullptr);
+    const std::string book = notAFolder + "\\excel-graph - " + std::string(WindowText(view)) + ".xlsx";
+
+    MessageBoxRecorder boxes;
+    view->SendMessage(WM_COMMAND, ID_GRAPH_CHART_IN_EXCEL);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("\n" + book + "\n"), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(boxes.texts[0].find("must be installed"), std::string::npos) << boxes.texts[0];
+    ::DeleteFileA(notAFolder.c_str());
+}

@@ -1,0 +1,204 @@
+// The name a file dialog hands back is the name the user typed, or none: a
+// character the ANSI code page cannot hold is never turned into a look-alike
+// that names (and replaces) another file.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dlgs.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/FileDialog.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+TEST(FileDialogName, WideNamesConvertExactlyOrNotAtAll) {
+    // The program's code page; other code pages hold other characters.
+    if (::GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is not 1252";
+    struct Case {
+        const wchar_t* wide;
+        bool held;
+        const char* ansi;
+    };
+    const Case cases[] = {
+        {L"C:\\data\\slope.cla", true, "C:\\data\\slope.cla"},
+        {L"caf\u00e9 \u20ac.cla", true, "caf\xe9 \x80.cla"},
+        {L"", true, ""},
+        // Each has a best-fit look-alike in the code page ("a", "c", "a").
+        {L"gamma \u03b1.cla", false, "gamma ?.cla"},
+        {L"\uff43liff.cla", false, "?liff.cla"},
+        {L"\u0101.cla", false, "?.cla"},
+        // A character of no look-alike at all.
+        {L"\u4e00.cla", false, "?.cla"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ansi);
+        std::string out;
+        EXPECT_EQ(AfxWideToAnsiExact(c.wide, -1, out), c.held);
+        EXPECT_EQ(out, c.ansi);
+    }
+    // A list of names (a folder and its files), as a multiple choice gives it.
+    const wchar_t list[] = L"C:\\d\0a.cla\0\u03b2.cla\0";
+    std::string out;
+    EXPECT_FALSE(AfxWideToAnsiExact(list, sizeof(list) / sizeof(wchar_t), out));
+    EXPECT_EQ(out, std::string("C:\\d\0a.cla\0?.cla\0\0", 18));
+}
+
+// Types into the file dialog that the interface thread shows, as a user
+// would, and presses its OK button.
+class DialogTyper {
+public:
+    explicit DialogTyper(std::wstring typed) : m_typed(std::move(typed)), m_uiThread(::GetCurrentThreadId()) {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~DialogTyper() { Finish(); }
+    bool Typed() const { return m_done; }
+    // Ends the typing; what was still up a while after OK was pressed
+    // (dismissed so that the test goes on), or nothing.
+    std::string Finish() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        return m_leftOpen;
+    }
+
+private:
+    static std::vector<HWND> Dialogs(DWORD thread) {
+        std::vector<HWND> found;
+        ::EnumThreadWindows(
+            thread,
+            [](HWND h, LPARAM out) {
+                char cls[32] = {};
+                ::GetClassNameA(h, cls, sizeof(cls));
+                if (::IsWindowVisible(h) && std::string(cls) == "#32770")
+                    reinterpret_cast<std::vector<HWND>*>(out)->push_back(h);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    void Run() {
+        HWND dialog = nullptr;
+        for (int i = 0; i < 1500 && !m_stop && dialog == nullptr; ++i) {
+            for (HWND h : Dialogs(m_uiThread))
+                if (::GetDlgItem(h, cmb13) != nullptr || ::GetDlgItem(h, edt1) != nullptr) dialog = h;
+            if (dialog == nullptr) ::Sleep(10);
+        }
+        if (dialog == nullptr) return;
+        // Let the dialog finish filling itself in, or it may take the typed text back.
+        ::Sleep(300);
+        HWND combo = ::GetDlgItem(dialog, cmb13);
+        HWND edit = combo != nullptr ? ::FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
+        if (edit == nullptr) edit = ::GetDlgItem(dialog, edt1);
+        if (edit == nullptr) edit = combo;
+        ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_typed.c_str()));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        m_done = true;
+        // Whatever is still up after a while is noted and closed.
+        for (int i = 0; i < 500 && !m_stop; ++i) ::Sleep(10);
+        while (!m_stop) {
+            for (HWND h : Dialogs(m_uiThread)) {
+                wchar_t text[256] = {};
+                ::GetWindowTextW(h, text, 256);
+                m_leftOpen += "[window] ";
+                for (const wchar_t* c = text; *c; ++c) m_leftOpen += *c < 128 ? static_cast<char>(*c) : '?';
+                ::EnumChildWindows(
+                    h,
+                    [](HWND child, LPARAM out) {
+                        char t[256] = {};
+                        ::GetWindowTextA(child, t, sizeof(t));
+                        if (*t) *reinterpret_cast<std::string*>(out) += std::string(" | ") + t;
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&m_leftOpen));
+                m_leftOpen += "\n";
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+            for (int i = 0; i < 100 && !m_stop; ++i) ::Sleep(10);
+        }
+    }
+
+    std::wstring m_typed;
+    DWORD m_uiThread;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_done{false};
+    std::string m_leftOpen;
+};
+
+std::wstring TempFolder() {
+    wchar_t base[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, base);
+    std::wstring folder = std::wstring(base) + L"clastor-file-dialog-" + std::to_wstring(::GetCurrentProcessId());
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+void WriteFile(const std::wstring& path, const char* text) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(h, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+    ::CloseHandle(h);
+}
+
+TEST(FileDialogName, TheRealDialogGivesTheTypedNameOrRefusesIt) {
+    if (::GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is not 1252";
+    const std::wstring folder = TempFolder();
+    std::string folderAnsi;
+    ASSERT_TRUE(AfxWideToAnsiExact(folder.c_str(), -1, folderAnsi)) << "a temporary folder of plain letters";
+    // The look-alike of the typed name exists: a save under it would replace it unasked.
+    WriteFile(folder + L"\\gamma a.cla", "keep me");
+
+    struct Case {
+        const char* name;
+        BOOL open;
+        const wchar_t* typed;
+        INT_PTR result;
+        const char* chosen;  // the name handed back, or the message's name
+        bool typedExists;    // an open needs the file; a save of a new name asks nothing
+    };
+    const Case cases[] = {
+        {"save, a name the code page holds", FALSE, L"caf\u00e9.cla", IDOK, "caf\xe9.cla", false},
+        {"save, a name it does not", FALSE, L"gamma \u03b1.cla", IDCANCEL, "gamma ?.cla", false},
+        {"open, a name it does not", TRUE, L"gamma \u03b1.cla", IDCANCEL, "gamma ?.cla", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.typedExists)
+            WriteFile(folder + L"\\" + c.typed, "typed");
+        else
+            ::DeleteFileW((folder + L"\\" + c.typed).c_str());
+        MessageBoxRecorder boxes;
+        CFileDialog dlg(c.open, "cla", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        "Clastor Files (*.cla)|*.cla|All Files (*.*)|*.*||");
+        INT_PTR result = 0;
+        {
+            DialogTyper typer(folder + L"\\" + c.typed);
+            result = dlg.DoModal();
+            EXPECT_EQ(typer.Finish(), "");
+            ASSERT_TRUE(typer.Typed()) << "the file dialog never showed";
+        }
+        EXPECT_EQ(result, c.result);
+        if (c.result == IDOK) {
+            EXPECT_EQ(std::string(dlg.GetPathName()), folderAnsi + "\\" + c.chosen);
+            EXPECT_EQ(std::string(dlg.GetFileName()), c.chosen);
+            EXPECT_EQ(std::string(dlg.GetFileExt()), "cla");
+            EXPECT_TRUE(boxes.texts.empty());
+        } else {
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find(c.chosen), std::string::npos) << boxes.texts[0];
+            EXPECT_NE(boxes.texts[0].find("cannot use in a file name"), std::string::npos);
+        }
+    }
+    ::DeleteFileW((folder + L"\\gamma a.cla").c_str());
+    ::DeleteFileW((folder + L"\\gamma \u03b1.cla").c_str());
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
