@@ -2,6 +2,7 @@
 // a barrier the rock cannot leave.
 #include "engine/TalusimEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Constants.h"
@@ -11,7 +12,147 @@ namespace
 constexpr double ATTACH_DISTANCE = 0.001 * 0.1;
 constexpr double LIFT_AFTER_BARRIER_SLIDE = 0.0001;
 constexpr int MAX_BARRIER_SLIDES = 3;
+// A line standing on the slope rises from it at least this steeply (the sine
+// of its angle to the slope, about 0.6 degrees); a flatter one lies along the
+// slope rather than standing on it.
+constexpr double MIN_STANDING_SINE = 0.01;
+// How far under the slope a standing collector reaches, in hairs (the offset
+// an impact puts a rock under the surface), beyond the attach distance.
+constexpr double REACH_IN_HAIRS = 4.0;
 } // namespace
+
+// A sliding rock runs a hair under the slope's line (an impact puts it
+// there) or a hair over it, while a line standing on the slope ends at the
+// surface, within the attach distance above or below it: whether the rock
+// passes under the foot or crosses the line would be left to rounding. So a
+// collector standing on the slope reaches past its foot into the ground, deep
+// enough to meet any sliding path, and is crossed there as anywhere else; a
+// barrier standing on the slope is met by a rock that slides past its foot.
+void CTalusimEngine::FindStandingFeet()
+{
+    const int n = static_cast<int>(m_vertices.size()) - 1;
+    const double hair = (m_top - m_bottom) * 1e-6;
+    const size_t count = m_barriers.size();
+    m_reach.resize(count);
+    m_standsAt1.assign(count, 0);
+    m_standsAt2.assign(count, 0);
+    m_barrierFeet.clear();
+    for (size_t k = 0; k < count; ++k)
+    {
+        const CEngineLine& b = m_barriers[k];
+        m_reach[k] = ReachOf(b);
+        for (int end = 1; end <= 2; ++end)
+        {
+            const double fx = end == 1 ? b.x1 : b.x2, fy = end == 1 ? b.y1 : b.y2;
+            const double ox = end == 1 ? b.x2 : b.x1, oy = end == 1 ? b.y2 : b.y1;
+            const double length = std::hypot(ox - fx, oy - fy);
+            if (!(length > 0.0) || !std::isfinite(length))
+                continue;
+            const double ux = (ox - fx) / length, uy = (oy - fy) / length;
+            int first = -1, last = -1;
+            double sine = 1.0;
+            for (int s = 0; s < n; ++s)
+            {
+                double d, px, py;
+                PointSegmentDistance(m_vertices[s].x, m_vertices[s].y, m_vertices[s + 1].x, m_vertices[s + 1].y,
+                                     fx, fy, &d, &px, &py);
+                if (!(d < ATTACH_DISTANCE))
+                    continue;
+                const CVector2D& normal = m_region.GetVertex(s + 1).segmentNormal;
+                const double nl = std::hypot(normal.x, normal.y);
+                sine = std::min(sine, nl > 0.0 ? (ux * normal.x + uy * normal.y) / nl : -1.0);
+                if (first < 0)
+                    first = s;
+                last = s;
+            }
+            if (first < 0 || sine < MIN_STANDING_SINE)
+                continue;
+            (end == 1 ? m_standsAt1 : m_standsAt2)[k] = 1;
+            if (b.collector)
+            {
+                const double reach = (ATTACH_DISTANCE + REACH_IN_HAIRS * hair) / sine;
+                (end == 1 ? m_reach[k].x1 : m_reach[k].x2) = fx - ux * reach;
+                (end == 1 ? m_reach[k].y1 : m_reach[k].y2) = fy - uy * reach;
+                continue;
+            }
+            int vertex = -1;
+            double nearest = ATTACH_DISTANCE;
+            for (int j = first; j <= last + 1; ++j)
+            {
+                const double d = std::hypot(m_vertices[j].x - fx, m_vertices[j].y - fy);
+                if (d < nearest)
+                {
+                    nearest = d;
+                    vertex = j;
+                }
+            }
+            m_barrierFeet.push_back({static_cast<int>(k), fx, fy, first, last, vertex});
+        }
+    }
+}
+
+void CTalusimEngine::OntoCollector(int k, double& x, double& y) const
+{
+    // Only a crossing beyond a standing foot moves: every other keeps its value.
+    const CEngineLine& b = m_barriers[k];
+    const double dx = b.x2 - b.x1, dy = b.y2 - b.y1;
+    const double t = (x - b.x1) * dx + (y - b.y1) * dy;
+    if (m_standsAt1[k] && t < 0.0)
+    {
+        x = b.x1;
+        y = b.y1;
+    }
+    else if (m_standsAt2[k] && t > dx * dx + dy * dy)
+    {
+        x = b.x2;
+        y = b.y2;
+    }
+}
+
+double CTalusimEngine::AlongSegment(int s, double x, double y) const
+{
+    const CEngineVertex& a = m_vertices[s];
+    const CEngineVertex& b = m_vertices[s + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return ((x - a.x) * dx + (y - a.y) * dy) / m_segmentShapes[s].length;
+}
+
+double CTalusimEngine::FootAlong(const StandingFoot& foot, int s) const
+{
+    // A foot on a vertex is exactly there, so that a rock running on from one
+    // segment to the next passes it on one of them and not on both or neither.
+    if (foot.vertex == s)
+        return 0.0;
+    if (foot.vertex == s + 1)
+        return m_segmentShapes[s].length;
+    return std::clamp(AlongSegment(s, foot.x, foot.y), 0.0, m_segmentShapes[s].length);
+}
+
+int CTalusimEngine::FirstFootPassed(int s, double along0, double along1, bool endIncluded, int skip) const
+{
+    int best = -1;
+    double bestDistance = 0.0;
+    for (int i = 0; i < static_cast<int>(m_barrierFeet.size()); ++i)
+    {
+        const StandingFoot& foot = m_barrierFeet[i];
+        if (foot.barrier == skip || s < foot.firstSegment || s > foot.lastSegment)
+            continue;
+        const double f = FootAlong(foot, s);
+        // Passed: beyond the start (a rock leaving the foot does not meet it
+        // again) and up to the end of the piece.
+        const bool passed = along1 > along0 ? f > along0 && (f < along1 || (endIncluded && f == along1))
+                                            : f < along0 && (f > along1 || (endIncluded && f == along1));
+        if (!passed)
+            continue;
+        const double distance = std::fabs(f - along0);
+        if (best < 0 || distance < bestDistance)
+        {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 
 void CTalusimEngine::AttachBarriers()
 {
@@ -106,6 +247,9 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         return corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE;
     };
     if (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner)))
+        return false;
+    // A foot standing on the slope between its vertices ends the slide as well.
+    if (lowerIsFirst ? m_standsAt1[k] : m_standsAt2[k])
         return false;
     if (b.slidingCount > MAX_BARRIER_SLIDES)
         return false;

@@ -158,7 +158,7 @@ int CTalusimEngine::LastSegmentStartingAtOrBefore(double x) const
     return lo - 1;
 }
 
-bool CTalusimEngine::JumpCrosses(const Junction& j, const CEngineLine& line, double& x, double& y)
+bool CTalusimEngine::JumpCrosses(const Junction& j, const LineReach& line, double& x, double& y)
 {
     const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
     const double from = dx * (j.fromY - line.y1) - dy * (j.fromX - line.x1);
@@ -198,7 +198,7 @@ void CTalusimEngine::ReportFlightCrossings(const CRockState& start, double durat
         const bool crosses = parabola.MayCross(m_locationLines[i]) && parabola.Solve(m_locationLines[i], two) &&
                              parabola.GetTime(false) <= duration;
         double jx, jy;
-        if (jump.pending && JumpCrosses(jump, line, jx, jy))
+        if (jump.pending && JumpCrosses(jump, ReachOf(line), jx, jy))
         {
             if (!crosses)
                 OnLocationPassage(m_context, jx, jy, start.vx, start.vy, start.mass, i, line.id, start.omega);
@@ -223,18 +223,23 @@ void CTalusimEngine::ReportFlightCrossings(const CRockState& start, double durat
         }
         int first = 0;
         double jx, jy;
-        if (jump.pending && JumpCrosses(jump, line, jx, jy))
+        if (jump.pending && JumpCrosses(jump, m_reach[k], jx, jy))
         {
             if (crossings == 0)
+            {
+                OntoCollector(k, jx, jy);
                 OnBarrierImpact(m_context, jx, jy, start.vx, start.vy, start.mass, k, line.entity, start.omega);
+            }
             first = 1;
         }
         for (int c = first; c < crossings; ++c)
         {
             const bool second = c == 1;
             const double tc = parabola.GetTime(second);
-            OnBarrierImpact(m_context, parabola.GetX(second), parabola.GetY(second), start.vx,
-                            start.vy - m_gravity * tc, start.mass, k, line.entity, start.omega);
+            double x = parabola.GetX(second), y = parabola.GetY(second);
+            OntoCollector(k, x, y);
+            OnBarrierImpact(m_context, x, y, start.vx, start.vy - m_gravity * tc, start.mass, k, line.entity,
+                            start.omega);
         }
     });
 }

@@ -216,11 +216,18 @@ void CTalusimEngine::PrepareLines()
                               std::cos(theta)};
     }
     PrepareStraightRuns();
+    FindStandingFeet();
+    // A flight meets a barrier where it stands; it crosses a collector where
+    // a slide would, past a foot standing on the slope included.
     m_barrierLines.resize(m_barriers.size());
     for (size_t k = 0; k < m_barriers.size(); ++k)
     {
+        const LineReach& r = m_reach[k];
         const CEngineLine& b = m_barriers[k];
-        m_barrierLines[k].Set(b.x1, b.y1, b.x2, b.y2);
+        if (b.collector)
+            m_barrierLines[k].Set(r.x1, r.y1, r.x2, r.y2);
+        else
+            m_barrierLines[k].Set(b.x1, b.y1, b.x2, b.y2);
     }
     std::vector<char> collectors(m_barriers.size());
     for (size_t k = 0; k < m_barriers.size(); ++k)

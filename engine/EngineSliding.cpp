@@ -43,7 +43,7 @@ void CTalusimEngine::ReportPieceCrossings(const CRockState& state, double x0, do
     // A line the jump from the piece before crosses: as for a flight, the
     // piece's crossing of it is the way back and not one; without it, the
     // jump's is.
-    auto report = [&](const CEngineLine& line, auto&& passage) {
+    auto report = [&](const LineReach& line, auto&& passage) {
         double x, y;
         const bool crosses = enginegeo::SegmentsMeet(x0, y0, x1, y1, line.x1, line.y1, line.x2, line.y2, &x, &y);
         double jx, jy;
@@ -58,13 +58,14 @@ void CTalusimEngine::ReportPieceCrossings(const CRockState& state, double x0, do
     };
     m_locationsByX.ForEachCandidate(lo, hi, [&](int i) {
         const CEngineLine& line = m_locations[i];
-        report(line, [&](double x, double y, double v) {
+        report(ReachOf(line), [&](double x, double y, double v) {
             OnLocationPassage(m_context, x, y, v * dirX, v * dirY, state.mass, i, line.id, state.omega);
         });
     });
     m_collectorsByX.ForEachCandidate(lo, hi, [&](int k) {
         const CEngineLine& line = m_barriers[k];
-        report(line, [&](double x, double y, double v) {
+        report(m_reach[k], [&](double x, double y, double v) {
+            OntoCollector(k, x, y);
             OnBarrierImpact(m_context, x, y, v * dirX, v * dirY, state.mass, k, line.entity, state.omega);
         });
     });
@@ -126,6 +127,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
     const double g = m_gravity;
     bool keepFriction = false;
     double phiDeg = 0.0;
+    int startVertex = -1;   // the vertex a straight run carried the rock onto this segment at
 
     // An uphill stop on a segment steeper than the friction angle slides back
     // down from the stop point; a straight run moves on to its next piece.
@@ -157,6 +159,31 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         const bool downhill = tailIsLower ? along >= 0.0 : along <= 0.0;
         const double M = state.vx * state.vx + state.vy * state.vy;
         const CRockState copy = state;
+        const double along0 = m_barrierFeet.empty() ? 0.0
+                              : startVertex == s    ? 0.0
+                              : startVertex == s + 1 ? L
+                                                     : AlongSegment(s, copy.x, copy.y);
+        startVertex = -1;
+
+        // A barrier standing on the slope meets the rock sliding past its
+        // foot: the piece ends there, a hair above the foot, and the step
+        // reports the barrier and bounces off it (or ends the path).
+        auto meetFoot = [&](int met, int code, bool uphill) -> SlideResult {
+            const StandingFoot& foot = m_barrierFeet[met];
+            const double K = uphill ? J : I;
+            const double dirX = uphill ? -downX : downX, dirY = uphill ? -downY : downY;
+            const double v2 = M + 2.0 * g * K * std::fabs(FootAlong(foot, s) - along0);
+            const double v = v2 > 0.0 ? std::sqrt(v2) : 0.0;
+            const CVector2D& lift = m_region.GetVertex(s + 1).segmentNormal;
+            state.x = foot.x + 2.0 * lift.x;
+            state.y = foot.y + 2.0 * lift.y;
+            state.vx = v * dirX;
+            state.vy = v * dirY;
+            OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx,
+                             state.vy, g, state.mass);
+            ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M), K, uphill, dirX, dirY);
+            return {code == CORNER_BARRIER_BOUNCE, code, foot.barrier};
+        };
 
         bool stopped = false;
         bool reachedTail = false;   // else the rock reached the head vertex (s)
@@ -194,6 +221,12 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
                 state.x -= N * downX;
                 state.y -= N * downY;
                 state.vx = state.vy = 0.0;
+                if (!m_barrierFeet.empty())
+                {
+                    const int met = FirstFootPassed(s, along0, AlongSegment(s, state.x, state.y), false, -1);
+                    if (met >= 0)
+                        return meetFoot(met, CORNER_BARRIER_BOUNCE, true);
+                }
                 OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, 0.0,
                                  0.0, g, state.mass);
                 ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M), J, true,
@@ -215,6 +248,21 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         const int corner = reachedTail ? tail.endCorner : tail.startCorner;
         const int vertex = reachedTail ? s + 1 : s;
         const int next = reachedTail ? s + 1 : s - 1;
+        const int link = reachedTail ? tail.nextLinkIndex : tail.previousLinkIndex;
+        if (!m_barrierFeet.empty())
+        {
+            // A barrier on the corner reached is the corner's to report.
+            const bool cornerBarrier = !stopped && (corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE);
+            const double along1 = stopped ? AlongSegment(s, state.x, state.y) : (reachedTail ? L : 0.0);
+            const int met = FirstFootPassed(s, along0, along1, !stopped, cornerBarrier ? link : -1);
+            if (met >= 0)
+            {
+                // On a corner where the path would end anyway, it ends against the barrier.
+                const bool onCorner = !stopped && FootAlong(m_barrierFeet[met], s) == along1;
+                const bool endsHere = onCorner && (corner == CORNER_END || corner == CORNER_BARRIER_END);
+                return meetFoot(met, endsHere ? CORNER_BARRIER_END : CORNER_BARRIER_BOUNCE, !downhill);
+            }
+        }
         const bool runsOn = !stopped && corner == CORNER_PASS && m_straightAt[vertex] &&
                             (state.vx != 0.0 || state.vy != 0.0);
         if (runsOn)
@@ -250,12 +298,12 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         {
             keepFriction = SameFriction(s, next);
             s = next;
+            startVertex = vertex;
             state.contactKind = ENGINE_KIND_SEGMENT;
             state.contactIndex = s;
             continue;
         }
 
-        const int link = reachedTail ? tail.nextLinkIndex : tail.previousLinkIndex;
         switch (corner)
         {
         case CORNER_PASS:

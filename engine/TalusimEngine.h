@@ -225,9 +225,36 @@ private:
         m_junction.pending = false;
         return j;
     }
+    // A line as the crossing tests see it: for a collector whose foot stands
+    // on the slope, reaching a little past the foot into the ground.
+    struct LineReach
+    {
+        double x1, y1, x2, y2;
+    };
+    static LineReach ReachOf(const CEngineLine& line) { return {line.x1, line.y1, line.x2, line.y2}; }
     // Whether the jump of a junction crosses the line from one side to the
     // other, and where.
-    static bool JumpCrosses(const Junction& j, const CEngineLine& line, double& x, double& y);
+    static bool JumpCrosses(const Junction& j, const LineReach& line, double& x, double& y);
+    // A crossing of a collector's reach past its foot is reported at the foot.
+    void OntoCollector(int k, double& x, double& y) const;
+
+    // A barrier or collector end standing on the slope: within the attach
+    // distance of it, the line rising from there into the air.
+    struct StandingFoot
+    {
+        int barrier;
+        double x, y;
+        int firstSegment, lastSegment;   // the segments it stands on
+        int vertex;                      // the vertex it stands on, or -1
+    };
+    void FindStandingFeet();
+    // Where a foot lies along segment s, from vertex s, in the segment's length.
+    double FootAlong(const StandingFoot& foot, int s) const;
+    double AlongSegment(int s, double x, double y) const;
+    // The standing barrier foot a sliding piece on segment s from along0 to
+    // along1 passes first (the end included when endIncluded), -1 when none;
+    // the barrier named skip is left to the corner the piece ended at.
+    int FirstFootPassed(int s, double along0, double along1, bool endIncluded, int skip) const;
 
     void PrepareLinksAndCorners();
     void AttachBarriers();
@@ -308,5 +335,11 @@ private:
     double m_radius = 0.0;
     bool m_locationsPrepared = false;
     bool m_slopeRunsRight = false;   // no segment runs right to left
+    // Per barrier record: the line as the crossing tests see it, and whether
+    // its first and second points stand on the slope.
+    std::vector<LineReach> m_reach;
+    std::vector<char> m_standsAt1, m_standsAt2;
+    // The feet of the barriers (not collectors) standing on the slope.
+    std::vector<StandingFoot> m_barrierFeet;
     Junction m_junction;
 };

@@ -180,3 +180,44 @@ TEST(Examples, EachLocationHoldsOneSamplePerCrossingOfItsLine)
         EXPECT_TRUE(boxes.messages.empty());
     }
 }
+
+// Both collectors of the example stand on the slope. A rock sliding past the
+// foot of one runs a hair under or over the slope's line; it is one hit all
+// the same, and a rock that crossed the line once is one hit, not two.
+TEST(Examples, EachCollectorStandingOnTheSlopeHoldsOneHitPerCrossingOfItsLine)
+{
+    MessageBoxRecorder boxes;
+    auto doc = std::make_unique<CTalusimDoc>();
+    ASSERT_TRUE(doc->OnOpenDocument(ExamplePath("line-seeder-barrier-collectors.cla").c_str()));
+    doc->m_nRandomMode = RANDOM_FIXED;
+    doc->m_nRocks = 2000;
+    doc->RunSimulation(FALSE);
+    ASSERT_EQ(doc->GetRockPathCount(), 2000);
+    auto collectors = EntitiesOf<CTalusimBarrier>(*doc, CAT_PLACED, KIND_BARRIER, GROUP_COLLECTOR);
+    ASSERT_EQ(collectors.size(), 2u);
+    int all = 0;
+    for (CTalusimBarrier* collector : collectors) {
+        // Vertical, 15 m tall: no rock of the example flies over its top.
+        const double X = collector->GetX1();
+        ASSERT_EQ(collector->GetX2(), X);
+        int crossings = 0;
+        for (int r = 0; r < doc->GetRockPathCount(); ++r) {
+            CTalusimRockPath* path = doc->GetRockPath(r);
+            double from = 0.0;
+            for (int s = 0; s <= path->GetSegmentUpperBound(); ++s) {
+                bool straight;
+                double x0, y0, x1, y1, T, g, vx, vy;
+                path->GetSegment(s)->GetParameters(straight, x0, y0, x1, y1, T, g, vx, vy);
+                if (s == 0)
+                    from = x0;
+                crossings += (from < X && X < x1) || (x1 < X && X < from);
+                from = x1;
+            }
+        }
+        EXPECT_EQ(collector->GetHitUpperBound(false) + 1, crossings) << "x = " << X;
+        all += crossings;
+    }
+    // Most rocks reach the first collector (the barrier stops them before the second).
+    EXPECT_GT(all, 500);
+    EXPECT_TRUE(boxes.messages.empty());
+}

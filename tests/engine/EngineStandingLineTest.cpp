@@ -1,0 +1,197 @@
+// A line whose foot stands on the slope meets every rock that slides past
+// that foot, wherever the rounding puts the sliding path (a hair under the
+// slope's line after an impact, or over it); a line standing clear of the
+// slope changes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "RecordingEngine.h"
+
+namespace
+{
+constexpr double SLOPE_TAN = 0.19438030913771848;   // tan 11 degrees
+constexpr double BEND_TAN = 0.15838444032453627;    // tan 9 degrees
+constexpr double RIGHT_END = 125.0;
+
+// A cliff over a straight 11-degree slope, with one vertex inside the
+// straight run (x = 45) and a bend to 9 degrees (x = 85); the friction angle
+// stays below both, so every rock reaches the slope's far end sliding. Left
+// to right, or mirrored so that it falls to the left.
+struct Profile
+{
+    bool mirrored;
+    double X(double x) const { return mirrored ? RIGHT_END - x : x; }
+};
+
+double SlopeY(double x)   // in the unmirrored frame
+{
+    if (x <= 85.0)
+        return 20.0 - (x - 5.0) * SLOPE_TAN;
+    return 20.0 - 80.0 * SLOPE_TAN - (x - 85.0) * BEND_TAN;
+}
+
+void SetProfile(RecordingEngine& engine, const Profile& p)
+{
+    const double xs[] = {0.0, 4.0, 5.0, 45.0, 85.0, RIGHT_END};
+    std::vector<std::pair<double, double>> v;
+    for (double x : xs)
+        v.push_back({p.X(x), x < 5.0 ? 40.0 : SlopeY(x)});
+    if (p.mirrored)
+        std::reverse(v.begin(), v.end());
+    engine.ClearSlope();
+    for (const auto& [x, y] : v)
+        engine.AddSlopeSegment(x, y, 0.15, 0.05, 0.8, 0.05, 6.0, 1.0, 0.0);
+}
+
+enum class Kind { Collector, Barrier, InfiniteBarrier, BreakableBarrier };
+
+const char* Name(Kind k)
+{
+    switch (k)
+    {
+    case Kind::Collector: return "collector";
+    case Kind::Barrier: return "barrier";
+    case Kind::InfiniteBarrier: return "infinite-capacity barrier";
+    default: return "breakable barrier";
+    }
+}
+
+// The foot at x (unmirrored), `above` over the slope's line; the line rises
+// 15 m, leaning `lean` metres downhill at its top.
+struct Place
+{
+    const char* what;
+    double x, above, lean;
+};
+
+void AddLine(RecordingEngine& engine, const Profile& p, const Place& place, Kind kind)
+{
+    const double fx = p.X(place.x), fy = SlopeY(place.x) + place.above;
+    const double tx = p.X(place.x + place.lean), ty = fy + 15.0;
+    const double capacity = kind == Kind::BreakableBarrier ? 0.0 : 1e12;
+    engine.ClearBarriers();
+    engine.AddBarrier(fx, fy, tx, ty, capacity, FakeEntity(1), kind == Kind::Collector, 0.3, 0.0, 0.5, 0.0,
+                      kind == Kind::InfiniteBarrier);
+}
+
+constexpr int ROCKS = 60;
+
+// A line far above the slope, never met: the same random draws as a line.
+const Place NOWHERE = {"nowhere", 100.0, 150.0, 0.0};
+
+// The rocks of one set, dropped beside the cliff's face with the same seed
+// (the model's random variables draw from the sequence as they are made).
+template <class PerRock>
+void ThrowRocks(RecordingEngine& engine, const Profile& p, const Place& place, Kind kind, PerRock&& perRock)
+{
+    SeedRandom(46);
+    SetProfile(engine, p);
+    AddLine(engine, p, place, kind);
+    for (int r = 0; r < ROCKS; ++r)
+    {
+        const double x = 4.2 + 0.6 * r / ROCKS;
+        const double vx = 0.5 + 2.5 * ((r * 7) % ROCKS) / ROCKS;
+        ASSERT_EQ(engine.Throw(p.X(x), 41.0, p.mirrored ? -vx : vx, 0.0, 50.0 + 20.0 * (r % 9)), ENGINE_OK);
+        perRock(r);
+    }
+}
+
+// Downhill distance of a point past the foot: > 0 beyond it.
+double Beyond(const Profile& p, const Place& place, double x)
+{
+    return p.mirrored ? p.X(place.x) - x : x - p.X(place.x);
+}
+
+const Place STANDING[] = {
+    {"between vertices", 25.0, 0.0, 0.0},
+    {"a hair above, between vertices", 25.0, 5e-5, 0.0},
+    {"a hair below, between vertices", 25.0, -5e-5, 0.0},
+    {"on a vertex inside a straight run", 45.0, 0.0, 0.0},
+    {"a hair above a vertex inside a straight run", 45.0, 6e-5, 0.0},
+    {"leaning downhill, on a vertex inside a straight run", 45.0, 0.0, 8.0},
+    {"leaning uphill, between vertices", 65.0, 0.0, -6.0},
+    {"on a vertex at a bend", 85.0, 0.0, 0.0},
+    {"a hair below a vertex at a bend", 85.0, -5e-5, 0.0},
+};
+
+// Clear of the slope: 5 cm above it, and just outside the attach distance.
+const Place CLEAR[] = {
+    {"5 cm above the slope", 25.0, 0.05, 0.0},
+    {"2/10 mm above the slope", 25.0, 2e-4, 0.0},
+    {"5 cm above a vertex inside a straight run", 45.0, 0.05, 0.0},
+};
+} // namespace
+
+TEST(EngineStandingLine, EveryRockSlidingPastTheFootMeetsTheLine)
+{
+    RecordingEngine engine;
+    for (const bool mirrored : {false, true})
+    {
+        const Profile p{mirrored};
+        for (const Place& place : STANDING)
+            for (const Kind kind : {Kind::Collector, Kind::Barrier, Kind::InfiniteBarrier, Kind::BreakableBarrier})
+            {
+                SCOPED_TRACE(std::string(Name(kind)) + " " + place.what + (mirrored ? ", falling left" : ""));
+                int met = 0, passed = 0, stopped = 0;
+                ThrowRocks(engine, p, place, kind, [&](int) {
+                    const int hits = engine.Count(EngineEvent::Barrier);
+                    const double end = engine.Of(EngineEvent::End).back().x0;
+                    met += hits >= 1;
+                    if (kind == Kind::Collector)
+                        EXPECT_EQ(hits, 1);   // crossed once, never twice
+                    // A rock stopped by a barrier ends at its foot, a hair either side.
+                    passed += Beyond(p, place, end) > 1e-3;
+                    stopped += Beyond(p, place, end) < 1e-3;
+                });
+                EXPECT_EQ(met, ROCKS);
+                if (kind == Kind::Barrier || kind == Kind::InfiniteBarrier)
+                    EXPECT_EQ(stopped, ROCKS) << "passed " << passed;
+                else
+                    EXPECT_EQ(passed, ROCKS);
+            }
+    }
+}
+
+TEST(EngineStandingLine, ALineClearOfTheSlopeChangesNothing)
+{
+    RecordingEngine engine;
+    for (const bool mirrored : {false, true})
+    {
+        const Profile p{mirrored};
+        std::vector<std::vector<EngineEvent>> plain;
+        ThrowRocks(engine, p, NOWHERE, Kind::Collector, [&](int) { plain.push_back(engine.events); });
+        for (const Place& place : CLEAR)
+        {
+            // The rocks do slide under it: the piece that takes each past its x is a slide.
+            int sliding = 0;
+            for (const auto& events : plain)
+                for (const EngineEvent& e : events)
+                    if (e.kind != EngineEvent::End && Beyond(p, place, e.x0) <= 0.0 && Beyond(p, place, e.x1) > 0.0)
+                    {
+                        sliding += e.kind == EngineEvent::Sliding;
+                        break;
+                    }
+            ASSERT_EQ(sliding, ROCKS) << place.what;
+            for (const Kind kind : {Kind::Collector, Kind::Barrier, Kind::InfiniteBarrier})
+            {
+                SCOPED_TRACE(std::string(Name(kind)) + " " + place.what + (mirrored ? ", falling left" : ""));
+                ThrowRocks(engine, p, place, kind, [&](int r) {
+                    const auto& before = plain[r];
+                    ASSERT_EQ(engine.events.size(), before.size());
+                    for (size_t i = 0; i < before.size(); ++i)
+                    {
+                        const EngineEvent& a = engine.events[i];
+                        const EngineEvent& b = before[i];
+                        ASSERT_TRUE(a.kind == b.kind && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
+                                    a.vx0 == b.vx0 && a.vy0 == b.vy0)
+                            << "rock " << r << ", event " << i;
+                    }
+                });
+            }
+        }
+    }
+}
