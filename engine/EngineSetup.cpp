@@ -299,22 +299,20 @@ int CTalusimEngine::Run()
     state.contactIndex = ENGINE_KIND_AIR;
 
     // The loop ends when two steps in a row leave the rock at or below the
-    // minimum speed (or past the step cap), or at once when the path ends.
+    // minimum speed (or past its limits), or at once when the path ends.
+    m_moves = 0;
+    m_pastLimits = false;
+    m_interrupted = false;
     long steps = 0;
-    bool timedOut = false;
     bool previousFailed = false;
     for (;;)
     {
         if (!SimulateRock(state))
             break;
         ++steps;
-        // The clock is only read now and then: it is a safety net, not the rule.
-        if ((steps & 4095) == 0 && PastSafetyNet())
-            timedOut = true;
-        if (steps >= MAX_STEPS_PER_ROCK)
-            timedOut = true;
+        const bool withinLimits = CountMove();
         const double speed = std::sqrt(state.vx * state.vx + state.vy * state.vy);
-        const bool passes = speed > m_minimumVelocity && !timedOut;
+        const bool passes = speed > m_minimumVelocity && withinLimits;
         if (passes)
         {
             previousFailed = false;
@@ -332,7 +330,30 @@ int CTalusimEngine::Run()
     if (noFlight || !std::isfinite(state.x) || !std::isfinite(state.y))
         return ENGINE_INVALID_PARAMETER;
     OnEndPoint(m_context, state.x, state.y);
-    return timedOut ? ENGINE_TIME_LIMIT : ENGINE_OK;
+    return m_pastLimits ? ENGINE_TIME_LIMIT : ENGINE_OK;
+}
+
+bool CTalusimEngine::CountMove()
+{
+    ++m_moves;
+    if (m_moves >= MAX_STEPS_PER_ROCK)
+        m_pastLimits = true;
+    // The clock and the caller are asked only now and then: the clock is a
+    // safety net, not the rule, and Cancel needs an answer within a fraction
+    // of a second, not within a move.
+    if (!m_pastLimits && m_moves % MOVES_PER_LOOK == 0)
+    {
+        if (PastSafetyNet())
+        {
+            m_pastLimits = true;
+        }
+        else if (!OnStillRunning(m_context))
+        {
+            m_pastLimits = true;
+            m_interrupted = true;
+        }
+    }
+    return !m_pastLimits;
 }
 
 bool CTalusimEngine::CanFollow(const CRockState& state) const
@@ -374,4 +395,9 @@ void CTalusimEngine::OnBarrierImpact(void*, double, double, double, double, doub
 
 void CTalusimEngine::OnEndPoint(void*, double, double)
 {
+}
+
+bool CTalusimEngine::OnStillRunning(void*)
+{
+    return true;
 }

@@ -128,11 +128,17 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
     bool keepFriction = false;
     double phiDeg = 0.0;
     int startVertex = -1;   // the vertex a straight run carried the rock onto this segment at
+    // Turns back uphill in a row with no friction on the way: see below.
+    int frictionlessTurns = 0;
 
     // An uphill stop on a segment steeper than the friction angle slides back
     // down from the stop point; a straight run moves on to its next piece.
-    for (;;)
+    // Every move after the first counts against the rock's limits: a rock
+    // sliding to and fro in a dip may never leave this loop on its own.
+    for (bool first = true;; first = false)
     {
+        if (!first && !CountMove())
+            return {false, 0, 0};
         const CEngineVertex& head = m_vertices[s];
         const CEngineVertex& tail = m_vertices[s + 1];
         const double dx = tail.x - head.x, dy = tail.y - head.y;
@@ -152,6 +158,8 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         const double friction = m_variant == 20 ? std::tan(phi) * shape.cosTheta : 0.0;
         const double I = (shape.sinTheta - friction) * factor;
         const double J = (-shape.sinTheta - friction) * factor;
+        if (friction != 0.0)
+            frictionlessTurns = 0;
 
         const double along = (state.vx * dx + state.vy * dy) / L;
         const double dLow = std::hypot(state.x - lower.x, state.y - lower.y);
@@ -231,9 +239,16 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
                                  0.0, g, state.mass);
                 ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M), J, true,
                                      -downX, -downY);
-                if (thetaDeg >= phiDeg)
-                    continue;
-                return {false, 0, 0};
+                if (thetaDeg < phiDeg)
+                    return {false, 0, 0};
+                // Without friction a rock that turned back on both sides of a
+                // dip in its straight run keeps its energy and can never leave:
+                // it would swing between the same two turning points for
+                // ever. Once it is back at the side where it first turned, it
+                // has shown all its motion will ever show, and it rests there.
+                if (friction == 0.0 && ++frictionlessTurns == 3)
+                    return {false, 0, 0};
+                continue;
             }
             const double v2 = M + 2.0 * g * J * dUp;
             const double v = v2 > 0.0 ? std::sqrt(v2) : 0.0;

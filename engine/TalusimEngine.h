@@ -142,14 +142,23 @@ public:
 
     double GetGravity() const { return m_gravity; }
     bool IsMetric() const { return m_metric; }
+    // Whether the last Run was stopped because OnStillRunning said so.
+    bool WasInterrupted() const { return m_interrupted; }
+    // The moves the last Run made: its steps and the sliding moves inside them.
+    long GetMoveCount() const { return m_moves; }
 
-    // A rock still moving after this many steps is stopped and Run returns 7.
-    // A step count rather than the clock, so that a fixed seed gives the same
+    // A rock still moving after this many moves is stopped and Run returns 7.
+    // Every step counts, and so does every further sliding move inside one
+    // step (a rock sliding to and fro in a dip may never leave its step).
+    // A count rather than the clock, so that a fixed seed gives the same
     // paths on every machine and under any load.
     static constexpr long MAX_STEPS_PER_ROCK = 200000;
     // Wall-clock safety net far above any sane run; it only guards against a
     // machine so slow that the step cap alone would freeze the program.
     static constexpr int SAFETY_SECONDS_PER_ROCK = 60;
+    // How often (in moves) a long rock looks at the clock and asks
+    // OnStillRunning: a few milliseconds of work at most.
+    static constexpr long MOVES_PER_LOOK = 4096;
     // Two segments meeting at a vertex form one straight run when they point
     // the same way and the sine of the turn between them is below this (about
     // 0.06 degrees): it absorbs the rounding of typed, imported and saved
@@ -169,6 +178,10 @@ protected:
     virtual void OnBarrierImpact(void* context, double x, double y, double vx, double vy,
                                  double mass, int lineIndex, CTalusimBarrier* entity, double omega);
     virtual void OnEndPoint(void* context, double x, double y);
+    // Asked every MOVES_PER_LOOK moves of one rock, so that a caller can
+    // answer Cancel inside a long rock; false stops the rock where it is
+    // (its end point is reported and Run returns 7). The base class goes on.
+    virtual bool OnStillRunning(void* context);
 
     // Links, corner codes, barrier attachments and the model region; redone
     // only after the slope or the barriers changed. Returns 0 or 3.
@@ -282,6 +295,9 @@ private:
     double DrawFrictionAngle(int segment);
     bool SameFriction(int a, int b) const;
     bool PastSafetyNet() const;
+    // Counts one more move of the rock against its limits (the move cap, the
+    // clock, the caller's Cancel); false once the rock is past them.
+    bool CountMove();
 
     int m_variant = 20;
     bool m_frictionFromRt = false;
@@ -342,4 +358,8 @@ private:
     // The feet of the barriers (not collectors) standing on the slope.
     std::vector<StandingFoot> m_barrierFeet;
     Junction m_junction;
+    // The current rock's moves, and whether it is past its limits.
+    long m_moves = 0;
+    bool m_pastLimits = false;
+    bool m_interrupted = false;
 };

@@ -59,6 +59,8 @@ bool CComputeProgress::Pump()
 
 bool CComputeProgress::BeforeRock(unsigned k, unsigned n)
 {
+    m_rock = k;
+    m_rocks = n;
     if (!m_bShowProgress || m_bClosed)
         return !m_bQuitting;
     const auto now = std::chrono::steady_clock::now();
@@ -85,6 +87,29 @@ bool CComputeProgress::BeforeRock(unsigned k, unsigned n)
     m_lastUpdate = now;
     m_dialog->SetProgress(Percent(k, n), static_cast<int>(k + 1), static_cast<int>(n));
     return Pump();
+}
+
+bool CComputeProgress::DuringRock()
+{
+    const auto goesOn = [this]() { return !m_bQuitting && (m_pRunFlag == nullptr || *m_pRunFlag != 0); };
+    if (!m_bShowProgress || m_bClosed || m_bOuterActive)
+        return goesOn();
+    const auto now = std::chrono::steady_clock::now();
+    if (m_dialog == nullptr)
+    {
+        // However far the run has got, this rock alone has lasted long enough.
+        if (now - m_start < s_showDelay)
+            return goesOn();
+        Show();
+        m_bUpdated = false;
+    }
+    if (m_bUpdated && now - m_lastUpdate < s_interval)
+        return goesOn();
+    m_bUpdated = true;
+    m_lastUpdate = now;
+    m_dialog->SetProgress(Percent(m_rock, m_rocks), static_cast<int>(m_rock + 1), static_cast<int>(m_rocks));
+    Pump();
+    return goesOn();
 }
 
 void CComputeProgress::Close()

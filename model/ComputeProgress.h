@@ -47,6 +47,11 @@ public:
     // Before rock k of n is thrown: shows "Rock k+1 of n" and pumps messages
     // when due. False when the application is quitting.
     bool BeforeRock(unsigned k, unsigned n);
+    // Inside a long rock (the engine asks now and then): shows the dialog once
+    // the run has lasted the show delay and pumps messages when due, as
+    // BeforeRock does for the rock being thrown. False once the run is to
+    // stop: Cancel was pressed or the application is quitting.
+    bool DuringRock();
     // Closes and deletes the dialog (the windows are enabled again).
     void Close();
     bool IsQuitting() const { return m_bQuitting; }
@@ -79,6 +84,8 @@ private:
     bool m_bQuitting = false;
     bool m_bClosed = false;
     bool m_bUpdated = false;
+    unsigned m_rock = 0;    // the rock being thrown, of m_rocks
+    unsigned m_rocks = 0;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastUpdate{};
     bool m_bIdleDone = false;

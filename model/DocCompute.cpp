@@ -50,6 +50,18 @@ struct SortOnceAtEnd
     CREGDatabase& m_db;
 };
 
+// The engine asks the compute's progress inside a long rock, for as long as
+// the compute lasts and no longer.
+struct EngineProgress
+{
+    EngineProgress(CTalusimDocEngine& engine, CComputeProgress& progress) : m_engine(engine)
+    {
+        m_engine.SetProgress(&progress);
+    }
+    ~EngineProgress() { m_engine.SetProgress(nullptr); }
+    CTalusimDocEngine& m_engine;
+};
+
 // Runs its action when the scope is left by an exception, before whoever
 // catches the exception reports it.
 template <class Action>
@@ -346,6 +358,9 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     CComputeProgress progress(showProgress != FALSE, &run, title, m_bWizardActive, m_nWizardIndex,
                               m_nWizardTotal);
 
+    // A rock that goes on long looks at Cancel from inside the engine.
+    const EngineProgress engineProgress(*m_pEngine, progress);
+
     SetModifiedFlag(TRUE);
     const CRunSeeders seeders(*this);
     const SortOnceAtEnd sorting(m_database);
@@ -391,12 +406,14 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
         m_pCurrentRockPath = path;
         m_database.AddEntity(path, false);
 
-        // Cancel is noticed here: this rock is still thrown, the next is not.
+        // Cancel is noticed here, and every so many moves inside a rock that
+        // goes on long (the engine asks the progress): the rock ends where it is.
         progress.BeforeRock(k, rocks);
 
         m_pEngine->SetRockStart(start.x, start.y, velocity.x, velocity.y, mass, angularVelocity);
         const int result = m_pEngine->Run();
-        if (result == ENGINE_TIME_LIMIT)
+        // A rock stopped by Cancel did not time out.
+        if (result == ENGINE_TIME_LIMIT && !m_pEngine->WasInterrupted())
             ++timeOuts;
         if (result == ENGINE_INVALID_PARAMETER)
             ++unfollowable;

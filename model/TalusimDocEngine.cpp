@@ -1,5 +1,6 @@
 #include "model/TalusimDocEngine.h"
 
+#include "model/ComputeProgress.h"
 #include "model/DocumentDependencies.h"
 
 namespace
@@ -50,3 +51,8 @@ void CTalusimDocEngine::OnEndPoint(void* context, double x, double y)
         doc->RecordEndPoint(x, y);
 }
 
+
+bool CTalusimDocEngine::OnStillRunning(void*)
+{
+    return m_progress == nullptr || m_progress->DuringRock();
+}

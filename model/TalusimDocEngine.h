@@ -5,12 +5,17 @@
 
 #include "engine/TalusimEngine.h"
 
+class CComputeProgress;
 class CTalusimDoc;
 
 class CTalusimDocEngine : public CTalusimEngine
 {
 public:
     CTalusimDocEngine() = default;
+
+    // The progress of the compute under way, asked inside a long rock whether
+    // the run goes on (Cancel, a quit); none between computes.
+    void SetProgress(CComputeProgress* progress) { m_progress = progress; }
 
 protected:
     // Each report goes to the document set with SetDocument; with none set
@@ -24,4 +29,8 @@ protected:
     void OnBarrierImpact(void* context, double x, double y, double vx, double vy, double mass,
                          int lineIndex, CTalusimBarrier* entity, double omega) override;
     void OnEndPoint(void* context, double x, double y) override;
+    bool OnStillRunning(void* context) override;
+
+private:
+    CComputeProgress* m_progress = nullptr;
 };
