@@ -76,6 +76,9 @@ struct EditingEpisode {
     std::function<void(PlacedModelTest&)> run;
 };
 
+// Failures name the episode.
+void PrintTo(const EditingEpisode& episode, std::ostream* os) { *os << episode.name; }
+
 class PlacedModelTest : public SlopeViewTest, public ::testing::WithParamInterface<EditingEpisode>
 {
 public:
