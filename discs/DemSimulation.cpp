@@ -48,7 +48,7 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
     CREGDatabase& db = *doc->GetDatabase();
     CDiscParameters& block = doc->GetDiscParameters();
     const bool flat = block.Is2DSimulation();
-    auto seeders = CollectAs<CTalusimRaker>(db, ID_ANY_CATEGORY, KIND_SEEDER, GROUP_POINT_SEEDER);
+    auto seeders = doc->GetPlacedSeeders(GROUP_POINT_SEEDER);
     if (seeders.empty()) {
         AfxMessageBox(kNoElements);
         return;
@@ -67,7 +67,7 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
     // Spheres meet only spheres, all at depth 0.
     CDiscWalls walls;
     if (flat) {
-        for (auto* c : CollectAs<CTalusimBarrier>(db, ID_ANY_CATEGORY, KIND_BARRIER, GROUP_COLLECTOR))
+        for (auto* c : doc->GetPlacedLines(GROUP_COLLECTOR))
             walls.barriers.emplace_back(c->GetStartPoint(), c->GetEndPoint());
     }
     std::vector<CPlacedDisc> placed;

@@ -135,14 +135,13 @@ bool CDiscCaseWriter::GatherModel(Model& model)
     model.slope = m_doc.GetSlope();
     if (!model.slope)
         return Fail("There is no slope to throw discs down.");
-    CREGDatabase& db = *m_doc.GetDatabase();
-    model.seeders = CollectAs<CTalusimRaker>(db, ID_ANY_CATEGORY, KIND_SEEDER, ID_ANY_GROUP);
+    model.seeders = m_doc.GetPlacedSeeders(ID_ANY_GROUP);
     if (model.seeders.empty())
         return Fail("There is no seeder to throw discs from.");
     model.segments = model.slope->GetVertexCount() - 1;
     if (model.segments < 1)
         return Fail("The slope needs at least two vertices.");
-    model.barriers = CollectAs<CTalusimBarrier>(db, ID_ANY_CATEGORY, KIND_BARRIER, GROUP_BARRIER);
+    model.barriers = m_doc.GetPlacedLines(GROUP_BARRIER);
     model.lowest = model.slope->GetVertex(0).y;
     for (int i = 1; i <= model.segments; ++i)
         model.lowest = std::min(model.lowest, model.slope->GetVertex(i).y);

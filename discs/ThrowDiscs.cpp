@@ -338,13 +338,10 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     // Crossings of the collectors are recorded as the discs move through
     // them; a barrier files a hit when a disc strikes it (the discs do not
     // cross barriers).
-    db.ClearSet(SET_WORK2);
-    db.MarkKind(KIND_BARRIER, SET_WORK2);
     std::vector<CTalusimBarrier*> crossings;
     ThrowModel model;
-    for (CEntity* e = db.GetFirstInSet(SET_WORK2); e != nullptr; e = db.GetNextInSet(SET_WORK2))
-        if (auto* line = dynamic_cast<CTalusimBarrier*>(e))
-            (line->GetGroupId() == GROUP_BARRIER ? model.barriers : crossings).push_back(line);
+    for (CTalusimBarrier* line : doc->GetPlacedLines(ID_ANY_GROUP))
+        (line->GetGroupId() == GROUP_BARRIER ? model.barriers : crossings).push_back(line);
     doc->SetDiscCrossings(&crossings);
     model.gravity = CDiscUnits::Of(doc->IsMetric()).gravity;
     CTalusimSlope* slope = doc->GetSlope();
@@ -465,7 +462,7 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     if (!cancelled) {
         // A completed run leaves every seeder with the radius of the disc it
         // threw last, with no spread: the size the seeder's rocks had.
-        const auto seeders = CollectAs<CTalusimRaker>(db, ID_ANY_CATEGORY, KIND_SEEDER, ID_ANY_GROUP);
+        const auto seeders = doc->GetPlacedSeeders(ID_ANY_GROUP);
         for (size_t i = 0; i < seeders.size() && i < seederRadii.size(); ++i)
             seeders[i]->SetRadius(seederRadii[i], 0.0);
     }

@@ -191,6 +191,18 @@ void HoldModelValues(CArchive& ar, CREGDatabase& db)
     }
 }
 
+// Older versions kept the barrier, collector or line seeder waiting for its
+// points in the archive when it was saved during an add mode. It was never
+// placed: it goes at open, before anything is checked, so that no run, output
+// or later save ever sees it.
+void DropUnplacedObjects(CREGDatabase& db)
+{
+    for (int kind : {KIND_BARRIER, KIND_SEEDER})
+        for (CEntity* e : CollectEntities(db, ID_ANY_CATEGORY, kind, ID_ANY_GROUP))
+            if (e->GetCategoryId() != CAT_PLACED)
+                db.DeleteEntity(e, true);
+}
+
 // The archive names the settings record by its class: naming the class here
 // links its source file, whose static initialiser registers it.
 const CRuntimeClass* volatile g_legacyClass = nullptr;
@@ -252,6 +264,7 @@ void CTalusimDoc::ReadLegacyArchive(CArchive& ar)
         HoldSetting(ar, "Rn velocity constant K", m_dRnVelocityConstant, kRnVelocityConstantRange);
     if (m_bScaleRnByMass)
         HoldSetting(ar, "Rn mass constant C", m_dRnMassConstant, kRnMassConstantRange);
+    DropUnplacedObjects(m_database);
     RequireListedMaterials(ar);
     // A seeder without a point would start its rocks at the origin, and the
     // text file it is saved to would be refused.

@@ -207,7 +207,7 @@ using BarrierState = std::tuple<CEntity*, CString, double, double, double, doubl
 std::vector<BarrierState> SnapshotBarriers(CTalusimDoc& doc)
 {
     std::vector<BarrierState> out;
-    for (CTalusimBarrier* b : CollectAs<CTalusimBarrier>(*doc.GetDatabase(), 20, KIND_BARRIER, 21))
+    for (CTalusimBarrier* b : doc.GetPlacedLines(ID_ANY_GROUP))
         out.emplace_back(b, EntityName(b), b->GetX1(), b->GetY1(), b->GetX2(), b->GetY2(), b->GetCapacity(),
                          b->HasInfiniteCapacity(), b->GetElasticity(), b->GetRnMean(), b->GetRnStdDev(),
                          b->GetRtMean(), b->GetRtStdDev(), b->IsLengthCheckSkipped());
@@ -624,7 +624,7 @@ BOOL CTalusimDoc::TransferBarriersToEngine()
     if (m_pEngine == nullptr)
         return FALSE;
     m_pEngine->ClearBarriers();
-    for (CTalusimBarrier* b : CollectAs<CTalusimBarrier>(m_database, 20, KIND_BARRIER, 21))
+    for (CTalusimBarrier* b : GetPlacedLines(ID_ANY_GROUP))
     {
         if (CheckBarrierLength(b))
             return TRUE;

@@ -136,7 +136,7 @@ CDiscRunSnapshot CTalusimDoc::TakeDiscRunSnapshot()
     s.distributions = static_cast<int>(m_distributions.GetSize());
     for (int i = std::max(m_nLocations, 0); i < s.distributions; ++i)
         s.droppedDistributions.push_back(m_distributions[i]);
-    for (CTalusimBarrier* b : CollectAs<CTalusimBarrier>(m_database, ID_ANY_CATEGORY, KIND_BARRIER, ID_ANY_GROUP))
+    for (CTalusimBarrier* b : GetPlacedLines(ID_ANY_GROUP))
         s.hits.emplace_back(b, b->MarkHits());
     s.parameters = m_discParameters;
     s.discEntity = m_pDiscEntity;
@@ -203,7 +203,7 @@ void CTalusimDoc::OnUpdateDiscParameters(CCmdUI* pCmdUI)
 void CTalusimDoc::OnUpdateThrowDiscs(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(DiscRunServices().CanThrowDiscs() && m_nMode == MODE_IDLE && GetSlopeVertexCount() > 1
-                   && !CollectEntities(m_database, ID_ANY_CATEGORY, KIND_SEEDER, ID_ANY_GROUP).empty());
+                   && !GetPlacedSeeders(ID_ANY_GROUP).empty());
 }
 
 void CTalusimDoc::OnUpdateTimeStep(CCmdUI* pCmdUI)

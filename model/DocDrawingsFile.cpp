@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "model/InteractionModes.h"
 #include "tools/DrawingToolServices.h"
 #include "tools/Measure.h"
 
@@ -34,8 +35,28 @@ bool CTalusimDoc::HasChangedDrawings()
     return false;
 }
 
+void CTalusimDoc::EndUnfinishedDrawing()
+{
+    // A tool whose first point is clicked and whose second is not is no
+    // drawing yet: written, it would end wherever the mouse last was. Ending
+    // its mode takes it out, as Escape does.
+    switch (m_nMode) {
+    case MODE_MEASURE_TO:
+    case MODE_ARROW_TAIL:
+    case MODE_ELLIPSE_SECOND:
+    case MODE_RECTANGLE_SECOND:
+    case MODE_LINE_TOOL_NEXT:
+    case MODE_AXES_SECOND:
+        SetMode(MODE_IDLE);
+        break;
+    default:
+        break;
+    }
+}
+
 bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector<CString>* written)
 {
+    EndUnfinishedDrawing();
     CString name = proposed;
     if (name.IsEmpty())
         if (CView* view = dynamic_cast<CView*>(pView))
@@ -162,6 +183,7 @@ void CTalusimDoc::LoadToolsFile(CWnd* pParent, LPCSTR path)
 
 BOOL CTalusimDoc::SaveChangedDrawings(CFrameWnd* pOnly)
 {
+    EndUnfinishedDrawing();
     std::vector<CView*> views;
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
         views.push_back(GetNextView(pos));

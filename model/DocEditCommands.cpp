@@ -348,6 +348,8 @@ void CTalusimDoc::StepMoveVertices()
     } else if (m_nMode == MODE_MOVE_VERTICES_TARGET) {
         m_pSlope->MoveMarkedVertices(m_vertexMoveTarget.x - m_vertexMoveBase.x,
                                      m_vertexMoveTarget.y - m_vertexMoveBase.y);
+        // Placed: this is where the vertices stand now when the mode ends.
+        m_pSlope->SaveVertices();
         RedrawEntity(nullptr);
     }
 }

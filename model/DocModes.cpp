@@ -60,6 +60,26 @@ void CTalusimDoc::HideReferencePoint()
     RedrawEntity(m_pReferencePoint);
 }
 
+void CTalusimDoc::DropPendingObject(CEntity* pending)
+{
+    if (!pending)
+        return;
+    RedrawEntity(pending);
+    m_database.DeleteEntity(pending, true);
+}
+
+void CTalusimDoc::DropPendingObject(CTalusimBarrier*& pending)
+{
+    DropPendingObject(static_cast<CEntity*>(pending));
+    pending = nullptr;
+}
+
+void CTalusimDoc::DropPendingObject(CTalusimRaker*& pending)
+{
+    DropPendingObject(static_cast<CEntity*>(pending));
+    pending = nullptr;
+}
+
 void CTalusimDoc::LeaveMode(int oldMode, int newMode)
 {
     auto restoreSelection = [this] { m_database.RestoreSelectionGeometry(); };
@@ -70,14 +90,14 @@ void CTalusimDoc::LeaveMode(int oldMode, int newMode)
             RedrawEntity(nullptr);
     };
     // Leaving the adding of a barrier or collector (its first or second
-    // click): the pending line goes out of sight unless the adding goes on.
-    auto leaveAddLine = [&](int firstClick, int secondClick, CTalusimBarrier* pending) {
+    // click): the pending line goes unless the adding goes on. It was never
+    // placed, so nothing of it stays: kept, it would be a line nobody drew
+    // in every run, and one a saved and reopened document no longer has.
+    auto leaveAddLine = [&](int firstClick, int secondClick, CTalusimBarrier*& pending) {
         if (oldMode == firstClick)
             HideReferencePoint();
-        if (newMode != firstClick && newMode != secondClick && pending) {
-            pending->MakeUnselectable();
-            RedrawEntity(pending);
-        }
+        if (newMode != firstClick && newMode != secondClick)
+            DropPendingObject(pending);
     };
     switch (oldMode) {
     case MODE_ADD_COLLECTOR_FIRST:
@@ -107,19 +127,20 @@ void CTalusimDoc::LeaveMode(int oldMode, int newMode)
         HideReferencePoint();
         if (newMode == MODE_MOVE_VERTICES_SELECT || newMode == MODE_MOVE_VERTICES_TARGET)
             break;
-        if (newMode == MODE_MOVE_VERTICES_BASE) {
-            // "u": undo the move in progress.
-            if (m_pSlope) {
-                RedrawEntity(m_pSlope);
-                m_pSlope->RestoreVertices();
-                RedrawEntity(m_pSlope);
-            }
-        } else {
-            m_database.ClearAllVertexMarks();
+        // "u", Escape, a save or any other command: the move in progress was
+        // never placed, and the vertices go back to where they stood. A move
+        // that ended with its click was saved as the new place first.
+        if (m_pSlope) {
+            RedrawEntity(m_pSlope);
+            m_pSlope->RestoreVertices();
+            RedrawEntity(m_pSlope);
         }
+        if (newMode != MODE_MOVE_VERTICES_BASE)
+            m_database.ClearAllVertexMarks();
         break;
     case MODE_DEFINE_SLOPE:
         if (m_pSlope) {
+            m_pSlope->SetTrailingRubberBand(false);
             RedrawEntity(m_pSlope);
             // The rubber-band vertex goes; a slope of fewer than two fixed
             // vertices is no slope.
@@ -153,15 +174,23 @@ void CTalusimDoc::LeaveMode(int oldMode, int newMode)
         }
         SetModifiedFlag();
         break;
-    case MODE_ADD_POINT_SEEDER:
     case MODE_ADD_LINE_SEEDER_FIRST:
+        HideReferencePoint();
+        if (newMode != MODE_ADD_LINE_SEEDER_NEXT)
+            DropPendingObject(m_pPendingSeeder);
+        break;
+    case MODE_ADD_POINT_SEEDER:
     case MODE_MEASURE_FROM:
     case MODE_TEXT_TOOL:
     case MODE_ARROW_HEAD:
         HideReferencePoint();
         break;
     case MODE_ADD_LINE_SEEDER_NEXT:
-        if (m_pPendingSeeder) {
+        // Back to its first vertex the seeder starts again; any other way out
+        // drops it.
+        if (newMode != MODE_ADD_LINE_SEEDER_FIRST) {
+            DropPendingObject(m_pPendingSeeder);
+        } else if (m_pPendingSeeder) {
             m_pPendingSeeder->MakeUnselectable();
             m_pPendingSeeder->RemoveAllVertices();
         }
@@ -221,6 +250,8 @@ void CTalusimDoc::EnterMode(int /*oldMode*/, int newMode)
         else if (GraphServices().IsGraphView(pView))
             GraphServices().ClearContextMenuFlag(pView);
     }
+    if (newMode == MODE_DEFINE_SLOPE && m_pSlope)
+        m_pSlope->SetTrailingRubberBand(true);
     if (newMode == MODE_ASSIGN_MATERIAL) {
         if (m_pSlope)
             m_pSlope->SaveMaterials();

@@ -251,6 +251,12 @@ public:
     void ResetSeederProbability();
     void MoveReferencePoint(double x, double y);
     void HideReferencePoint();
+    // Takes a barrier, collector or line seeder that was never placed out of
+    // the drawing when its add mode ends.
+    void DropPendingObject(CEntity* pending);
+    void DropPendingObject(CTalusimBarrier*& pending);
+    void DropPendingObject(CTalusimRaker*& pending);
+    void EndUnfinishedDrawing();
     void TrackSeederPoint(double x, double y) { MoveReferencePoint(x, y); }
     void SetVertexMoveBasePoint(double x, double y);
     void SetVertexMoveTargetPoint(double x, double y);
@@ -283,6 +289,14 @@ public:
     CTalusimBarrier* GetPendingCollector() const { return m_pPendingCollector; }
     CTalusimBarrier* GetPendingBarrier() const { return m_pPendingBarrier; }
     CTalusimRaker* GetPendingSeeder() const { return m_pPendingSeeder; }
+    // What the user placed: the one view of the model that every run and
+    // output takes. Barriers and collectors (ID_ANY_GROUP for both) and
+    // seeders of category placed, never the one waiting for its points in an
+    // add mode; the slope's vertices without the one that follows the mouse
+    // while the slope is drawn (0 when fewer than two are placed).
+    std::vector<CTalusimBarrier*> GetPlacedLines(int group);
+    std::vector<CTalusimRaker*> GetPlacedSeeders(int group);
+    int GetPlacedSlopeVertexCount() const;
     // Update rules of the editing commands.
     bool CanEditBarriers();
     bool CanUseVertexCommands();

@@ -254,6 +254,24 @@ bool CTalusimSlope::QueryOption(CPickRequest*, CViewContext* pView, int)
     return AnswersPickInView(pView, true);
 }
 
+int CTalusimSlope::GetPlacedVertexCount() const
+{
+    const int n = GetVertexCount();
+    if (!m_trailingRubberBand)
+        return n;
+    return n - 1 >= 2 ? n - 1 : 0;
+}
+
+bool CTalusimSlope::GetExportPartPoints(int, CVectorArray& out)
+{
+    const int n = GetPlacedVertexCount();
+    if (n < 2)
+        return false;
+    for (int i = 0; i < n; ++i)
+        out.Add(GetVertexPoint(i));
+    return true;
+}
+
 COLORREF CTalusimSlope::GetExportPartColour(int)
 {
     return RGB(192, 192, 192);

@@ -22,6 +22,12 @@ public:
 
     // ---- vertices and materials --------------------------------------------
     int GetSlopeVertexCount() const { return GetVertexCount(); }
+    // While the slope is being drawn its last vertex follows the mouse: it is
+    // not the user's yet, and a slope of fewer than two placed vertices is
+    // none. Outputs (the DXF export, the report) take the placed vertices.
+    void SetTrailingRubberBand(bool on) { m_trailingRubberBand = on; }
+    bool HasTrailingRubberBand() const { return m_trailingRubberBand; }
+    int GetPlacedVertexCount() const;
     CPolyVertex& GetSlopeVertex(CPolyVertex& out, int i) const;
     // Moves vertex i; its standard deviations return to 0.
     void SetSlopeVertex(int i, double x, double y);
@@ -68,6 +74,7 @@ public:
     void Draw(CDC* pDC, CViewContext* pView) override;
     void get_data_tip_text(double x, double y, int n, CViewContext* pView, CString& text) override;
     bool QueryOption(CPickRequest* pRequest, CViewContext* pView, int code) override;
+    bool GetExportPartPoints(int part, CVectorArray& out) override;
     COLORREF GetExportPartColour(int part) override;
     CString GetExportPartLayer(int part) override;
     void RecalcExtents() override;
@@ -90,4 +97,5 @@ private:
     CArray<CTalusimSlopeType*, CTalusimSlopeType*> m_materials;
     CArray<CTalusimSlopeType*, CTalusimSlopeType*> m_savedMaterials;
     COLORREF m_ellipseColour = RGB(255, 255, 0);
+    bool m_trailingRubberBand = false;  // never stored: only a drawing mode sets it
 };

@@ -110,7 +110,7 @@ void CAnalysisReport::WriteSlopeAndMaterials() {
     const auto slopes = Collect<CTalusimSlope>(m_pDatabase, ID_ANY_CATEGORY, CTalusimSlope::kKindId, ID_ANY_GROUP);
     if (slopes.empty()) return;
     const CTalusimSlope& slope = *slopes.front();
-    const int n = slope.GetSlopeVertexCount();
+    const int n = slope.GetPlacedVertexCount();
     if (n < 2) return;
     Blank();
     Write("Slope", kSection);

@@ -514,3 +514,39 @@ TEST_F(DrawingsOnClose, AMessageUnderTheSplashWaitsForItsAnswer) {
     EXPECT_EQ(CSplashWnd::GetSplash(), nullptr);
     CSplashWnd::EnableSplash(FALSE);
 }
+
+// A tool whose first point is placed and whose second is not is no drawing
+// yet: closing asks nothing about it, and Yes writes only the finished ones.
+TEST_F(DrawingsOnClose, AToolNotFinishedIsNeitherAskedForNorWritten) {
+    auto beginCircle = [](CTalusimView* view, const char* centre) {
+        frame->SendMessage(WM_COMMAND, ID_TOOL_CIRCLE);
+        frame->m_wndPromptBar.SetDlgItemText(IDC_COMMAND_LINE, centre);
+        view->SendDoneEvent();
+        Idle();
+    };
+    CTalusimView* view = Reopen();
+    ASSERT_NE(view, nullptr);
+    beginCircle(view, "10,20");
+    {
+        MessageBoxRecorder boxes;
+        Command(ID_FILE_CLOSE);
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+        EXPECT_EQ(WindowCount(), 0);
+        EXPECT_FALSE(Exists(companion));
+    }
+    view = Reopen();
+    ASSERT_NE(view, nullptr);
+    DrawCircle(view, "10,20", "15,20");
+    beginCircle(view, "30,20");
+    {
+        MessageBoxRecorder boxes;
+        boxes.answers = {IDYES};
+        AnsweredFileDialog answer(companion);
+        Command(ID_FILE_CLOSE);
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        ASSERT_EQ(WindowCount(), 0);
+    }
+    view = Reopen();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Drawings(view).size(), 1u);
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 #include "controls/WorkingDlg.h"
+#include "model/InteractionModes.h"
+#include "res/resource.h"
 
 // A barrier stops a disc on the side it came from: a disc resting on it or
 // rolling along it keeps its centre a radius from the line, rolls off a
@@ -580,4 +582,43 @@ TEST_F(ThrowDiscsTest, ACompletedThrowGivesEverySeederItsDiscRadius)
     EXPECT_DOUBLE_EQ(radius(heavy).first, RadiusOf(8 * kMass));
     EXPECT_EQ(radius(heavy).second, 0.0);
     EXPECT_TRUE(doc->IsModified());
+}
+
+namespace {
+
+// The state an update handler gives a menu item.
+struct ItemState : CCmdUI {
+    void Enable(BOOL on) override { enabled = on != FALSE; }
+    bool enabled = false;
+};
+
+bool ThrowDiscsEnabled(CTalusimDoc& doc)
+{
+    ItemState item;
+    item.m_nID = ID_DISC_THROW;
+    item.DoUpdate(&doc, FALSE);
+    return item.enabled;
+}
+
+}  // namespace
+
+// Throw Discs takes only what the user placed: a line seeder begun and left
+// with Escape enables nothing and throws nothing, and a barrier waiting for
+// its points is no line the discs strike.
+TEST_F(ThrowDiscsTest, OnlyPlacedSeedersAndLinesTakePart)
+{
+    Slope({{0.0, 10.0}, {10.0, 0.0}, {20.0, 0.0}});
+    doc->OnAddLineSeeder();
+    doc->TrackLineSeederStart(3.0, 12.0);  // the mouse over the slope
+    doc->SetMode(MODE_IDLE);               // Escape
+    EXPECT_FALSE(ThrowDiscsEnabled(*doc));
+    EXPECT_TRUE(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, KIND_SEEDER, ID_ANY_GROUP).empty());
+
+    Seeder(2.0, 12.0);
+    EXPECT_TRUE(ThrowDiscsEnabled(*doc));
+    doc->OnAddBarrier();
+    doc->TrackBarrierStart(5.0, 5.0);
+    doc->SetMode(MODE_IDLE);
+    EXPECT_TRUE(doc->GetPlacedLines(ID_ANY_GROUP).empty());
+    EXPECT_TRUE(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, KIND_BARRIER, ID_ANY_GROUP).empty());
 }

@@ -827,3 +827,46 @@ TEST(LegacyReaderTest, ASeederWithoutAPointIsRefused)
         EXPECT_EQ(doc.GetDatabase()->GetEntityCount(), 0);
     }
 }
+
+// Older versions kept the barrier, collector and line seeder that an add mode
+// was waiting to place in the archive. They were never placed: they are
+// dropped at open, whatever they hold (a line out of range, a seeder without a
+// point), and only the placed barrier reaches the document.
+TEST(LegacyReaderTest, ObjectsNotPlacedAreDroppedAtOpen)
+{
+    RegisterModelClasses();
+    CREGDatabase db;
+    auto* rock = new CTalusimSlopeType;
+    rock->SetName("Rock");
+    db.AddEntity(rock, false);
+    auto* slope = new CTalusimSlope;
+    slope->AddVertexWithMaterial(0, 20, rock);
+    slope->AddVertexWithMaterial(30, 0, rock);
+    db.AddEntity(slope, false);
+    auto* placed = CTalusimBarrier::NewOfGroup("Barrier001", CAT_PLACED, GROUP_BARRIER);
+    placed->SetPoints(15, 10, 15, 13);
+    db.AddEntity(placed, false);
+    auto* waitingBarrier = CTalusimBarrier::NewOfGroup("Barrier002", CAT_PENDING, GROUP_BARRIER);
+    waitingBarrier->SetPoints(2, 1, 20, 1e12);
+    db.AddEntity(waitingBarrier, false);
+    db.AddEntity(CTalusimBarrier::NewOfGroup("Collector001", CAT_PENDING, GROUP_COLLECTOR), false);
+    auto* waitingSeeder = new CTalusimRaker;
+    waitingSeeder->SetCategoryId(CAT_PENDING);
+    db.AddEntity(waitingSeeder, false);
+    const std::vector<BYTE> bytes = model_test::StoreWith([&](CArchive& ar) {
+        db.Serialize(ar);
+        ar.WriteCount(0);  // end points
+        ar.WriteCount(0);  // location maxima
+        ar << 2149 << 0.25 << 10 << 17;
+    });
+    const std::string path = WriteBytes("not-placed.cla", bytes);
+    CTalusimDoc doc;
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+    const auto lines = CollectAs<CTalusimBarrier>(*doc.GetDatabase(), ID_ANY_CATEGORY, KIND_BARRIER, ID_ANY_GROUP);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->GetName(), "Barrier001");
+    EXPECT_EQ(lines[0]->GetCategoryId(), CAT_PLACED);
+    EXPECT_TRUE(CollectEntities(*doc.GetDatabase(), ID_ANY_CATEGORY, KIND_SEEDER, ID_ANY_GROUP).empty());
+}
