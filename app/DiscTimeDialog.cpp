@@ -192,8 +192,11 @@ void CDiscTimedlg::OnSkipSpin(NMHDR* header, LRESULT* result) {
     const auto* spin = reinterpret_cast<const NMUPDOWN*>(header);
     const int skip = m_pDocument->GetDiscSkip();
     const int next = spin->iDelta <= 0 ? skip + 1 : skip - 1;
+    // At either end of the player's range a click changes nothing: a count
+    // past it would be saved and then refused by the reader.
+    if (!kDiscSkipRange.Holds(next)) return;
     m_pDocument->SetDiscSkip(next);
-    m_skipSlider.MoveTo(std::min(std::max(next, 0), m_skipSlider.GetMaximum()));
+    m_skipSlider.MoveTo(std::min(next, m_skipSlider.GetMaximum()));
     Refresh();
 }
 
@@ -204,7 +207,15 @@ void CDiscTimedlg::OnSkipEdit() {
     GetDlgItem(IDC_DT_SKIP_EDIT)->GetWindowText(text);
     char* end = nullptr;
     const unsigned long value = std::strtoul(text, &end, 10);
-    if (text.IsEmpty() || end == nullptr || *end != '\0' || value > 100000) return;
+    if (text.IsEmpty() || end == nullptr || *end != '\0') return;
+    if (value > static_cast<unsigned long>(kDiscSkipRange.high)) {
+        // A count past the range is held to its top, and the box shows the
+        // count the player uses rather than the one typed.
+        m_pDocument->SetDiscSkip(kDiscSkipRange.high);
+        Refresh();
+        GetDlgItem(IDC_DT_SKIP_EDIT)->SendMessage(EM_SETSEL, 0x7fff, 0x7fff);
+        return;
+    }
     m_nSkip = static_cast<UINT>(value);
     m_pDocument->SetDiscSkip(static_cast<int>(m_nSkip));
     m_skipSlider.MoveTo(std::min(static_cast<int>(m_nSkip), m_skipSlider.GetMaximum()));

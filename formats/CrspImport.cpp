@@ -149,6 +149,40 @@ bool CTalusimDoc::IsCrspPath(LPCSTR path)
     return _stricmp(ext, ".csp") == 0 || _stricmp(ext, ".dat") == 0;
 }
 
+namespace {
+
+// Whether the file's first line is plain text, as a CRSP count line is
+// ("12", "Metric,12"). An older archive begins with its grid's colour and
+// spacing in binary, which is never a line of printable characters.
+bool FirstLineIsPlainText(LPCSTR path)
+{
+    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return true;  // the importer says that it cannot open the file
+    char bytes[256];
+    DWORD read = 0;
+    const BOOL ok = ::ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+    ::CloseHandle(file);
+    if (!ok)
+        return true;
+    for (DWORD i = 0; i < read; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n' || c == '\r')
+            return true;
+        if (c != '\t' && (c < 0x20 || c > 0x7e))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CTalusimDoc::IsCrspFile(LPCSTR path)
+{
+    return IsCrspPath(path) && FirstLineIsPlainText(path);
+}
+
 bool CTalusimDoc::ImportCrsp(LPCSTR path)
 {
     std::vector<CrspCell> cells;

@@ -14,7 +14,7 @@ public:
     }
     bool WriteTextDocument(CTalusimDoc& doc, LPCSTR path) override { return doc.WriteTextDocument(path); }
     void ReadLegacyArchive(CTalusimDoc& doc, CArchive& ar) override { doc.ReadLegacyArchive(ar); }
-    bool IsCrspPath(LPCSTR path) override { return CTalusimDoc::IsCrspPath(path); }
+    bool IsCrspFile(LPCSTR path) override { return CTalusimDoc::IsCrspFile(path); }
     BOOL OpenCrspDocument(CTalusimDoc& doc, LPCSTR path) override { return doc.OpenCrspDocument(path); }
     bool ImportMaterialsFrom(CTalusimDoc& doc, LPCSTR path) override { return doc.ImportMaterialsFrom(path); }
     bool ExportMaterialsTo(CTalusimDoc& doc, LPCSTR path) override { return doc.ExportMaterialsTo(path); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "model/MainFrameServices.h"
+#include "model/SettingLimits.h"
 #include "model/DiscResultsKind.h"
 #include "model/DiscRunServices.h"
 #include "model/DiscRunSnapshot.h"
@@ -82,7 +83,9 @@ void CTalusimDoc::SetDiscDisplayMode(int mode)
 
 void CTalusimDoc::SetDiscSkip(int n)
 {
-    if (n < 0)
+    // Only a count the player and the reader take: any other would be saved
+    // into a file that no longer opens.
+    if (!kDiscSkipRange.Holds(n))
         return;
     const bool changed = n != m_discParameters.GetSkipCount();
     m_discParameters.SetSkipCount(n);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include "framework/DataExchange.h"
 #include "model/MainFrameServices.h"
+#include "model/SettingLimits.h"
 #include "model/InteractionModes.h"
 #include "res/resource.h"
 #include "model/SlopeViewServices.h"
@@ -335,23 +337,30 @@ void CTalusimDoc::BeginMoveVertices()
     }
 }
 
-void CTalusimDoc::StepMoveVertices()
+bool CTalusimDoc::StepMoveVertices()
 {
     if (!m_pSlope || m_pSlope->GetMarkedVertexCount() == 0) {
         SetMode(MODE_IDLE);
-        return;
+        return true;
     }
     if (m_nMode == MODE_MOVE_VERTICES_SELECT) {
         SetMode(MODE_MOVE_VERTICES_BASE);
     } else if (m_nMode == MODE_MOVE_VERTICES_BASE) {
         SetMode(MODE_MOVE_VERTICES_TARGET);
     } else if (m_nMode == MODE_MOVE_VERTICES_TARGET) {
-        m_pSlope->MoveMarkedVertices(m_vertexMoveTarget.x - m_vertexMoveBase.x,
-                                     m_vertexMoveTarget.y - m_vertexMoveBase.y);
+        const double dx = m_vertexMoveTarget.x - m_vertexMoveBase.x, dy = m_vertexMoveTarget.y - m_vertexMoveBase.y;
+        // Every vertex moved must stay where a reader takes it.
+        for (int i = 0; i < m_pSlope->GetVertexCount(); ++i) {
+            const CVector2D v = m_pSlope->GetVertexPoint(i);
+            if (m_pSlope->IsVertexMarked(i) && !IsModelPoint(v.x + dx, v.y + dy))
+                return false;
+        }
+        m_pSlope->MoveMarkedVertices(dx, dy);
         // Placed: this is where the vertices stand now when the mode ends.
         m_pSlope->SaveVertices();
         RedrawEntity(nullptr);
     }
+    return true;
 }
 
 void CTalusimDoc::FinishVertexDeletion()
@@ -369,14 +378,35 @@ void CTalusimDoc::FinishVertexDeletion()
     SetMode(MODE_IDLE);
 }
 
-void CTalusimDoc::AppendSlopeVertex(double x, double y)
+bool CTalusimDoc::IsModelPoint(double x, double y, bool tell)
 {
-    if (!m_pSlope)
-        return;
+    if (kCoordinateRange.Holds(x) && kCoordinateRange.Holds(y))
+        return true;
+    if (tell)
+        AfxMessageBox(AfxRealRangeMessage(kCoordinateRange.low, kCoordinateRange.high), MB_ICONEXCLAMATION);
+    return false;
+}
+
+namespace {
+
+// Both ends of a barrier or a collector within the model's coordinates.
+bool IsModelLine(const CTalusimBarrier& line)
+{
+    const CVector2D s = line.GetStartPoint(), e = line.GetEndPoint();
+    return CTalusimDoc::IsModelPoint(s.x, s.y) && CTalusimDoc::IsModelPoint(e.x, e.y);
+}
+
+}  // namespace
+
+bool CTalusimDoc::AppendSlopeVertex(double x, double y)
+{
+    if (!m_pSlope || !IsModelPoint(x, y))
+        return false;
     m_pSlope->MakeSelectable();
     m_pSlope->Show();
     m_pSlope->AddVertexWithMaterial(x, y, GetFirstMaterial());
     RedrawEntity(m_pSlope);
+    return true;
 }
 
 void CTalusimDoc::MoveRubberBandVertex(CPolyLine* line, double x, double y)
@@ -567,6 +597,19 @@ void CTalusimDoc::MoveSelectedEntities()
     RedrawFollowingMouse(nullptr);
 }
 
+bool CTalusimDoc::CanPlaceMovedCollectors()
+{
+    for (CEntity* e = m_database.GetFirstInSet(SET_SELECTION); e; e = m_database.GetNextInSet(SET_SELECTION)) {
+        const auto* line = dynamic_cast<const CTalusimBarrier*>(e);
+        if (line && !IsModelLine(*line)) {
+            m_database.RestoreSelectionGeometry();
+            RedrawFollowingMouse(nullptr);
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- pending barrier, collector and seeder -----------------------------------------------
 
 namespace {
@@ -665,12 +708,13 @@ void CTalusimDoc::TrackLineSeederStart(double x, double y)
         m_pPendingSeeder->SetVertexPoint(0, x, y);
 }
 
-void CTalusimDoc::AddLineSeederVertex(double x, double y)
+bool CTalusimDoc::AddLineSeederVertex(double x, double y)
 {
-    if (!m_pPendingSeeder)
-        return;
+    if (!m_pPendingSeeder || !IsModelPoint(x, y))
+        return false;
     m_pPendingSeeder->AddPoint(x, y);
     RedrawEntity(m_pPendingSeeder);
+    return true;
 }
 
 void CTalusimDoc::TrackLineSeederEnd(double x, double y)
@@ -689,26 +733,28 @@ void CTalusimDoc::RemoveLastSeederVertex()
     RedrawEntity(nullptr);
 }
 
-void CTalusimDoc::PlacePendingCollector()
+bool CTalusimDoc::PlacePendingCollector()
 {
-    if (!m_pPendingCollector)
-        return;
+    if (!m_pPendingCollector || !IsModelLine(*m_pPendingCollector))
+        return false;
     m_pPendingCollector->MakeSelectable();
     m_pPendingCollector->SetCategoryId(CAT_PLACED);
     CreatePendingCollector();
     SetModifiedFlag();
     ClearResults();
+    return true;
 }
 
-void CTalusimDoc::PlacePendingBarrier()
+bool CTalusimDoc::PlacePendingBarrier()
 {
-    if (!m_pPendingBarrier)
-        return;
+    if (!m_pPendingBarrier || !IsModelLine(*m_pPendingBarrier))
+        return false;
     m_pPendingBarrier->MakeSelectable();
     m_pPendingBarrier->SetCategoryId(CAT_PLACED);
     CreatePendingBarrier();
     ClearResults();
     SetModifiedFlag();
+    return true;
 }
 
 namespace {
@@ -767,6 +813,9 @@ void CTalusimDoc::FinishLineSeeder()
 
 void CTalusimDoc::AddPointSeederAt(double x, double y)
 {
+    // Refused before its dialog: the mode stays for a point that is taken.
+    if (!IsModelPoint(x, y))
+        return;
     CInitialConditionsData data = InitialConditionsFor(*this);
     if (SlopeViewServices().RunInitialConditions(data) == IDOK) {
         ClearResults();
@@ -849,7 +898,7 @@ bool CTalusimDoc::MoveSelectedBarrierTo(double x, double y)
 {
     CEntity* first = m_database.GetFirstInSet(SET_SELECTION);
     auto* barrier = dynamic_cast<CTalusimBarrier*>(first);
-    if (!barrier)
+    if (!barrier || !IsModelPoint(x, y, false))
         return false;
     // The check works on the pending barrier; the moved one stands in for it,
     // under a category that keeps it out of its own barrier test.

@@ -31,8 +31,9 @@ public:
     // The older archive (it is only ever read).
     virtual void ReadLegacyArchive(CTalusimDoc&, CArchive&) { AfxThrowArchiveException(CArchiveException::badSchema); }
 
-    // CRSP slope files, known by their extension.
-    virtual bool IsCrspPath(LPCSTR) { return false; }
+    // CRSP slope files: known by their extension, once the file is neither
+    // sectioned text nor an older archive.
+    virtual bool IsCrspFile(LPCSTR) { return false; }
     virtual BOOL OpenCrspDocument(CTalusimDoc&, LPCSTR path) { return Refuse("Unable to open file\n", path); }
 
     // The materials file.

@@ -201,13 +201,20 @@ void CTalusimDoc::DiscardContents()
 
 BOOL CTalusimDoc::OnOpenDocument(LPCSTR lpszPathName)
 {
-    // CRSP slope files are known by their extension, before anything is read.
+    // The file says what it is, whatever its name: the sectioned text by its
+    // first line, then the older archive by its binary start, and only then a
+    // CRSP file by its extension. A document saved as "model.dat" is this
+    // program's own and opens as such.
     CDocumentFormatServices& formats = DocumentFormatServices();
-    if (formats.IsCrspPath(lpszPathName))
-        return formats.OpenCrspDocument(*this, lpszPathName);
+    m_bOpenedFromCrsp = false;
     bool notText = false;
     if (!formats.ReadTextDocument(*this, lpszPathName, &notText)) {
         DiscardContents();
+        if (notText && formats.IsCrspFile(lpszPathName)) {
+            const BOOL opened = formats.OpenCrspDocument(*this, lpszPathName);
+            m_bOpenedFromCrsp = opened != FALSE;
+            return opened;
+        }
         // Only a file that is no sectioned text at all may be an older archive;
         // a text file that failed part-way has already said why.
         if (!notText || !CDocument::OnOpenDocument(lpszPathName)) {
@@ -267,7 +274,7 @@ BOOL CTalusimDoc::OnOpenDocument(LPCSTR lpszPathName)
 // would otherwise write this program's format over the CRSP file.
 BOOL CTalusimDoc::DoFileSave()
 {
-    if (!DocumentFormatServices().IsCrspPath(GetPathName()))
+    if (!m_bOpenedFromCrsp)
         return CDocument::DoFileSave();
     const CString crspPath = GetPathName();
     CString proposed = crspPath.Left(crspPath.ReverseFind('.')) + ".cla";
@@ -281,7 +288,11 @@ BOOL CTalusimDoc::DoFileSave()
 BOOL CTalusimDoc::OnSaveDocument(LPCSTR lpszPathName)
 {
     SetMode(MODE_IDLE);
-    return DocumentFormatServices().WriteTextDocument(*this, lpszPathName) ? TRUE : FALSE;
+    if (!DocumentFormatServices().WriteTextDocument(*this, lpszPathName))
+        return FALSE;
+    // Written in this program's format, the file is no CRSP file any more.
+    m_bOpenedFromCrsp = false;
+    return TRUE;
 }
 
 // The older archive is only ever read, by the framework's open.

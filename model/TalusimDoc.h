@@ -240,7 +240,7 @@ public:
     void BeginDefineSlope();
     void BeginDeleteVertices();
     void BeginMoveVertices();
-    void StepMoveVertices();
+    bool StepMoveVertices();
     void FinishVertexDeletion();
     void DeleteSelectedBarriers();
     void DeleteSelectedCollectors();
@@ -267,14 +267,22 @@ public:
     void TrackBarrierEnd(double x, double y) { TrackLineEnd(m_pPendingBarrier, x, y); }
     void TrackCollectorEnd(double x, double y) { TrackLineEnd(m_pPendingCollector, x, y); }
     void TrackLineSeederStart(double x, double y);
-    void AddLineSeederVertex(double x, double y);
+    bool AddLineSeederVertex(double x, double y);
     void TrackLineSeederEnd(double x, double y);
     void BackupSlopeVertices();
-    void PlacePendingCollector();
-    void PlacePendingBarrier();
+    bool PlacePendingCollector();
+    bool PlacePendingBarrier();
     void AddPointSeederAt(double x, double y);
     void FinishLineSeeder();
-    void AppendSlopeVertex(double x, double y);
+    bool AppendSlopeVertex(double x, double y);
+    // Whether a point may enter the model: every reader holds a coordinate to
+    // COORDINATE_LIMIT either way, so a point beyond it, however it comes (a
+    // click, a drag, a move, the prompt line), is refused; `tell` shows the
+    // message a typed point gets.
+    static bool IsModelPoint(double x, double y, bool tell = true);
+    // Whether the selected collectors, moved, still lie within the model's
+    // coordinates; if not they go back to where the move began.
+    bool CanPlaceMovedCollectors();
     bool CanAppendSlopeVertex(double x, double y);
     bool CanAppendSegmentAcrossBarriers(const CVector2D& a, const CVector2D& b);
     bool CanPlaceBarrierAt(double x, double y);
@@ -443,6 +451,9 @@ public:
     // window of the document already has it; that window's drawings are
     // the file's.
     void LoadCompanionDrawings(CWnd* pView);
+    // The document's companion tools file; empty without a path. Never the
+    // document's own path.
+    CString CompanionDrawingsFile() const;
     // Whether the drawings of a window differ from what its tools file got
     // or gave last (a window never saved or loaded counts as having had none,
     // so deleting drawings is a change like adding them), and whether any
@@ -509,6 +520,9 @@ public:
     // is touched; false (with a message shown) leaves the document as it was.
     bool ImportCrsp(LPCSTR path);
     static bool IsCrspPath(LPCSTR path);
+    // A CRSP file by its extension whose first line is text: the sectioned
+    // text and the older archive are told apart by what they hold first.
+    static bool IsCrspFile(LPCSTR path);
     BOOL OpenCrspDocument(LPCSTR path);
     // Reading the older archive format (it is never written): the framework's
     // open calls Serialize, which hands the archive to ReadLegacyArchive.
@@ -626,6 +640,9 @@ public:
     C2DPoint* m_pReferencePoint = nullptr;
     CTalusimRaker* m_pPendingSeeder = nullptr;
     CEntity* m_pDiscEntity = nullptr;
+    // Opened by importing a CRSP file: Save asks for a name of the program's
+    // own instead of writing over the CRSP file.
+    bool m_bOpenedFromCrsp = false;
     int m_nDiscRunFlag = 0;
     std::vector<std::array<double, 16>> m_settledDiscs;
     CView* m_pToolView = nullptr;
@@ -673,8 +690,6 @@ private:
     // Save Tools File for a window, proposing `proposed` (empty: the name
     // ProposedDrawingsFile gives); the path written is added to `written`.
     bool SaveDrawings(CWnd* pView, const CString& proposed = CString(), std::vector<CString>* written = nullptr);
-    // The document's companion tools file; empty without a path.
-    CString CompanionDrawingsFile() const;
     // The file a window's drawings are proposed to go to: the companion file
     // for the window it belongs to (or any window while none has it), else a
     // file named after the window, never one written before in the same close.

@@ -129,9 +129,10 @@ void CTalusimView::process_DEFINE_SLOPE(int event, int x, int y)
             break;
         if (m_pDoc->CanAppendSlopeVertex(t.x, t.y)) {
             m_pDoc->TrackSlopeVertex(t.x, t.y);
-            m_pDoc->AppendSlopeVertex(t.x, t.y);
-            m_pDoc->ClearResults();
-            m_pDoc->SetModifiedFlag();
+            if (m_pDoc->AppendSlopeVertex(t.x, t.y)) {
+                m_pDoc->ClearResults();
+                m_pDoc->SetModifiedFlag();
+            }
         } else {
             ShowMessage(kInvalidSlopeVertex);
         }
@@ -148,9 +149,10 @@ void CTalusimView::process_DEFINE_SLOPE(int event, int x, int y)
         const CVector2D s = SnapPoint(x, y, true);
         if (m_pDoc->CanAppendSlopeVertex(s.x, s.y)) {
             const CVector2D w = m_pViewContext->DeviceToWorld(x, y);
-            m_pDoc->AppendSlopeVertex(w.x, w.y);
-            m_pDoc->ClearResults();
-            m_pDoc->SetModifiedFlag();
+            if (m_pDoc->AppendSlopeVertex(w.x, w.y)) {
+                m_pDoc->ClearResults();
+                m_pDoc->SetModifiedFlag();
+            }
         } else {
             ShowMessage(kInvalidSlopeVertex);
         }
@@ -260,8 +262,7 @@ void CTalusimView::process_MOVE_VERTICES_TARGET(int event, int x, int y)
     RestoreMovedVertices();
     if (e == PointEvent::Moved) {
         m_pDoc->MoveSelectedVertices();
-    } else {
-        m_pDoc->StepMoveVertices();
+    } else if (m_pDoc->StepMoveVertices()) {
         m_pDoc->SetMode(MODE_IDLE);
     }
 }
@@ -309,7 +310,8 @@ void CTalusimView::process_ADD_LINE_SEEDER(int event, int x, int y)
         return;
     m_pDoc->TrackLineSeederStart(p.x, p.y);
     if (e == PointEvent::Taken) {
-        m_pDoc->AddLineSeederVertex(p.x, p.y);
+        if (!m_pDoc->AddLineSeederVertex(p.x, p.y))
+            return;
         if (CEntity* seeder = reinterpret_cast<CEntity*>(m_pDoc->GetPendingSeeder()))
             seeder->SetSelectable(true);
         m_pDoc->SetMode(MODE_ADD_LINE_SEEDER_NEXT);
@@ -406,10 +408,8 @@ void CTalusimView::process_ADD_ANGLE_END(int event, int x, int y)
         return;
     }
     m_pDoc->TrackBarrierEnd(p.x, p.y);
-    if (e == PointEvent::Taken) {
-        m_pDoc->PlacePendingBarrier();
+    if (e == PointEvent::Taken && m_pDoc->PlacePendingBarrier())
         m_pDoc->SetMode(MODE_IDLE);
-    }
 }
 
 void CTalusimView::process_ADD_COLLECTOR(int event, int x, int y)
@@ -419,7 +419,8 @@ void CTalusimView::process_ADD_COLLECTOR(int event, int x, int y)
     if (e == PointEvent::None)
         return;
     m_pDoc->TrackCollectorStart(p.x, p.y);
-    if (e == PointEvent::Taken)
+    // The first end is told at once, not only when the line is placed.
+    if (e == PointEvent::Taken && CTalusimDoc::IsModelPoint(p.x, p.y))
         m_pDoc->SetMode(MODE_ADD_COLLECTOR_SECOND);
 }
 
@@ -430,10 +431,8 @@ void CTalusimView::process_ADD_COLLECTOR_END(int event, int x, int y)
     if (e == PointEvent::None)
         return;
     m_pDoc->TrackCollectorEnd(p.x, p.y);
-    if (e == PointEvent::Taken) {
-        m_pDoc->PlacePendingCollector();
+    if (e == PointEvent::Taken && m_pDoc->PlacePendingCollector())
         m_pDoc->SetMode(MODE_IDLE);
-    }
 }
 
 void CTalusimView::process_SELECT_OBJECTS(int event, CDC* pDC, int x, int y, int kind, int category, int group)
@@ -492,7 +491,7 @@ void CTalusimView::process_MOVE_COLLECTORS_TARGET(int event, int x, int y)
         return;
     m_pDoc->SetCollectorMoveTargetPoint(p.x, p.y);
     m_pDoc->MoveSelectedEntities();
-    if (e == PointEvent::Taken) {
+    if (e == PointEvent::Taken && m_pDoc->CanPlaceMovedCollectors()) {
         GetDatabase()->SaveSelectionGeometry();
         // The moves before only followed the mouse; this one is the change.
         m_pDoc->RedrawEntity(nullptr);
@@ -555,7 +554,7 @@ void CTalusimView::process_MOVE_ANGLE_VERTEX_TO(int event, int x, int y)
         GetDatabase()->ClearSet(SET_SELECTION);
         m_pDoc->ClearResults();
         m_pDoc->SetMode(MODE_IDLE);
-    } else {
+    } else if (CTalusimDoc::IsModelPoint(p.x, p.y)) {
         ShowMessage(kInvalidBarrierEnd);
     }
 }

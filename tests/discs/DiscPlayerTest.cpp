@@ -3,6 +3,7 @@
 #include "tests/model/DocumentFixture.h"
 
 #include <commctrl.h>
+#include <functional>
 #include "app/DiscTimeDialog.h"
 #include "model/MainFrameServices.h"
 #include "discs/DiscEnt.h"
@@ -133,6 +134,36 @@ TEST_F(DiscPlayerTest, SlidersSpinsAndLabelsFollowTheDocument)
     ::SendMessageA(dlg->m_hWnd, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(::IsWindow(dlg->m_hWnd));
     EXPECT_FALSE(::IsWindowVisible(dlg->m_hWnd));
+}
+
+// The skip count stays within what the player and the reader take, whichever
+// control sets it, and the edit box always shows the count in use.
+TEST_F(DiscPlayerTest, SkipCountStaysInItsRangeInEveryControl)
+{
+    Click(IDC_DT_ALL_PATHS);
+    const struct {
+        const char* what;
+        int start;
+        std::function<void()> act;
+        int skip;
+    } cases[] = {
+        {"spin up at the top", 100000, [&] { Spin(IDC_DT_SKIP_SPIN, -1); }, 100000},
+        {"spin down at zero", 0, [&] { Spin(IDC_DT_SKIP_SPIN, 1); }, 0},
+        {"spin up below the top", 99999, [&] { Spin(IDC_DT_SKIP_SPIN, -1); }, 100000},
+        {"typed above the top", 7, [&] { ::SetWindowTextA(Item(IDC_DT_SKIP_EDIT), "100001"); }, 100000},
+        {"typed far above", 7, [&] { ::SetWindowTextA(Item(IDC_DT_SKIP_EDIT), "4294967296"); }, 100000},
+        {"typed at the top", 7, [&] { ::SetWindowTextA(Item(IDC_DT_SKIP_EDIT), "100000"); }, 100000},
+        {"set past the top", 7, [&] { doc->SetDiscSkip(100001); }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->SetDiscSkip(c.start);
+        dlg->Refresh();
+        c.act();
+        EXPECT_EQ(doc->GetDiscSkip(), c.skip);
+        EXPECT_EQ(Results()->GetSkipCount(), c.skip);
+        EXPECT_EQ(Text(IDC_DT_SKIP_EDIT), std::to_string(c.skip));
+    }
 }
 
 TEST_F(DiscPlayerTest, WithoutResultsEveryGroupRests)

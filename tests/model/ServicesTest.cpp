@@ -47,7 +47,7 @@ TEST(Services, WithoutTheFormatsEveryDocumentFileIsRefusedWithItsMessage)
     EXPECT_EQ(ReadTextFile(path), text);
     EXPECT_FALSE(DocumentFormatServices().ImportMaterialsFrom(*doc, path.c_str()));
     EXPECT_EQ(doc->GetDatabase()->GetEntityCount(), entities);
-    EXPECT_FALSE(DocumentFormatServices().IsCrspPath("slope.csp"));
+    EXPECT_FALSE(DocumentFormatServices().IsCrspFile("slope.csp"));
 
     auto opened = std::make_unique<CTalusimDoc>();
     EXPECT_FALSE(opened->OnOpenDocument(path.c_str()));
