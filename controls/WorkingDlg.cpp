@@ -381,7 +381,10 @@ int CWorkingDlg::Close()
 {
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return 0;
-    const bool wasActive = ::GetActiveWindow() == m_hWnd;
+    // A hide that was refused (EndDialog, ShowWindow) may have passed the
+    // activation on already, to no window of ours: it comes back all the same.
+    const HWND active = ::GetActiveWindow();
+    const bool wasActive = active == m_hWnd || active == nullptr;
     EnableTopLevelWindows();
     if (m_bOpen)
     {
