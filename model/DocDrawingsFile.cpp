@@ -12,7 +12,16 @@
 
 std::string CTalusimDoc::DrawingsText(CWnd* pView)
 {
-    return DrawingToolServices().ToolsFileText(pView, &m_database, m_bMetric);
+    // A tool still waiting for its second point is no drawing yet: it is no
+    // change to ask about, and no part of what a save would write.
+    CEntity* unfinished = UnfinishedTool();
+    const int group = unfinished != nullptr ? unfinished->GetGroupId() : 0;
+    if (unfinished != nullptr)
+        unfinished->SetGroupId(0);  // no window's
+    std::string text = DrawingToolServices().ToolsFileText(pView, &m_database, m_bMetric);
+    if (unfinished != nullptr)
+        unfinished->SetGroupId(group);
+    return text;
 }
 
 void CTalusimDoc::RememberDrawings(CWnd* pView) { m_savedDrawings[ToolGroupOf(pView)] = DrawingsText(pView); }
@@ -35,11 +44,8 @@ bool CTalusimDoc::HasChangedDrawings()
     return false;
 }
 
-void CTalusimDoc::EndUnfinishedDrawing()
+CEntity* CTalusimDoc::UnfinishedTool() const
 {
-    // A tool whose first point is clicked and whose second is not is no
-    // drawing yet: written, it would end wherever the mouse last was. Ending
-    // its mode takes it out, as Escape does.
     switch (m_nMode) {
     case MODE_MEASURE_TO:
     case MODE_ARROW_TAIL:
@@ -47,16 +53,19 @@ void CTalusimDoc::EndUnfinishedDrawing()
     case MODE_RECTANGLE_SECOND:
     case MODE_LINE_TOOL_NEXT:
     case MODE_AXES_SECOND:
-        SetMode(MODE_IDLE);
-        break;
+        return m_pCurrentTool;
     default:
-        break;
+        return nullptr;
     }
 }
 
 bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector<CString>* written)
 {
-    EndUnfinishedDrawing();
+    // A tool of this window whose first point is clicked and whose second is
+    // not would be written ending wherever the mouse last was: its mode ends
+    // first, which takes it out, as Escape does.
+    if (CEntity* unfinished = UnfinishedTool(); unfinished != nullptr && unfinished->GetGroupId() == ToolGroupOf(pView))
+        SetMode(MODE_IDLE);
     CString name = proposed;
     if (name.IsEmpty())
         if (CView* view = dynamic_cast<CView*>(pView))
@@ -191,7 +200,6 @@ void CTalusimDoc::LoadToolsFile(CWnd* pParent, LPCSTR path)
 
 BOOL CTalusimDoc::SaveChangedDrawings(CFrameWnd* pOnly)
 {
-    EndUnfinishedDrawing();
     std::vector<CView*> views;
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
         views.push_back(GetNextView(pos));

@@ -256,7 +256,8 @@ public:
     void DropPendingObject(CEntity* pending);
     void DropPendingObject(CTalusimBarrier*& pending);
     void DropPendingObject(CTalusimRaker*& pending);
-    void EndUnfinishedDrawing();
+    // The drawing tool whose first point is placed and whose second is not, if any.
+    CEntity* UnfinishedTool() const;
     void TrackSeederPoint(double x, double y) { MoveReferencePoint(x, y); }
     void SetVertexMoveBasePoint(double x, double y);
     void SetVertexMoveTargetPoint(double x, double y);

@@ -51,6 +51,7 @@ TEST(DxfModelExport, EveryKindOfObjectOnItsLayer)
     auto* seeder = new CTalusimRaker;
     seeder->AddVertex(CPolyVertex(3, 4));
     seeder->SetGroupId(CTalusimRaker::kGroupPointSeeder);
+    seeder->SetCategoryId(CTalusimBarrier::kCategoryPlaced);  // as the document places it
     seeder->RecalcExtents();
     db.AddEntity(seeder, false);
     auto* barrier = new CTalusimBarrier;
