@@ -1,6 +1,6 @@
-// Compute on a floor surveyed to the millimetre, with no friction, run from
-// the main window as a user runs it: the rocks come to rest in the floor's
-// dip, and Cancel pressed on the Working dialog ends the compute at once.
+// Compute run from the main window as a user runs it: rocks without friction
+// on a floor surveyed to the millimetre come to rest in its dip, and Cancel
+// pressed on the Working dialog inside a long rock ends the compute at once.
 #include "ShellFixture.h"
 
 #include <windows.h>
@@ -100,36 +100,87 @@ protected:
     }
     void TearDown() override { CComputeProgress::SetShowDelay(savedShowDelay); }
     std::chrono::milliseconds savedShowDelay{};
+
+    // A new document through File New, its slope and one point seeder of a
+    // 100 kg rock let go at rest.
+    CTalusimDoc* NewDocumentWith(std::initializer_list<std::pair<double, double>> vertices,
+                                 double seederX, double seederY) {
+        frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        Idle();
+        CMDIChildWnd* child = frame->MDIGetActive();
+        auto* doc = child ? dynamic_cast<CTalusimDoc*>(child->GetActiveDocument()) : nullptr;
+        if (doc == nullptr)
+            return nullptr;
+        CTalusimSlopeType* material = doc->GetFirstMaterial();
+        for (auto [x, y] : vertices)
+            doc->GetSlope()->AddVertexWithMaterial(x, y, material);
+        auto* seeder = new CTalusimRaker;
+        seeder->AddPoint(seederX, seederY);
+        seeder->SetGroupId(GROUP_POINT_SEEDER);
+        seeder->SetCategoryId(CAT_PLACED);
+        seeder->SetMass(100.0, 0.0);
+        seeder->SetVelocity(0.0, 0.0, 0.0, 0.0);
+        seeder->SetAngularVelocity(0.0, 0.0);
+        doc->GetDatabase()->AddEntity(seeder, false);
+        return doc;
+    }
+
+    void CloseUnsaved(CTalusimDoc* doc) {
+        doc->SetModifiedFlag(FALSE);
+        doc->OnCloseDocument();
+        Idle();
+    }
 };
 
 }  // namespace
 
-TEST_F(ComputeCancel, CancelEndsAComputeOfRocksWithoutFrictionOnAMillimetreFloorAtOnce) {
+// The floor surveyed to the millimetre with the project's "Set friction angle
+// to zero ( rolling )": the compute of the most rocks the settings take ends
+// by itself, every rock at rest in the dip.
+TEST_F(ComputeCancel, RocksWithoutFrictionOnAMillimetreFloorComeToRestInItsDip) {
     MessageBoxRecorder boxes;
-    frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
-    Idle();
-    CMDIChildWnd* child = frame->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    auto* doc = dynamic_cast<CTalusimDoc*>(child->GetActiveDocument());
+    CTalusimDoc* doc = NewDocumentWith({{0.0, 40.0}, {8.0, 0.0}, {20.0, -0.003}, {32.0, 0.001}, {80.0, -8.0}},
+                                       15.0, 42.0);
     ASSERT_NE(doc, nullptr);
-    CTalusimSlopeType* material = doc->GetFirstMaterial();
-    for (auto [x, y] : {std::pair{0.0, 40.0}, {8.0, 0.0}, {20.0, -0.003}, {32.0, 0.001}, {80.0, -8.0}})
-        doc->GetSlope()->AddVertexWithMaterial(x, y, material);
-    auto* seeder = new CTalusimRaker;
-    seeder->AddPoint(15.0, 42.0);
-    seeder->SetGroupId(GROUP_POINT_SEEDER);
-    seeder->SetCategoryId(CAT_PLACED);
-    seeder->SetMass(100.0, 0.0);
-    seeder->SetVelocity(0.0, 0.0, 0.0, 0.0);
-    seeder->SetAngularVelocity(0.0, 0.0);
-    doc->GetDatabase()->AddEntity(seeder, false);
-    // Project Settings: "Set friction angle to zero ( rolling )".
     doc->m_nFrictionAngleMode = 2;
+    doc->SetRockCount(kRocksRange.high);
+    {
+        Watchdog watchdog(std::chrono::seconds(120));
+        frame->SendMessage(WM_COMMAND, ID_COMPUTE);
+    }
+    EXPECT_EQ(WorkingDialog(), nullptr);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    ASSERT_EQ(doc->GetRockPathCount(), kRocksRange.high);
+    for (int i = 0; i < doc->GetRockPathCount(); ++i) {
+        const CVector2D end = doc->GetEndPoint(i);
+        ASSERT_GT(end.x, 8.0) << "rock " << i;
+        ASSERT_LT(end.x, 32.0) << "rock " << i;
+    }
+    EXPECT_TRUE(MessageBoxRecorder::texts.empty());
+    CloseUnsaved(doc);
+}
+
+// Ice in an open valley with no minimum speed: a rock slides to and fro for
+// hundreds of thousands of moves. Cancel clicked on the Working dialog while
+// the first rock runs ends the compute at once.
+TEST_F(ComputeCancel, CancelEndsAComputeInsideALongRockAtOnce) {
+    MessageBoxRecorder boxes;
+    CTalusimDoc* doc = NewDocumentWith({{0.0, 5.0}, {10.0, 0.0}, {20.0, 5.0}}, 2.0, 4.01);
+    ASSERT_NE(doc, nullptr);
+    CTalusimSlopeType* ice = doc->GetFirstMaterial();
+    ice->SetRnMean(0.0);
+    ice->SetRnStdDev(0.0);
+    ice->SetRtMean(1.0);
+    ice->SetRtStdDev(0.0);
+    ice->SetFrictionAngleMean(0.0);
+    ice->SetFrictionAngleStdDev(0.0);
+    doc->m_dMinimumVelocity = 0.0;
+    doc->m_bConsiderAngularVelocity = false;
     doc->SetRockCount(kRocksRange.high);
 
     Clock::time_point returnedAt;
     {
-        Watchdog watchdog(std::chrono::seconds(60));
+        Watchdog watchdog(std::chrono::seconds(120));
         CancelClicker clicker;
         frame->SendMessage(WM_COMMAND, ID_COMPUTE);
         returnedAt = Clock::now();
@@ -139,17 +190,13 @@ TEST_F(ComputeCancel, CancelEndsAComputeOfRocksWithoutFrictionOnAMillimetreFloor
     EXPECT_LT(answered.count(), 500);
     EXPECT_EQ(WorkingDialog(), nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
-    // The rocks thrown before the press are kept, each at rest in the dip.
-    EXPECT_GT(doc->GetRockPathCount(), 0);
     EXPECT_LT(doc->GetRockPathCount(), kRocksRange.high);
-    for (int i = 0; i < doc->GetRockPathCount(); ++i) {
-        const CVector2D end = doc->GetEndPoint(i);
-        EXPECT_GT(end.x, 8.0);
-        EXPECT_LT(end.x, 32.0);
-    }
-    EXPECT_TRUE(MessageBoxRecorder::texts.empty());
-
-    doc->SetModifiedFlag(FALSE);
-    doc->OnCloseDocument();
-    Idle();
+    // A rock that ran to the engine's cap before the press is reported as a
+    // time-out; the rock Cancel stopped is not.
+    CString timeOut;
+    timeOut.LoadString(IDS_TIME_OUT);
+    EXPECT_LE(MessageBoxRecorder::texts.size(), 1u);
+    for (const auto& text : MessageBoxRecorder::texts)
+        EXPECT_EQ(text, static_cast<LPCSTR>(timeOut));
+    CloseUnsaved(doc);
 }
