@@ -430,9 +430,16 @@ void CWorkingDlg::OnDestroy()
     {
         if (m_pRunFlag != nullptr)
             *m_pRunFlag = 0;
+        const HWND active = ::GetActiveWindow();
+        const bool wasActive = active == m_hWnd || active == nullptr;
         EnableTopLevelWindows();
         m_bOpen = false;
         --s_openCount;
+        // Destroyed from outside: the activation comes back as from Close,
+        // or the program is left with no window taking the keyboard.
+        if (wasActive && m_hWndPreviouslyActive != nullptr && ::IsWindow(m_hWndPreviouslyActive) &&
+            ::IsWindowEnabled(m_hWndPreviouslyActive))
+            ::SetActiveWindow(m_hWndPreviouslyActive);
     }
     Default();
 }

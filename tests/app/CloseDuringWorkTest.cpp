@@ -1,7 +1,7 @@
 // A close that reaches the program's main window while work pumps messages
 // (the close box, Alt+F4, the update client's Install): the documents the work
 // uses stay open until it ends, and then the close asks its usual questions.
-#include "ShellFixture.h"
+#include "WorkingDialogSupport.h"
 
 #include <string>
 #include <vector>
@@ -22,32 +22,7 @@
 
 namespace {
 
-class CloseDuringWork : public ShellTest {
-protected:
-    void SetUp() override {
-        savedShowDelay = CComputeProgress::GetShowDelay();
-        // The Working dialog from the first rock on.
-        CComputeProgress::SetShowDelay(std::chrono::milliseconds(0));
-    }
-    void TearDown() override { CComputeProgress::SetShowDelay(savedShowDelay); }
-    std::chrono::milliseconds savedShowDelay{};
-};
-
-// The Working dialog that is up, or null.
-HWND WorkingDialog() {
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND h, LPARAM out) {
-            if (::IsWindowVisible(h) && ::GetDlgItem(h, IDC_WORKING_MESSAGE) != nullptr) {
-                *reinterpret_cast<HWND*>(out) = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+using CloseDuringWork = WorkingDialogAtOnce;
 
 // While the work pumps: at the first look the close arrives, at the next the
 // user presses the Working dialog's Cancel.
@@ -66,7 +41,7 @@ struct CloseWhileWorking {
     ~CloseWhileWorking() { ::KillTimer(nullptr, timer); }
 
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        HWND working = WorkingDialog();
+        HWND working = ShownWorkingDialog();
         if (working == nullptr) return;
         if (looks++ == 0) {
             boxesWhenPosted = MessageBoxRecorder::texts.size();
@@ -270,36 +245,12 @@ TEST_F(CloseDuringWork, ACloseWhileAViewPrintsWaitsForTheJobToEnd) {
 // long run while the run goes on: the dialog either ends its run (and the
 // program's windows are enabled again) or stays shown, so that there is always
 // a Cancel to press. A dialog hidden while its run goes on would leave the
-// program frozen with every window disabled. (Last in the program: the runs
-// leave the frame as the tests before it do not expect.)
+// program frozen with every window disabled. (Last in the program, with the
+// other long runs of this file: a run before the update client's tests leaves
+// their checks waiting, for a reason not yet found.)
 namespace dismissal {
 
-class WorkingDialogDismissal : public ShellTest {
-protected:
-    void SetUp() override {
-        savedShowDelay = CComputeProgress::GetShowDelay();
-        // The Working dialog from the first rock on.
-        CComputeProgress::SetShowDelay(std::chrono::milliseconds(0));
-    }
-    void TearDown() override { CComputeProgress::SetShowDelay(savedShowDelay); }
-    std::chrono::milliseconds savedShowDelay{};
-};
-
-// The Working dialog that is up, or null.
-HWND ShownWorkingDialog() {
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND h, LPARAM out) {
-            if (::IsWindowVisible(h) && ::GetDlgItem(h, IDC_WORKING_MESSAGE) != nullptr) {
-                *reinterpret_cast<HWND*>(out) = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
+using WorkingDialogDismissal = WorkingDialogAtOnce;
 
 // A key as the keyboard delivers it: to the window with the focus when that
 // is the dialog or one of its controls, else to the dialog.
@@ -446,6 +397,8 @@ TEST_F(WorkingDialogDismissal, EndsTheRunOrStaysShown) {
             EXPECT_FALSE(::IsWindow(DismissWhileWorking::dialog));
             EXPECT_FALSE(CWorkingDlg::IsAnyOpen());
             EXPECT_TRUE(frame->IsWindowEnabled());
+            // ... and takes the keyboard as before the run.
+            EXPECT_EQ(::GetActiveWindow(), frame->m_hWnd);
 
             doc->SetModifiedFlag(FALSE);
             doc->OnCloseDocument();

@@ -1,7 +1,7 @@
 // Compute run from the main window as a user runs it: rocks without friction
 // on a floor surveyed to the millimetre come to rest in its dip, and Cancel
 // pressed on the Working dialog inside a long rock ends the compute at once.
-#include "ShellFixture.h"
+#include "WorkingDialogSupport.h"
 
 #include <windows.h>
 
@@ -24,22 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The Working dialog that is up, or null.
-HWND WorkingDialog() {
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND h, LPARAM out) {
-            if (::IsWindowVisible(h) && ::GetDlgItem(h, IDC_WORKING_MESSAGE) != nullptr) {
-                *reinterpret_cast<HWND*>(out) = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // Clicks the Working dialog's Cancel with the mouse once it has been up a
 // moment, from the messages the compute pumps.
 struct CancelClicker {
@@ -54,7 +38,7 @@ struct CancelClicker {
     ~CancelClicker() { ::KillTimer(nullptr, timer); }
 
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        HWND working = WorkingDialog();
+        HWND working = ShownWorkingDialog();
         if (working == nullptr || pressed) return;
         if (shownAt == Clock::time_point{}) shownAt = Clock::now();
         if (Clock::now() - shownAt < std::chrono::milliseconds(150)) return;
@@ -92,15 +76,8 @@ private:
     std::thread m_thread;
 };
 
-class ComputeCancel : public ShellTest {
+class ComputeCancel : public WorkingDialogAtOnce {
 protected:
-    void SetUp() override {
-        savedShowDelay = CComputeProgress::GetShowDelay();
-        CComputeProgress::SetShowDelay(std::chrono::milliseconds(0));
-    }
-    void TearDown() override { CComputeProgress::SetShowDelay(savedShowDelay); }
-    std::chrono::milliseconds savedShowDelay{};
-
     // A new document through File New, its slope and one point seeder of a
     // 100 kg rock let go at rest.
     CTalusimDoc* NewDocumentWith(std::initializer_list<std::pair<double, double>> vertices,
@@ -148,7 +125,7 @@ TEST_F(ComputeCancel, RocksWithoutFrictionOnAMillimetreFloorComeToRestInItsDip) 
         Watchdog watchdog(std::chrono::seconds(120));
         frame->SendMessage(WM_COMMAND, ID_COMPUTE);
     }
-    EXPECT_EQ(WorkingDialog(), nullptr);
+    EXPECT_EQ(ShownWorkingDialog(), nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
     ASSERT_EQ(doc->GetRockPathCount(), kRocksRange.high);
     for (int i = 0; i < doc->GetRockPathCount(); ++i) {
@@ -188,7 +165,7 @@ TEST_F(ComputeCancel, CancelEndsAComputeInsideALongRockAtOnce) {
     ASSERT_TRUE(CancelClicker::pressed) << "the compute ended before Cancel could be pressed";
     const auto answered = std::chrono::duration_cast<std::chrono::milliseconds>(returnedAt - CancelClicker::pressedAt);
     EXPECT_LT(answered.count(), 500);
-    EXPECT_EQ(WorkingDialog(), nullptr);
+    EXPECT_EQ(ShownWorkingDialog(), nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_LT(doc->GetRockPathCount(), kRocksRange.high);
     // A rock that ran to the engine's cap before the press is reported as a
