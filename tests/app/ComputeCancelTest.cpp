@@ -19,6 +19,7 @@
 #include "model/TalusimSlopeType.h"
 #include "res/dialogs-compute.h"
 #include "res/resource.h"
+#include "tests/support/IceMaterial.h"
 
 namespace {
 
@@ -144,13 +145,7 @@ TEST_F(ComputeCancel, CancelEndsAComputeInsideALongRockAtOnce) {
     MessageBoxRecorder boxes;
     CTalusimDoc* doc = NewDocumentWith({{0.0, 5.0}, {10.0, 0.0}, {20.0, 5.0}}, 2.0, 4.01);
     ASSERT_NE(doc, nullptr);
-    CTalusimSlopeType* ice = doc->GetFirstMaterial();
-    ice->SetRnMean(0.0);
-    ice->SetRnStdDev(0.0);
-    ice->SetRtMean(1.0);
-    ice->SetRtStdDev(0.0);
-    ice->SetFrictionAngleMean(0.0);
-    ice->SetFrictionAngleStdDev(0.0);
+    MakeIce(doc->GetFirstMaterial());
     doc->m_dMinimumVelocity = 0.0;
     doc->m_bConsiderAngularVelocity = false;
     doc->SetRockCount(kRocksRange.high);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ComputeTestSupport.h"
+#include "tests/support/IceMaterial.h"
 #include "../framework/WindowTestSupport.h"
 #include "res/resource.h"
 
@@ -13,17 +14,7 @@ namespace {
 
 class ComputeLongRockTest : public ComputeDocTest {
 protected:
-    // Ice: no friction, no bounce, every tangential speed kept.
-    CTalusimSlopeType* Ice() {
-        CTalusimSlopeType* ice = doc->GetFirstMaterial();
-        ice->SetRnMean(0.0);
-        ice->SetRnStdDev(0.0);
-        ice->SetRtMean(1.0);
-        ice->SetRtStdDev(0.0);
-        ice->SetFrictionAngleMean(0.0);
-        ice->SetFrictionAngleStdDev(0.0);
-        return ice;
-    }
+    CTalusimSlopeType* Ice() { return MakeIce(doc->GetFirstMaterial()); }
     static int Pieces(const CTalusimRockPath* path) { return path->GetSegmentUpperBound() + 1; }
     static CWorkingDlg* Dialog() {
         HWND h = ::FindWindowA(nullptr, "Calculating paths...");

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "ComputeTestSupport.h"
+#include "tests/support/IceMaterial.h"
 #include "res/resource.h"
 #include "model/SlopeViewServices.h"
 #include "../framework/WindowTestSupport.h"
@@ -536,13 +537,7 @@ TEST_F(ComputeTest, AShortBarrierStopsTheComputeAndResultsGoOnlyWhenTheEditorCha
 TEST_F(ComputeTest, TimeOutsAreReportedOnceAfterTheRun) {
     // A frictionless open valley: a rock let go on one side slides to and fro
     // for ever, until the engine gives up on it.
-    CTalusimSlopeType* ice = doc->GetFirstMaterial();
-    ice->SetRnMean(0.0);
-    ice->SetRnStdDev(0.0);
-    ice->SetRtMean(1.0);
-    ice->SetRtStdDev(0.0);
-    ice->SetFrictionAngleMean(0.0);
-    ice->SetFrictionAngleStdDev(0.0);
+    CTalusimSlopeType* ice = MakeIce(doc->GetFirstMaterial());
     SetSlope({{0, 5}, {10, 0}, {20, 5}}, ice);
     CTalusimRaker* seeder = AddPointSeeder(2.0, 4.01, 100.0, 0.0);
     seeder->SetVelocity(0, 0, 0, 0);
