@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -602,12 +603,9 @@ const RuntimeText kRuntimeTexts[] = {
     {IDD_PAGE_SETUP, IDC_PAGE_PAPER_WIDTH, "11.693333"},
 };
 
-}  // namespace
 
-// Labels show their whole text, on one line where they stand beside a field,
-// and no text runs into another control; the labels whose text the program
-// sets are checked with the longest text they get.
-TEST(Dialogs, OneLineLabelsShowTheirWholeText)
+// Every dialog of the resources, created hidden and handed to check, then destroyed.
+void forEachDialog(const std::function<void(UINT, HWND)>& check)
 {
     // The program's own controls, as plain windows: only their place matters here.
     WNDCLASSA plain{};
@@ -627,14 +625,26 @@ TEST(Dialogs, OneLineLabelsShowTheirWholeText)
             ADD_FAILURE() << "dialog " << id << " cannot be created";
             continue;
         }
+        check(id, dialog);
+        DestroyWindow(dialog);
+    }
+    DestroyWindow(parent);
+}
+
+}  // namespace
+
+// Labels show their whole text, on one line where they stand beside a field,
+// and no text runs into another control; the labels whose text the program
+// sets are checked with the longest text they get.
+TEST(Dialogs, OneLineLabelsShowTheirWholeText)
+{
+    forEachDialog([](UINT id, HWND dialog) {
         for (const RuntimeText& t : kRuntimeTexts)
             if (t.dialog == id)
                 SetDlgItemTextA(dialog, t.control, t.text);
         for (const std::string& fault : labelFaults(dialog))
             ADD_FAILURE() << "dialog " << id << ": " << fault;
-        DestroyWindow(dialog);
-    }
-    DestroyWindow(parent);
+    });
 }
 
 // The statistics report is read in its window as it is laid out: none of its
@@ -662,4 +672,53 @@ TEST(Dialogs, StatisticsReportLinesDoNotWrap)
     EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_STATISTICS_TEXT, EM_GETLINECOUNT, 0, 0),
               static_cast<LRESULT>(std::size(lines) + 1));
     DestroyWindow(dialog);
+}
+
+namespace {
+
+// Controls whose text gives an access key: labels (unless told to show '&'
+// as it is), push buttons, check boxes, radio buttons and group boxes.
+bool takesAccessKey(const DialogControl& c)
+{
+    if (_stricmp(c.cls.c_str(), "Button") == 0)
+        return true;
+    if (!c.isLabel() && !(_stricmp(c.cls.c_str(), "Static") == 0 &&
+                          ((c.style & SS_TYPEMASK) == SS_SIMPLE || (c.style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP)))
+        return false;
+    return !(c.style & SS_NOPREFIX);
+}
+
+// Every pair of controls of one dialog that share an access key, hidden
+// controls included: a control hidden now is shown at another time.
+std::vector<std::string> sharedAccessKeys(HWND dialog)
+{
+    std::vector<std::pair<char, std::string>> keyed;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[64] = {}, text[512] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        GetWindowTextA(child, text, sizeof text);
+        const DialogControl c{child, cls, text, GetWindowLongA(child, GWL_STYLE), RECT{}};
+        const char key = mnemonic(c.text);
+        if (key != '\0' && takesAccessKey(c))
+            keyed.emplace_back(key, c.text);
+    }
+    std::vector<std::string> shared;
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        for (std::size_t j = i + 1; j < keyed.size(); ++j)
+            if (keyed[i].first == keyed[j].first)
+                shared.push_back("\"" + keyed[i].second + "\" and \"" + keyed[j].second + "\" share Alt+" +
+                                 keyed[i].first);
+    return shared;
+}
+
+}  // namespace
+
+// An access key reaches one control: of two controls with the same key the
+// dialog always takes the first, and the second cannot be reached by it.
+TEST(Dialogs, NoTwoControlsOfADialogShareAnAccessKey)
+{
+    forEachDialog([](UINT id, HWND dialog) {
+        for (const std::string& s : sharedAccessKeys(dialog))
+            ADD_FAILURE() << "dialog " << id << ": " << s;
+    });
 }
