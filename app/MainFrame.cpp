@@ -10,6 +10,7 @@
 #include "app/OvPreviewView.h"
 #include "app/PageSetupDlg.h"
 #include "app/DocumentLink.h"
+#include "app/EditingKeys.h"
 #include "model/MainFrameServices.h"
 #include "app/PageSetupDlg.h"
 #include "app/ProgramMenu.h"
@@ -403,6 +404,9 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
         SendMessage(WM_MOUSEWHEEL, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
+    // The prompt line's edit keeps its editing keys: they go to it, past the
+    // frame's accelerators and the drawing tools' Delete.
+    if (IsEditControlsOwnKey(*pMsg)) return FALSE;
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) {
         CView* view = ActiveChildView();
         CDocument* doc = ActiveChildDocument();
