@@ -281,13 +281,10 @@ void CTalusimView::OnDraw(CDC* pDC)
     }
     int savedDC = 0;
     if (pDC->IsPrinting()) {
-        if (vc.m_clientTopLeft.x == DBL_MAX && vc.m_clientTopLeft.y == DBL_MAX &&
-            vc.m_clientBottomRight.x == DBL_MAX && vc.m_clientBottomRight.y == DBL_MAX) {
-            CRect client;
-            GetClientRect(&client);
-            vc.m_clientTopLeft = vc.DeviceToWorld(client.left, client.top);
-            vc.m_clientBottomRight = vc.DeviceToWorld(client.right, client.bottom);
-        }
+        // Printing and preview store the window at their start; a page drawn
+        // without either takes the one the screen shows.
+        if (!HasPrintWindow(vc))
+            StorePrintWindow();
         LayoutPrintPage(pDC);
         // On screen the window clips what lies beyond the world window; on
         // paper nothing would: the slope, the paths and the ruler's numbers
@@ -526,8 +523,13 @@ BOOL CTalusimView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinti
 void CTalusimView::OnBeginPrinting(CDC* pDC, CPrintInfo*)
 {
     m_bPrinting = true;
-    if (m_pViewContext != nullptr)
+    if (m_pViewContext != nullptr) {
+        // The page shows the window on the screen: its corners are taken while
+        // the context still maps the screen (a preview took them already).
+        if (!HasPrintWindow(*m_pViewContext))
+            StorePrintWindow();
         m_pViewContext->SetDeviceExtent(pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    }
     MainFrameServices().SetCommandLineActive(false);
 }
 
@@ -548,13 +550,24 @@ void CTalusimView::OnEndPrinting(CDC*, CPrintInfo*)
     Invalidate(TRUE);
 }
 
+bool CTalusimView::HasPrintWindow(const CViewContext& vc)
+{
+    return !(vc.m_clientTopLeft.x == DBL_MAX && vc.m_clientTopLeft.y == DBL_MAX &&
+             vc.m_clientBottomRight.x == DBL_MAX && vc.m_clientBottomRight.y == DBL_MAX);
+}
+
+void CTalusimView::StorePrintWindow()
+{
+    CRect client;
+    GetClientRect(&client);
+    m_pViewContext->m_clientTopLeft = m_pViewContext->DeviceToWorld(client.left, client.top);
+    m_pViewContext->m_clientBottomRight = m_pViewContext->DeviceToWorld(client.right, client.bottom);
+}
+
 void CTalusimView::OnFilePrintPreview()
 {
     if (m_pViewContext != nullptr) {
-        CRect client;
-        GetClientRect(&client);
-        m_pViewContext->m_clientTopLeft = m_pViewContext->DeviceToWorld(client.left, client.top);
-        m_pViewContext->m_clientBottomRight = m_pViewContext->DeviceToWorld(client.right, client.bottom);
+        StorePrintWindow();
         m_pViewContext->SaveView();
     }
     m_bPrinting = true;

@@ -45,6 +45,10 @@ public:
     void LoadCompanionToolsFile();
     void ResetScrollSizes();
     void LayoutPrintPage(CDC* pDC);
+    // The world corners of the client rectangle, kept in the view context as
+    // the window a printout shows.
+    static bool HasPrintWindow(const CViewContext& vc);
+    void StorePrintWindow();
     bool GetShowRuler() const { return m_bShowRuler; }
     void SetShowRuler(bool show) { m_bShowRuler = show; }
     bool IsPrinting() const { return m_bPrinting; }

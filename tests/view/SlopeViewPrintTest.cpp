@@ -307,3 +307,85 @@ TEST_F(SlopeViewTest, PrintedPageFollowsThePageSettingsAndItsMarginFrame)
     }
     InstallMainFrameServices(previous);
 }
+
+namespace {
+
+// One page of the view as the printer gets it, recorded against the printer
+// as the preview records its pages, played back at a quarter of the size.
+struct RecordedPage {
+    explicit RecordedPage(CDC& printer)
+        : w(printer.GetDeviceCaps(HORZRES)), h(printer.GetDeviceCaps(VERTRES)), sheet(w / 4, h / 4)
+    {
+    }
+    bool Record(CTalusimView* view, CDC& printer, CPrintInfo& info)
+    {
+        const RECT frame{0, 0, MulDiv(w, 2540, printer.GetDeviceCaps(LOGPIXELSX)),
+                         MulDiv(h, 2540, printer.GetDeviceCaps(LOGPIXELSY))};
+        HDC meta = ::CreateEnhMetaFileA(printer.GetSafeHdc(), nullptr, &frame, nullptr);
+        if (meta == nullptr || !sheet.Ready())
+            return false;
+        CDC page;
+        page.m_hDC = meta;
+        page.m_hAttribDC = printer.GetSafeHdc();
+        page.m_bPrinting = TRUE;
+        view->OnPrepareDC(&page, &info);
+        view->OnPrint(&page, &info);
+        page.m_hDC = page.m_hAttribDC = nullptr;
+        HENHMETAFILE emf = ::CloseEnhMetaFile(meta);
+        const RECT target{0, 0, sheet.w, sheet.h};
+        const bool played = ::PlayEnhMetaFile(sheet.dc.GetSafeHdc(), emf, &target) != FALSE;
+        ::DeleteEnhMetaFile(emf);
+        ::GdiFlush();
+        return played;
+    }
+    int w, h;
+    WhitePage sheet;
+};
+
+}  // namespace
+
+// File > Print puts on paper what Print Preview shows: the whole window with
+// the whole slope, laid out between the margins, not a corner of it pushed
+// down the page with its lower part cut off.
+TEST_F(SlopeViewTest, PrintedPageIsThePreviewsPage)
+{
+    if (!HaveDefaultPrinter())
+        GTEST_SKIP() << "no printer in this session";
+    // Along the top, down a steep face and out along the foot.
+    DrawSlope({{100, 100}, {300, 100}, {500, 500}, {1100, 700}});
+    ASSERT_EQ(SlopeVertices().size(), 4u);
+    view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_ALL, 0);
+    CDC printer;
+    ASSERT_TRUE(theApp.CreatePrinterDC(printer));
+
+    // The print loop's order: the printer's extent is set before the page is drawn.
+    printer.m_bPrinting = TRUE;
+    CPrintInfo info;
+    view->OnBeginPrinting(&printer, &info);
+    RecordedPage printed(printer);
+    ASSERT_TRUE(printed.Record(view, printer, info));
+    view->OnEndPrinting(&printer, &info);
+    printer.m_bPrinting = FALSE;
+
+    // The preview's page, drawn while the preview is shown.
+    theApp.m_pMainWnd = frame;
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_NE(dynamic_cast<CPreviewView*>(frame->GetActiveView()), nullptr);
+    RecordedPage previewed(printer);
+    CPrintInfo previewInfo;
+    ASSERT_TRUE(previewed.Record(view, printer, previewInfo));
+    frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    theApp.m_pMainWnd = nullptr;
+    ASSERT_FALSE(view->IsPrinting());
+
+    const DWORD* a = static_cast<const DWORD*>(previewed.sheet.bits);
+    const DWORD* b = static_cast<const DWORD*>(printed.sheet.bits);
+    const size_t pixels = static_cast<size_t>(printed.sheet.w) * printed.sheet.h;
+    size_t differing = 0, inked = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        differing += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        inked += (b[i] & 0xFFFFFF) != 0xFFFFFF;
+    }
+    ASSERT_GT(inked, 0u) << "nothing was printed";
+    EXPECT_EQ(differing, 0u) << "of " << inked << " inked pixels";
+}
