@@ -150,6 +150,17 @@ void FollowChosenLocation(CGraphResults& results, GraphState& state)
         state.chosen = state.location;
 }
 
+// The ranges Chart Properties offers: an axis without a custom range shows
+// the present computed bounds, so that ticking Custom Range starts from what
+// the graph shows now; an axis with one keeps the bounds the user gave.
+static void OfferComputedRanges(ChartSettings& s)
+{
+    if (!s.customXRange || s.givenXMin == DBL_MAX) s.givenXMin = s.computedXMin;
+    if (!s.customXRange || s.givenXMax == DBL_MAX) s.givenXMax = s.computedXMax;
+    if (!s.customYRange || s.givenYMin == DBL_MAX) s.givenYMin = s.computedYMin;
+    if (!s.customYRange || s.givenYMax == DBL_MAX) s.givenYMax = s.computedYMax;
+}
+
 void SetupDistribution(CGraphResults& results, GraphState& state)
 {
     ChartSettings& s = state.settings;
@@ -162,10 +173,7 @@ void SetupDistribution(CGraphResults& results, GraphState& state)
     s.computedYMin = 0.0;
     s.computedXMax = maxValue;
     s.computedYMax = maxCount;
-    if (s.givenXMin == DBL_MAX) s.givenXMin = s.computedXMin;
-    if (s.givenXMax == DBL_MAX) s.givenXMax = s.computedXMax;
-    if (s.givenYMin == DBL_MAX) s.givenYMin = s.computedYMin;
-    if (s.givenYMax == DBL_MAX) s.givenYMax = s.computedYMax;
+    OfferComputedRanges(s);
 
     FollowChosenLocation(results, state);
     double h = state.location.slopeHeight;
@@ -369,10 +377,7 @@ void RebuildGraphData(CGraphResults& results, GraphState& state)
     else if (IsImpactGraph(state.kind))
         SetupImpactGraph(results, state);
 
-    if (s.givenXMin == DBL_MAX) s.givenXMin = s.computedXMin;
-    if (s.givenXMax == DBL_MAX) s.givenXMax = s.computedXMax;
-    if (s.givenYMin == DBL_MAX) s.givenYMin = s.computedYMin;
-    if (s.givenYMax == DBL_MAX) s.givenYMax = s.computedYMax;
+    OfferComputedRanges(s);
 }
 
 bool HasData(CGraphResults* results, const GraphState& state)

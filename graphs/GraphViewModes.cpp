@@ -21,7 +21,7 @@ bool CTalusimOlectraView::MapViewContext()
     CRect client;
     GetClientRect(&client);
     double top = 0.0, bottom = 0.0;
-    return MapSlopePanel(SlopePanelRect(), client.Width(), top, bottom);
+    return MapSlopePanel(SlopePanelRect(), client.Width(), top, bottom, 1.0, SlopePanelRulerBand(nullptr));
 }
 
 CVector2D CTalusimOlectraView::SnapPoint(int x, int y, bool roundDown)

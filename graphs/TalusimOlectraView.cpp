@@ -16,6 +16,7 @@
 #include "framework/Preview.h"
 #include "graphs/ChartPropertiesDlg.h"
 #include "res/resource.h"
+#include "geometry/AxesEnt.h"
 #include "geometry/ExtentsAccumulator.h"
 #include "geometry/ViewContext.h"
 #include "graphs/GraphChart.h"
@@ -680,8 +681,17 @@ BOOL CTalusimOlectraView::PreTranslateMessage(MSG* pMsg)
     return CView::PreTranslateMessage(pMsg);
 }
 
+CSize CTalusimOlectraView::SlopePanelRulerBand(CDC* pDC)
+{
+    CTalusimDoc* doc = Doc();
+    CAxesEnt* rulers = doc != nullptr ? doc->GetRulers() : nullptr;
+    if (rulers == nullptr || !rulers->IsVisible() || !rulers->IsSelectable())
+        return CSize(0, 0);
+    return pDC != nullptr ? rulers->GetRulerSizeOnDC(pDC) : rulers->GetRulerSize(this);
+}
+
 bool CTalusimOlectraView::MapSlopePanel(const CRect& area, int chartWidth, double& top, double& bottom,
-                                        double scale)
+                                        double scale, CSize band)
 {
     CTalusimDoc* doc = Doc();
     if (!doc || !m_pViewContext || !doc->GetSlope())
@@ -691,9 +701,16 @@ bool CTalusimOlectraView::MapSlopePanel(const CRect& area, int chartWidth, doubl
     GetPlotAreaColumns(m_chart, chartWidth, left, right);
     left = static_cast<int>(left * scale + 0.5);
     right = static_cast<int>(right * scale + 0.5);
+    const int plotWidth = std::max(right - left, 1);
+    // The rulers draw their bands along the left and bottom edges of the
+    // mapped area. The left band goes before the plot area, so that the slope
+    // still lines up with the chart's x axis; the bottom band is kept free
+    // below the slope, as Zoom All keeps it in the slope window.
+    if (band.cy >= area.Height())
+        band.cy = 0;
     vc.SetIsotropic(false);
-    vc.SetDeviceOrigin(area.left + left, area.top);
-    vc.SetDeviceExtent(std::max(right - left, 1), area.Height());
+    vc.SetDeviceOrigin(area.left + left - band.cx, area.top);
+    vc.SetDeviceExtent(plotWidth + band.cx, area.Height());
 
     // x over the slope, y over the slope and every rock path.
     CVector2D tl, br;
@@ -709,8 +726,9 @@ bool CTalusimOlectraView::MapSlopePanel(const CRect& area, int chartWidth, doubl
     acc.GetExtents(ext);
     const double xSpan = std::max(br.x - tl.x, 1e-9);
     const double ySpan = std::max(ext[1] - ext[3], 1e-9);
-    vc.SetWorldExtent(xSpan, 1.1 * ySpan);
-    vc.SetWorldOrigin(tl.x, ext[1] + 0.05 * ySpan);
+    const double bandWorldX = xSpan * band.cx / plotWidth;
+    vc.SetWorldExtent(xSpan + bandWorldX, 1.1 * ySpan * area.Height() / (area.Height() - band.cy));
+    vc.SetWorldOrigin(tl.x - bandWorldX, ext[1] + 0.05 * ySpan);
     top = ext[1] + 0.05 * ySpan;
     bottom = ext[3] - 0.05 * ySpan;
 
@@ -738,7 +756,7 @@ void CTalusimOlectraView::DrawSlopePanel(CDC* pDC, const CRect& area, int chartW
 {
     CTalusimDoc* doc = Doc();
     double top = 0.0, bottom = 0.0;
-    if (!MapSlopePanel(area, chartWidth, top, bottom, scale))
+    if (!MapSlopePanel(area, chartWidth, top, bottom, scale, SlopePanelRulerBand(pDC)))
         return;
     CViewContext& vc = *m_pViewContext;
     vc.SetDC(pDC);
@@ -768,7 +786,7 @@ bool CTalusimOlectraView::SlopePanelPoint(CPoint point, CVector2D& world)
     double top = 0.0, bottom = 0.0;
     CRect client;
     GetClientRect(&client);
-    if (!MapSlopePanel(panel, client.Width(), top, bottom))
+    if (!MapSlopePanel(panel, client.Width(), top, bottom, 1.0, SlopePanelRulerBand(nullptr)))
         return false;
     world = m_pViewContext->DeviceToWorld(point.x, point.y);
     return true;

@@ -94,9 +94,14 @@ protected:
     // Maps the view context onto `area`, narrowed to the plot area of a chart
     // `chartWidth` wide whose columns are `scale` device pixels each (the
     // printed chart is laid out at screen size and stretched to the paper):
-    // x over the slope, y over the slope and the rock paths. The world's top
-    // and bottom come back. False without a slope.
-    bool MapSlopePanel(const CRect& area, int chartWidth, double& top, double& bottom, double scale = 1.0);
+    // x over the slope, y over the slope and the rock paths, clear of the
+    // rulers' bands (`band`: left width, bottom height). The world's top and
+    // bottom come back. False without a slope.
+    bool MapSlopePanel(const CRect& area, int chartWidth, double& top, double& bottom, double scale = 1.0,
+                       CSize band = CSize(0, 0));
+    // The rulers' bands as drawn on the DC (on the window's screen without
+    // one); empty while the rulers are not drawn.
+    CSize SlopePanelRulerBand(CDC* pDC);
     // Draws the slope and rock paths into `area` of the DC, mapped as above.
     void DrawSlopePanel(CDC* pDC, const CRect& area, int chartWidth, double scale = 1.0);
     // The lower half of the client area, where split view shows the slope.

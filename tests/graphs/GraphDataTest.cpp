@@ -91,6 +91,35 @@ TEST_F(DistributionFixture, CountsEachSampleInItsBinAtTheMiddleLocation)
     EXPECT_TRUE(HasData(&results, state));
 }
 
+// Chart Properties offers the ranges the graph shows now: after a new
+// compute, an axis without a custom range offers its new bounds; an axis
+// the user gave a range keeps it.
+TEST_F(DistributionFixture, OfferedRangesFollowEachComputeUnlessTheUserGaveThem)
+{
+    Add(0.0, 1.0);
+    RebuildGraphData(results, state);
+    ASSERT_EQ(state.settings.givenYMax, 7.0);
+
+    results.maxValue = 20.0;
+    results.maxCount = 3.0;
+    RebuildGraphData(results, state);
+    EXPECT_EQ(state.settings.givenXMin, 0.0);
+    EXPECT_EQ(state.settings.givenXMax, 20.0);
+    EXPECT_EQ(state.settings.givenYMin, 0.0);
+    EXPECT_EQ(state.settings.givenYMax, 3.0);
+
+    state.settings.customYRange = 1;
+    state.settings.givenYMin = 1.0;
+    state.settings.givenYMax = 5.0;
+    results.maxValue = 30.0;
+    results.maxCount = 9.0;
+    RebuildGraphData(results, state);
+    EXPECT_EQ(state.settings.givenYMin, 1.0);
+    EXPECT_EQ(state.settings.givenYMax, 5.0);
+    EXPECT_EQ(state.settings.YMax(), 5.0);
+    EXPECT_EQ(state.settings.givenXMax, 30.0);
+}
+
 TEST_F(DistributionFixture, BounceHeightIsMeasuredFromTheSlope)
 {
     state.kind = DIST_BOUNCE_HEIGHT;

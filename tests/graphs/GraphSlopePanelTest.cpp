@@ -9,6 +9,8 @@
 #include "res/resource.h"
 #include "model/InteractionModes.h"
 #include "model/MarkerLine.h"
+#include "geometry/AxesEnt.h"
+#include "geometry/ViewContext.h"
 
 namespace {
 
@@ -172,3 +174,24 @@ TEST_F(SlopePanelTest, ThePanelIsBlackAndWhiteInGrayscaleAndBlankWhenTooLow)
     EXPECT_GT(count(higher, RGB(255, 0, 0)), 0);
 }
 
+// The ruler's band along the bottom of the panel hides nothing: the slope's
+// lowest point (60, 0) stands above it, and the slope still lines up with the
+// chart's x axis.
+TEST_F(SlopePanelTest, TheSlopeStandsClearOfTheRulerBand)
+{
+    CAxesEnt* rulers = doc->GetRulers();
+    ASSERT_NE(rulers, nullptr);
+    rulers->SetSelectable(true);    // as the slope window leaves it with its ruler shown
+    const CSize band = rulers->GetRulerSize(view);
+    ASSERT_GT(band.cy, 10);
+    const std::vector<COLORREF> lower = PaintLowerHalf(600, 400);
+    const int bandTop = 400 - band.cy;
+    // The band is drawn where it is measured.
+    EXPECT_EQ(lower[(bandTop + band.cy / 2 - 200) * 600 + Column(30.0)], ::GetSysColor(COLOR_BTNFACE));
+    const CViewContext* vc = view->GetViewContext();
+    const CPoint foot = vc->WorldToDevice(60.0, 0.0);
+    EXPECT_LT(foot.y, bandTop);
+    EXPECT_GT(foot.y, bandTop - 20);    // the slope still fills the panel
+    EXPECT_NEAR(foot.x, Column(60.0), 1);
+    EXPECT_NEAR(vc->WorldToDevice(0.0, 40.0).x, Column(0.0), 1);
+}
