@@ -12,15 +12,19 @@
 
 std::string CTalusimDoc::DrawingsText(CWnd* pView)
 {
+    CEntity* unplaced = UnplacedDrawing(GetWorkingMode());
+    if (unplaced == nullptr || unplaced->GetGroupId() != ToolGroupOf(pView))
+        return DrawingToolServices().ToolsFileText(pView, &m_database, m_bMetric);
+    // A handle being dragged is not put down yet: the window's drawings are
+    // still those from before the drag, where Escape or a save puts them back.
+    if (GetWorkingMode() == MODE_EDIT_TOOL_MOVE)
+        return m_drawingsBeforeDrag;
     // A tool still waiting for its second point is no drawing yet: it is no
     // change to ask about, and no part of what a save would write.
-    CEntity* unfinished = UnfinishedTool();
-    const int group = unfinished != nullptr ? unfinished->GetGroupId() : 0;
-    if (unfinished != nullptr)
-        unfinished->SetGroupId(0);  // no window's
+    const int group = unplaced->GetGroupId();
+    unplaced->SetGroupId(0);  // no window's
     std::string text = DrawingToolServices().ToolsFileText(pView, &m_database, m_bMetric);
-    if (unfinished != nullptr)
-        unfinished->SetGroupId(group);
+    unplaced->SetGroupId(group);
     return text;
 }
 
@@ -44,27 +48,23 @@ bool CTalusimDoc::HasChangedDrawings()
     return false;
 }
 
-CEntity* CTalusimDoc::UnfinishedTool() const
+CEntity* CTalusimDoc::UnplacedDrawing(int mode) const
 {
-    switch (m_nMode) {
-    case MODE_MEASURE_TO:
-    case MODE_ARROW_TAIL:
-    case MODE_ELLIPSE_SECOND:
-    case MODE_RECTANGLE_SECOND:
-    case MODE_LINE_TOOL_NEXT:
-    case MODE_AXES_SECOND:
-        return m_pCurrentTool;
-    default:
+    // Of the modes that hold a point unplaced, the drawing tools' stages hold
+    // it in a drawing: the tool being drawn, or the one being dragged.
+    if (!HoldsUnplacedPoint(mode) || FirstToolStage(mode) == MODE_IDLE)
         return nullptr;
-    }
+    return mode == MODE_EDIT_TOOL_MOVE ? m_pCurrentEntity : m_pCurrentTool;
 }
 
 bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector<CString>* written)
 {
     // A tool of this window whose first point is clicked and whose second is
-    // not would be written ending wherever the mouse last was: its mode ends
-    // first, which takes it out, as Escape does.
-    if (CEntity* unfinished = UnfinishedTool(); unfinished != nullptr && unfinished->GetGroupId() == ToolGroupOf(pView))
+    // not would be written ending wherever the mouse last was, a dragged
+    // handle where the mouse is: the mode ends first, which takes the tool
+    // out or puts the handle back, as Escape does.
+    if (CEntity* unplaced = UnplacedDrawing(GetWorkingMode());
+        unplaced != nullptr && unplaced->GetGroupId() == ToolGroupOf(pView))
         SetMode(MODE_IDLE);
     CString name = proposed;
     if (name.IsEmpty())

@@ -7,9 +7,14 @@
 #include "model/InteractionModes.h"
 #include "tools/DrawingToolServices.h"
 #include "model/SlopeViewServices.h"
+#include "tools/Measure.h"
 
 int CTalusimDoc::SetMode(int mode)
 {
+    // A pan hides no mode: whatever asks for a mode meanwhile (a save, a
+    // close, a command, a handler) leaves the mode the pan interrupted, as it
+    // would have without the pan.
+    EndTransientMode();
     if (mode == m_nMode) {
         // Asking for the active mode again switches it off.
         OnModeChanged(m_nMode, MODE_IDLE);
@@ -99,6 +104,13 @@ void CTalusimDoc::LeaveMode(int oldMode, int newMode)
         if (newMode != firstClick && newMode != secondClick)
             DropPendingObject(pending);
     };
+    // A tool left unfinished (Escape, another command) leaves the drawing:
+    // kept, it would stay in sight but could be neither picked nor deleted.
+    if (oldMode != MODE_EDIT_TOOL_MOVE && m_pCurrentTool != nullptr && m_pCurrentTool == UnplacedDrawing(oldMode)) {
+        RedrawEntity(m_pCurrentTool);
+        m_database.DeleteEntity(m_pCurrentTool, true);
+        m_pCurrentTool = nullptr;
+    }
     switch (oldMode) {
     case MODE_ADD_COLLECTOR_FIRST:
     case MODE_ADD_COLLECTOR_SECOND:
@@ -204,19 +216,18 @@ void CTalusimDoc::LeaveMode(int oldMode, int newMode)
         restoreSelection();
         emptySelection();
         break;
-    case MODE_MEASURE_TO:
-    case MODE_ARROW_TAIL:
-    case MODE_ELLIPSE_SECOND:
-    case MODE_RECTANGLE_SECOND:
-    case MODE_LINE_TOOL_NEXT:
-    case MODE_AXES_SECOND:
-        // A tool left unfinished (Escape, another command) leaves the drawing:
-        // kept, it would stay in sight but could be neither picked nor deleted.
-        if (m_pCurrentTool) {
-            RedrawEntity(m_pCurrentTool);
-            m_database.DeleteEntity(m_pCurrentTool, true);
-            m_pCurrentTool = nullptr;
+    case MODE_EDIT_TOOL_MOVE:
+        // Back to selecting, the drag was placed (the handler put the handle
+        // down first). Any other way out (Escape, a save, a close, a command)
+        // puts the drawing back where the drag began, and editing ends.
+        if (newMode == MODE_EDIT_TOOL_SELECT)
+            break;
+        if (CEntity* dragged = UnplacedDrawing(oldMode)) {
+            RedrawEntity(dragged);
+            dragged->RestoreVertices();
+            RedrawEntity(dragged);
         }
+        endToolEditing();
         break;
     case MODE_EDIT_TOOL_SELECT:
         if (newMode != MODE_EDIT_TOOL_MOVE && newMode != MODE_IMAGE_OLD_TOP_LEFT)
@@ -252,6 +263,14 @@ void CTalusimDoc::EnterMode(int /*oldMode*/, int newMode)
     }
     if (newMode == MODE_DEFINE_SLOPE && m_pSlope)
         m_pSlope->SetTrailingRubberBand(true);
+    if (newMode == MODE_EDIT_TOOL_MOVE && m_pCurrentEntity) {
+        // Taken before the handle moves: until it is put down, this is what
+        // the window's drawings are, to a question on closing and to a save.
+        m_drawingsBeforeDrag.clear();
+        for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
+            if (CView* view = GetNextView(pos); ToolGroupOf(view) == m_pCurrentEntity->GetGroupId())
+                m_drawingsBeforeDrag = DrawingsText(view);
+    }
     if (newMode == MODE_ASSIGN_MATERIAL) {
         if (m_pSlope)
             m_pSlope->SaveMaterials();
@@ -266,6 +285,13 @@ int CTalusimDoc::BeginTransientMode(int mode)
         m_nMode = MODE_PAN;
     }
     return m_nMode;
+}
+
+BOOL CTalusimDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr)
+        EndTransientMode();
+    return CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 int CTalusimDoc::EndTransientMode()

@@ -9,6 +9,7 @@
 #include "model/FilterDialogServices.h"
 #include "model/InteractionModes.h"
 #include "tools/DrawingToolServices.h"
+#include "tools/Measure.h"
 #include "model/SlopeViewServices.h"
 
 namespace {
@@ -509,6 +510,22 @@ void CTalusimDoc::DragEntityBy(const CVector2D& point)
 {
     if (m_pCurrentEntity)
         m_pCurrentEntity->DragGrip(point.x, point.y);
+}
+
+bool CTalusimDoc::IsCurrentEntityInRange()
+{
+    auto* drawing = dynamic_cast<CPolyLine*>(m_pCurrentEntity);
+    if (drawing == nullptr)
+        return true;
+    // The points a tools file holds, as its writer settles them.
+    if (auto* tool = dynamic_cast<CMeasure*>(drawing))
+        tool->SettleDerivedPoints();
+    for (int i = 0; i < drawing->GetVertexCount(); ++i) {
+        const CVector2D v = drawing->GetVertexPoint(i);
+        if (!IsModelPoint(v.x, v.y))
+            return false;
+    }
+    return true;
 }
 
 void CTalusimDoc::SnapshotCurrentEntity()

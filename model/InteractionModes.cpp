@@ -172,3 +172,29 @@ bool AllowsTransientPan(int mode)
            || (mode >= MODE_MEASURE_FROM && mode <= MODE_DELETE_TOOLS)
            || (mode >= MODE_ELLIPSE_FIRST && mode <= MODE_EDIT_TOOL_SELECT);
 }
+
+bool HoldsUnplacedPoint(int mode)
+{
+    switch (mode) {
+    case MODE_ADD_COLLECTOR_FIRST:
+    case MODE_ADD_COLLECTOR_SECOND:
+    case MODE_ADD_BARRIER_FIRST:
+    case MODE_ADD_BARRIER_SECOND:
+    case MODE_MOVE_BARRIER_END:
+    case MODE_MOVE_VERTICES_TARGET:
+    case MODE_MOVE_COLLECTORS_TARGET:
+    case MODE_DEFINE_SLOPE:
+    case MODE_ADD_LINE_SEEDER_FIRST:
+    case MODE_ADD_LINE_SEEDER_NEXT:
+    case MODE_MEASURE_TO:
+    case MODE_ARROW_TAIL:
+    case MODE_ELLIPSE_SECOND:
+    case MODE_RECTANGLE_SECOND:
+    case MODE_LINE_TOOL_NEXT:
+    case MODE_AXES_SECOND:
+    case MODE_EDIT_TOOL_MOVE:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -88,6 +88,11 @@ int FirstToolStage(int mode);
 bool AreEquivalentModes(int a, int b);
 // True when a middle-button pan may interrupt the mode.
 bool AllowsTransientPan(int mode);
+// True while the mode holds a point that follows the mouse and is not placed
+// yet: a pending line, seeder or slope vertex, vertices or collectors moved
+// live, a drawing tool's second point or a drawing's dragged handle. Leaving
+// the mode takes it out or puts it back; nothing may write it meanwhile.
+bool HoldsUnplacedPoint(int mode);
 // Zoom and pan modes do not become the previous mode.
 inline bool IsViewNavigationMode(int mode)
 {

@@ -155,6 +155,11 @@ public:
     int BeginTransientMode(int mode);
     int EndTransientMode();
     bool HasTransientMode() const { return m_nSavedMode != 2108; }
+    // The mode the user works in: under a middle-button pan, the one it interrupted.
+    int GetWorkingMode() const { return HasTransientMode() ? m_nSavedMode : m_nMode; }
+    // A command ends a middle-button pan first, so it finds the mode the pan
+    // interrupted, as it would without the pan.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The prompt text last shown for a mode (what the prompt line shows).
     const CString& GetPromptText() const { return m_strPrompt; }
 
@@ -256,8 +261,10 @@ public:
     void DropPendingObject(CEntity* pending);
     void DropPendingObject(CTalusimBarrier*& pending);
     void DropPendingObject(CTalusimRaker*& pending);
-    // The drawing tool whose first point is placed and whose second is not, if any.
-    CEntity* UnfinishedTool() const;
+    // The drawing that the working mode holds unplaced, if any: a tool whose
+    // first point is placed and whose second is not, or one whose handle is
+    // being dragged.
+    CEntity* UnplacedDrawing(int mode) const;
     void TrackSeederPoint(double x, double y) { MoveReferencePoint(x, y); }
     void SetVertexMoveBasePoint(double x, double y);
     void SetVertexMoveTargetPoint(double x, double y);
@@ -441,6 +448,9 @@ public:
     void DragEntityBy(const CVector2D& point);
     void SnapshotCurrentEntity();
     void RestoreCurrentEntity();
+    // False, with the range message, when a point of the current drawing lies
+    // past the coordinate range.
+    bool IsCurrentEntityInRange();
     bool EndAllEditing();
     void DeleteEditingEntities();
     void EditToolFormat(CEntity* pEntity);
@@ -687,6 +697,9 @@ private:
     void EndFailedRun(const CVector2D& start, const CTalusimRockPath* pathBefore) noexcept;
 
     std::string DrawingsText(CWnd* pView);
+    // A window's drawings as they stood when a handle drag began: what the
+    // window holds as placed until the drag is placed or put back.
+    std::string m_drawingsBeforeDrag;
     void RememberDrawings(CWnd* pView);
     // Save Tools File for a window, proposing `proposed` (empty: the name
     // ProposedDrawingsFile gives); the path written is added to `written`.

@@ -11,6 +11,7 @@
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
+#include "geometry/Constants.h"
 #include "geometry/REGDatabase.h"
 #include "tools/Measure.h"
 #include "tools/ToolFactory.h"
@@ -99,7 +100,10 @@ bool CToolsTextReader::ReadPoint(double& x, double& y)
         return false;
     const char* rest = end;
     const double b = strtod(rest, &end);
-    if (end == rest || !std::isfinite(a) || !std::isfinite(b))
+    // A point is a drawing's coordinate, held to the range of every other
+    // coordinate the program reads: past it (let alone at infinity) the
+    // view's extents and its world window no longer map to the screen.
+    if (end == rest || !(std::fabs(a) <= COORDINATE_LIMIT) || !(std::fabs(b) <= COORDINATE_LIMIT))
         return false;
     x = a;
     y = b;

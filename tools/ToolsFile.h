@@ -29,7 +29,8 @@ public:
     bool NextValueLine(std::string& line);
 
     // Typed values from the next value line; false at the end of the text or
-    // when the line holds no such value. Reals must be finite.
+    // when the line holds no such value. Reals must be finite; a point, a
+    // drawing's coordinate, lies within plus or minus COORDINATE_LIMIT.
     bool ReadInt(int& value);
     bool ReadFlag(bool& value);
     bool ReadDouble(double& value);

@@ -73,11 +73,16 @@ bool CModeHandlers::TypedPoint(CVector2D& point)
 
 bool CModeHandlers::EventPoint(int event, int x, int y, CVector2D& point)
 {
-    if (event == EVENT_LEFT_DOWN) {
-        point = m_host.ModeSnapPoint(x, y);
-        return true;
-    }
-    return TypedPoint(point);
+    if (event != EVENT_LEFT_DOWN)
+        return TypedPoint(point);
+    // The snapped point is the one stored, and it is held to the same range
+    // as a typed one: a grid point can lie just past the limit under a
+    // cursor just inside it.
+    const CVector2D snapped = m_host.ModeSnapPoint(x, y);
+    if (!CTalusimDoc::IsModelPoint(snapped.x, snapped.y))
+        return false;
+    point = snapped;
+    return true;
 }
 
 WorldBox CModeHandlers::PickBox(int x, int y)
@@ -316,6 +321,17 @@ void CModeHandlers::EditTool(int event, int x, int y)
     }
 }
 
+void CModeHandlers::PutDownDrag(const CVector2D& point)
+{
+    // The handle goes to the point; a drawing that would then reach past the
+    // coordinate range (a whole tool moved by its handle carries its other
+    // points along) is refused with the range message and put back.
+    CTalusimDoc* doc = m_host.ModeDocument();
+    doc->DragEntityBy(point);
+    if (!doc->IsCurrentEntityInRange())
+        doc->RestoreCurrentEntity();
+}
+
 void CModeHandlers::DragTool(int event, int x, int y)
 {
     CTalusimDoc* doc = m_host.ModeDocument();
@@ -330,13 +346,13 @@ void CModeHandlers::DragTool(int event, int x, int y)
         CVector2D p;
         if (!TypedPoint(p))
             break;
-        doc->DragEntityBy(p);
+        PutDownDrag(p);
         EndToolDrag();
         break;
     }
     case EVENT_LEFT_DOWN:
     case EVENT_LEFT_UP:
-        doc->DragEntityBy(m_host.ModeSnapPoint(x, y));
+        PutDownDrag(m_host.ModeSnapPoint(x, y));
         if (event == EVENT_LEFT_DOWN) {
             EndToolDrag();
         } else {

@@ -76,6 +76,9 @@ public:
     bool EditText(CEntity* drawing);
     void EditTool(int event, int x, int y);
     void DragTool(int event, int x, int y);
+    // Puts the dragged handle down at a point, or back when the drawing
+    // would leave the coordinate range.
+    void PutDownDrag(const CVector2D& point);
     void DeleteDrawings(int event, CDC* pDC, int x, int y);
     void FilterByPicking(int event, CDC* pDC, int x, int y);
     // Asks, then deletes every drawing of the window. True when deleted.

@@ -80,6 +80,9 @@ public:
     void SendDoneEvent() { ProcessMouseEvent(302, 0, 0); }
     void SendSelectAllEvent() { ProcessMouseEvent(303, 0, 0); }
     void SendReselectBaseEvent() { ProcessMouseEvent(304, 0, 0); }
+    // A command ends a middle-button pan of the document first, so that the
+    // view's own commands find the mode the pan interrupted.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void ClearContextMenuFlag() { m_bContextMenuUp = false; }
     bool IsContextMenuUp() const { return m_bContextMenuUp; }
     void SetContextMenuUp(bool up) { m_bContextMenuUp = up; }
@@ -218,4 +221,7 @@ private:
     CString m_strDataTip;
     HWND m_hToolTip = nullptr;
     CVector2D m_contextPoint{DBL_MAX, DBL_MAX};
+    // The middle button's pan began from idle, through the Pan mode itself:
+    // its release goes back to idle, where the Pan command's own pan stays.
+    bool m_bPanFromIdle = false;
 };

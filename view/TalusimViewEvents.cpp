@@ -65,8 +65,9 @@ void CTalusimView::OnMButtonDown(UINT nFlags, CPoint point)
     bool pan = mode == MODE_PAN;
     if (!pan && (nFlags & MK_LBUTTON) == 0)
         pan = m_pDoc->BeginTransientMode(MODE_PAN) == MODE_PAN;
+    m_bPanFromIdle = false;
     if (!pan && mode == MODE_IDLE)
-        pan = m_pDoc->SetMode(MODE_PAN) == MODE_PAN;
+        pan = m_bPanFromIdle = m_pDoc->SetMode(MODE_PAN) == MODE_PAN;
     if (pan) {
         ::SetCursor(::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(CURSOR_PAN)));
         ProcessMouseEvent(EVENT_MIDDLE_DOWN, point.x, point.y);
@@ -74,7 +75,21 @@ void CTalusimView::OnMButtonDown(UINT nFlags, CPoint point)
     MainFrameServices().FocusCommandLine();
 }
 
-void CTalusimView::OnMButtonUp(UINT, CPoint point) { ProcessMouseEvent(EVENT_MIDDLE_UP, point.x, point.y); }
+void CTalusimView::OnMButtonUp(UINT, CPoint point)
+{
+    // A pan whose mode was ended under it (a save, a command) lets go of the
+    // mouse here; the mode now running takes the release as it would anyway.
+    if (m_pDoc != nullptr && m_pViewContext != nullptr && m_pDoc->GetMode() != MODE_PAN)
+        m_pViewContext->TrackPan(EVENT_MIDDLE_UP, this, point.x, point.y);
+    ProcessMouseEvent(EVENT_MIDDLE_UP, point.x, point.y);
+}
+
+BOOL CTalusimView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && m_pDoc != nullptr)
+        m_pDoc->EndTransientMode();
+    return CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
 
 CVector2D CTalusimView::SnapPoint(int x, int y, bool roundDown)
 {
@@ -178,9 +193,13 @@ void CTalusimView::process_PAN(int event, int x, int y)
     // The context moves the world window and repaints; it says when the pan is over.
     if (!m_pViewContext->TrackPan(event, this, x, y))
         return;
+    // The middle button's release gives back the mode before the pan: the one
+    // it interrupted, or idle. The Pan command's mode stays for more pans
+    // until Escape ends it.
     if (m_pDoc->HasTransientMode())
         m_pDoc->EndTransientMode();
-    else if (event != EVENT_MIDDLE_UP)
+    else if (event != EVENT_MIDDLE_UP || m_bPanFromIdle)
         m_pDoc->SetMode(MODE_IDLE);
+    m_bPanFromIdle = false;
     Invalidate(IsDrawCacheStale() ? TRUE : FALSE);
 }

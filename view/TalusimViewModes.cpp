@@ -146,10 +146,15 @@ void CTalusimView::process_DEFINE_SLOPE(int event, int x, int y)
         }
         break;
     case EVENT_LEFT_DOWN: {
+        // The rubber-band vertex becomes the vertex placed: it goes to the
+        // snapped point checked here, not to wherever the last move left it,
+        // and the next rubber band starts there too.
         const CVector2D s = SnapPoint(x, y, true);
+        if (!CTalusimDoc::IsModelPoint(s.x, s.y))
+            break;
         if (m_pDoc->CanAppendSlopeVertex(s.x, s.y)) {
-            const CVector2D w = m_pViewContext->DeviceToWorld(x, y);
-            if (m_pDoc->AppendSlopeVertex(w.x, w.y)) {
+            m_pDoc->TrackSlopeVertex(s.x, s.y);
+            if (m_pDoc->AppendSlopeVertex(s.x, s.y)) {
                 m_pDoc->ClearResults();
                 m_pDoc->SetModifiedFlag();
             }
@@ -160,7 +165,7 @@ void CTalusimView::process_DEFINE_SLOPE(int event, int x, int y)
     }
     case EVENT_MOUSE_MOVE: {
         const CVector2D s = SnapPoint(x, y, true);
-        if (m_pDoc->CanAppendSlopeVertex(s.x, s.y))
+        if (CTalusimDoc::IsModelPoint(s.x, s.y, false) && m_pDoc->CanAppendSlopeVertex(s.x, s.y))
             m_pDoc->TrackSlopeVertex(s.x, s.y);
         break;
     }

@@ -240,9 +240,11 @@ TEST(ToolsFile, DamagedFilesAreRefusedWithTheirMessage)
     }
 }
 
-// A real that is not a finite number damages the block it stands in, wherever
-// it stands: the tools before it stay, the block and the rest are not read.
-TEST(ToolsFile, NonFiniteNumbersAreDamage)
+// A real that is not a finite number, or a point past the coordinate limit
+// that every other reader holds to (where the view's extents stop mapping to
+// the screen), damages the block it stands in, wherever it stands: the tools
+// before it stay, the block and the rest are not read.
+TEST(ToolsFile, NonFiniteNumbersAndPointsPastTheLimitAreDamage)
 {
     std::string good;
     ASSERT_TRUE(CToolsFile::ReadFileText(Fixture("version1.clt").c_str(), good));
@@ -255,6 +257,8 @@ TEST(ToolsFile, NonFiniteNumbersAreDamage)
         {"* start\n", "nan 0"},      {"* start\n", "-inf 0"},   {"* end\n", "6 inf"},
         {"* end\n", "6 1e999"},      {"* arc_begin\n", "nan"},  {"* arc_end\n", "1e999"},
         {"* arc_end\n", "-1e999"},   {"* arc_begin\n", "INF"},
+        {"* start\n", "1e308 -1e308"}, {"* end\n", "-0 1e308"}, {"* start\n", "1000000000.3 0"},
+        {"* end\n", "0 -1000000000.3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + c.value);
@@ -272,6 +276,25 @@ TEST(ToolsFile, NonFiniteNumbersAreDamage)
         ASSERT_EQ(Tools(db).size(), 1u);
         EXPECT_EQ(Tools(db)[0]->GetType(), 12053);
     }
+}
+
+// The limit itself is a coordinate like any other.
+TEST(ToolsFile, PointsAtTheLimitAreRead)
+{
+    std::string text;
+    ASSERT_TRUE(CToolsFile::ReadFileText(Fixture("version1.clt").c_str(), text));
+    const size_t second = text.find("PolyGon");
+    ASSERT_NE(second, std::string::npos);
+    for (const char* label : {"* start\n", "* end\n"}) {
+        const size_t value = text.find(label, second) + strlen(label);
+        text.replace(value, text.find('\n', value) - value, "1e9 -1e9");
+    }
+    MessageBoxRecorder messages;
+    CREGDatabase db;
+    CWnd view;
+    EXPECT_TRUE(ReadText(db, &view, text));
+    EXPECT_TRUE(messages.texts.empty());
+    ASSERT_EQ(Tools(db).size(), 2u);
 }
 
 TEST(ToolsFile, APictureThatCannotBeLoadedIsLeftOut)

@@ -47,6 +47,23 @@ struct HeldShift {
     }
 };
 
+// Yes to every question, each text kept.
+struct YesToEverything {
+    static int Hook(LPCSTR text, UINT)
+    {
+        asked.emplace_back(text != nullptr ? text : "");
+        return IDYES;
+    }
+    YesToEverything()
+    {
+        asked.clear();
+        previous = AfxSetMessageBoxHook(&Hook);
+    }
+    ~YesToEverything() { AfxSetMessageBoxHook(previous); }
+    static inline std::vector<std::string> asked;
+    AfxMessageBoxHook previous = nullptr;
+};
+
 }  // namespace
 
 class SlopeViewToolsTest : public SlopeViewTest
@@ -203,6 +220,67 @@ TEST_F(SlopeViewToolsTest, HandlesAreDraggedAndEscapeRestoresTheTool)
     Click(600, 600);
     EXPECT_EQ(doc->GetMode(), MODE_IDLE);
     EXPECT_FALSE(line->IsEditing());
+}
+
+// A handle being dragged is not put down: closing the window meanwhile
+// neither counts it as a change nor writes it. Yes to a change made before
+// writes the tool where it stood when the drag began, as Escape puts it back.
+TEST_F(SlopeViewToolsTest, AHandleDraggedWhenTheWindowClosesIsPutBack)
+{
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "slope-view-dragged.clt";
+    const std::string documentPath = std::string(folder) + "slope-view-dragged.cla";
+    doc->SetPathName(documentPath.c_str(), FALSE);
+    AnsweredFileDialog answer(path);
+    auto dragEndHandle = [this](CMeasure* line) {
+        Click(200, 100);  // picked for editing
+        Move(300, 100);
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(300, 100));
+        ASSERT_EQ(doc->GetMode(), MODE_EDIT_TOOL_MOVE);
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(450, 160));
+        ExpectAt(line->GetEndPoint(), World(450, 160));
+    };
+
+    CMeasure* line = DrawTool(ID_TOOL_LINE, 100, 100, 300, 100);
+    ASSERT_NE(line, nullptr);
+    doc->OnSaveToolsFile(view);
+    {
+        // Saved, then dragged: nothing placed has changed, nothing is asked.
+        YesToEverything yes;
+        dragEndHandle(line);
+        EXPECT_TRUE(doc->SaveModified());
+        EXPECT_TRUE(yes.asked.empty()) << yes.asked.front();
+        view->SendMessage(WM_LBUTTONUP, 0, At(450, 160));
+        doc->SetMode(MODE_IDLE);
+    }
+    // A change placed before the drag (a second line) is asked about, and Yes
+    // writes the dragged line where it stood.
+    DrawTool(ID_TOOL_LINE, 100, 300, 300, 300);
+    line = ToolsOf(view).front();
+    ExpectAt(line->GetEndPoint(), World(450, 160));
+    {
+        YesToEverything yes;
+        Click(275, 130);  // on the first line, which now ends at (450, 160)
+        Move(450, 160);
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(450, 160));
+        ASSERT_EQ(doc->GetMode(), MODE_EDIT_TOOL_MOVE);
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(547, 229));
+        EXPECT_TRUE(doc->SaveModified());
+        EXPECT_EQ(yes.asked.size(), 1u);
+        EXPECT_EQ(doc->GetMode(), MODE_IDLE);
+        view->SendMessage(WM_LBUTTONUP, 0, At(547, 229));
+    }
+    ExpectAt(line->GetEndPoint(), World(450, 160));
+    Command(ID_TOOL_DELETE_ALL_DRAWINGS);
+    ASSERT_TRUE(ToolsOf(view).empty());
+    Command(ID_TOOLS_FILE_OPEN);
+    const auto read = ToolsOf(view);
+    ASSERT_EQ(read.size(), 2u);
+    ExpectAt(read[0]->GetStartPoint(), World(100, 100));
+    ExpectAt(read[0]->GetEndPoint(), World(450, 160));
+    ::DeleteFileA(path.c_str());
+    ::DeleteFileA(documentPath.c_str());
 }
 
 TEST_F(SlopeViewToolsTest, DeleteKeyRemovesTheEditedTool)
