@@ -2,9 +2,10 @@
 
 #include "chart/Chart.h"
 #include "chart/ChartImage.h"
-#include "chart/SafeFile.h"
 
 #include <windows.h>
+
+#include "framework/ReplacingFile.h"
 
 #include <cstring>
 #include <vector>
@@ -22,17 +23,19 @@ bool WriteBmp(const Chart& chart, int width, int height, const char* path) {
     std::vector<uint8_t> file(sizeof header);
     std::memcpy(file.data(), &header, sizeof header);
     file.insert(file.end(), dib.begin(), dib.end());
-    SafeFile target(path);
-    return target.WriteAll(file.data(), file.size()) && target.Commit();
+    return CReplacingFile::WriteWhole(path, file.data(), file.size());
 }
 
 bool WriteEmf(const Chart& chart, int width, int height, const char* path) {
-    SafeFile target(path);
-    if (target.TempPath().empty()) return false;
-    HENHMETAFILE metafile = RenderMetafile(chart, width, height, target.TempPath().c_str());
+    // Recorded in memory and written as a whole, so that a failed write
+    // leaves the old file.
+    HENHMETAFILE metafile = RenderMetafile(chart, width, height, nullptr);
     if (!metafile) return false;
-    DeleteEnhMetaFile(metafile);  // the file stays
-    return target.Commit();
+    const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
+    std::vector<uint8_t> bits(size);
+    const bool copied = size && GetEnhMetaFileBits(metafile, size, bits.data()) == size;
+    DeleteEnhMetaFile(metafile);
+    return copied && CReplacingFile::WriteWhole(path, bits.data(), bits.size());
 }
 
 namespace {
@@ -75,8 +78,7 @@ bool WriteWmf(const Chart& chart, int width, int height, const char* path) {
     std::vector<uint8_t> file(sizeof header);
     std::memcpy(file.data(), &header, sizeof header);
     file.insert(file.end(), bits.begin(), bits.end());
-    SafeFile target(path);
-    return target.WriteAll(file.data(), file.size()) && target.Commit();
+    return CReplacingFile::WriteWhole(path, file.data(), file.size());
 }
 
 bool CopyToClipboard(const Chart& chart, int width, int height, int formats) {

@@ -1,9 +1,10 @@
 #include "chart/JpegWriter.h"
 
-#include "chart/SafeFile.h"
+#include "framework/ReplacingFile.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 extern "C" {
@@ -26,7 +27,11 @@ void OnError(j_common_ptr info) {
 void OnMessage(j_common_ptr) {}  // warnings are not shown to anyone
 
 // Only plain data lives in this frame, so leaving it by longjmp is safe.
-bool Compress(FILE* file, const uint8_t* rgb, int width, int height, int quality) {
+// The picture goes to memory (the library's buffer, freed here), so that the
+// file is written as a whole or not at all.
+bool Compress(std::vector<uint8_t>& out, const uint8_t* rgb, int width, int height, int quality) {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -34,10 +39,11 @@ bool Compress(FILE* file, const uint8_t* rgb, int width, int height, int quality
     errors.base.output_message = OnMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
+        std::free(buffer);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 3;
@@ -51,6 +57,8 @@ bool Compress(FILE* file, const uint8_t* rgb, int width, int height, int quality
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
+    out.assign(buffer, buffer + size);
+    std::free(buffer);
     return true;
 }
 
@@ -69,13 +77,9 @@ bool WriteJpeg(const ChartPixels& pixels, const char* path, int quality) {
             to[3 * x + 2] = from[3 * x];
         }
     }
-    SafeFile target(path);
-    if (target.TempPath().empty()) return false;
-    FILE* file = std::fopen(target.TempPath().c_str(), "wb");
-    if (!file) return false;
-    const bool compressed = Compress(file, rgb.data(), pixels.width, pixels.height, quality);
-    const bool closed = std::fclose(file) == 0;
-    return compressed && closed && target.Commit();
+    std::vector<uint8_t> jpeg;
+    return Compress(jpeg, rgb.data(), pixels.width, pixels.height, quality) &&
+           CReplacingFile::WriteWhole(path, jpeg.data(), jpeg.size());
 }
 
 }  // namespace xrt

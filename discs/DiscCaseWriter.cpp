@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include "framework/ReplacingFile.h"
 #include "model/DocumentDependencies.h"
 
 namespace {
@@ -47,10 +48,6 @@ double Angle(double dx, double dy)
     return a < 0 ? a + 2 * kPi : a;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 class CaseText
 {
 public:
@@ -73,15 +70,6 @@ public:
 private:
     std::string m_text;
 };
-
-bool WriteWhole(const std::string& path, const std::string& text)
-{
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
-    if (!file)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    return written && std::fclose(file.release()) == 0;
-}
 
 }  // namespace
 
@@ -357,7 +345,8 @@ bool CDiscCaseWriter::Write(const std::string& folder, CDiscCase& out)
     }
 
     const std::filesystem::path dir(folder);
-    if (!WriteWhole((dir / kCaseName).string(), text.Text()) || !WriteWhole((dir / kBallName).string(), ballText.Text()))
+    if (!CReplacingFile::WriteWholeText((dir / kCaseName).string().c_str(), text.Text()) ||
+        !CReplacingFile::WriteWholeText((dir / kBallName).string().c_str(), ballText.Text()))
         return Fail("The disc case can't be written to " + folder + ".");
     out.walls = walls;
     out.balls = balls;

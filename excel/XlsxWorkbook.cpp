@@ -98,22 +98,19 @@ std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path, CStrin
 {
     std::unique_ptr<CXlsxWorkbook> book(new CXlsxWorkbook);
     book->m_path = path;
-    book->m_temp = path + ".tmp";
     // The folder must take a file now: better to say so before the user
-    // waits for a workbook that can never be saved.
-    HANDLE h = ::CreateFileA(book->m_temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    // waits for a workbook that can never be saved. The workbook is written
+    // into this temporary file, which replaces the target only when complete.
+    if (!book->m_file.BeginForWriter(path, "xls")) {
         if (reason)
-            *reason = SystemErrorText(::GetLastError());
+            *reason = SystemErrorText(book->m_file.Error());
         return nullptr;
     }
-    ::CloseHandle(h);
-    ::DeleteFileA(book->m_temp);
 
     book->m_tempDir = TempFolder();
     lxw_workbook_options options = {};
     options.tmpdir = const_cast<char*>(static_cast<LPCSTR>(book->m_tempDir));
-    book->m_workbook = workbook_new_opt(book->m_temp, &options);
+    book->m_workbook = workbook_new_opt(book->m_file.TemporaryPath().c_str(), &options);
     if (!book->m_workbook || !(book->m_sheet = workbook_add_worksheet(book->m_workbook, kSheetName))) {
         if (reason)
             *reason = "The workbook writer could not start (out of memory).";
@@ -218,13 +215,12 @@ void CXlsxWorkbook::Save()
     m_workbook = nullptr;    // closing frees it, whatever the outcome
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) {
-        ::DeleteFileA(m_temp);
+        m_file.Discard();
         throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
                           lxw_strerror(error));
     }
-    if (!::MoveFileExA(m_temp, m_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const CString why = SystemErrorText(::GetLastError());
-        ::DeleteFileA(m_temp);
+    if (!m_file.Commit()) {
+        const CString why = SystemErrorText(m_file.Error());
         throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
                           static_cast<LPCSTR>(why));
     }

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "framework/ReplacingFile.h"
 #include "framework/String.h"
 
 struct lxw_workbook;
@@ -57,7 +58,7 @@ private:
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     CString m_path;
-    CString m_temp;
+    CReplacingFile m_file;
     CString m_tempDir;
     std::map<int, size_t> m_contentWidth;    // longest content of each column, in characters
     std::map<int, double> m_columnWidth;     // widths set by AutoFit

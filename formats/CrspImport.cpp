@@ -151,10 +151,16 @@ bool CTalusimDoc::IsCrspPath(LPCSTR path)
 
 namespace {
 
-// Whether the file's first line is plain text, as a CRSP count line is
-// ("12", "Metric,12"). An older archive begins with its grid's colour and
-// spacing in binary, which is never a line of printable characters.
-bool FirstLineIsPlainText(LPCSTR path)
+// Whether the file reads as CRSP text rather than as an older archive. A CRSP
+// file is text: its first line is printable (it gives the number of cells,
+// "12" or "Metric,12"), and no byte of it is zero. An older archive begins
+// with its grid's colour, three bytes of any value (a red part of 10 or 13
+// makes its first line empty, which is still printable), but every archive
+// that can be opened holds a zero byte within its first few dozen bytes: the
+// first object stored after the grid is a new class, whose name length is a
+// two-byte count below 64 (or a null object, a zero tag). So a zero byte in
+// the first block, or a first line that is no text, says archive.
+bool ReadsAsCrspText(LPCSTR path)
 {
     HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                 nullptr);
@@ -166,6 +172,8 @@ bool FirstLineIsPlainText(LPCSTR path)
     ::CloseHandle(file);
     if (!ok)
         return true;
+    if (std::memchr(bytes, 0, read) != nullptr)
+        return false;
     for (DWORD i = 0; i < read; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == '\n' || c == '\r')
@@ -180,7 +188,7 @@ bool FirstLineIsPlainText(LPCSTR path)
 
 bool CTalusimDoc::IsCrspFile(LPCSTR path)
 {
-    return IsCrspPath(path) && FirstLineIsPlainText(path);
+    return IsCrspPath(path) && ReadsAsCrspText(path);
 }
 
 bool CTalusimDoc::ImportCrsp(LPCSTR path)

@@ -527,85 +527,49 @@ bool CDocumentTextReader::ReadFields(const char* pattern, double* out)
 
 // ---- writer ------------------------------------------------------------------------
 
-CDocumentTextWriter::CDocumentTextWriter() : m_file(INVALID_HANDLE_VALUE) {}
+CDocumentTextWriter::CDocumentTextWriter() = default;
 
-CDocumentTextWriter::~CDocumentTextWriter()
-{
-    Discard();
-}
-
-void CDocumentTextWriter::Discard()
-{
-    if (m_file != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(m_file);
-        m_file = INVALID_HANDLE_VALUE;
-        ::DeleteFileA(m_temp.c_str());
-    }
-}
+CDocumentTextWriter::~CDocumentTextWriter() = default;
 
 bool CDocumentTextWriter::BeginFile(LPCSTR path, CString& error)
 {
-    Discard();
     m_buffer.clear();
-    m_failed = false;
-    m_target = path;
-    // The folder of the target, so that the final rename stays on one volume.
-    std::size_t slash = m_target.find_last_of("\\/");
-    std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
-    char temp[MAX_PATH + 16];
-    HANDLE h = INVALID_HANDLE_VALUE;
-    if (::GetTempFileNameA(folder.c_str(), "cla", 0, temp)) {
-        h = ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            ::DeleteFileA(temp);
-    }
-    if (h == INVALID_HANDLE_VALUE) {
+    m_streaming = false;
+    if (!m_file.Begin(path, "cla")) {
         error = "Unable to create a file in the folder of\n";
         error += path;
         return false;
     }
-    m_file = h;
-    m_temp = temp;
+    m_streaming = true;
     m_buffer.reserve(kBlockSize + 4096);
     return true;
 }
 
 void CDocumentTextWriter::Flush()
 {
-    std::size_t done = 0;
-    while (!m_failed && done < m_buffer.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(m_buffer.size() - done, kBlockSize));
-        DWORD written = 0;
-        m_failed = !::WriteFile(m_file, m_buffer.data() + done, chunk, &written, nullptr) || written != chunk;
-        done += written;
-    }
+    m_file.Write(m_buffer);
     m_buffer.clear();
 }
 
 void CDocumentTextWriter::EndLine()
 {
     m_buffer += "\r\n";
-    if (m_file != INVALID_HANDLE_VALUE && m_buffer.size() >= kBlockSize)
+    if (m_streaming && m_buffer.size() >= kBlockSize)
         Flush();
 }
 
 bool CDocumentTextWriter::Commit(CString& error)
 {
-    if (m_file == INVALID_HANDLE_VALUE) {
-        error = "Unable to write file\n";
-        error += m_target.c_str();
-        return false;
+    bool ok = m_streaming;
+    if (ok) {
+        Flush();
+        ok = m_file.Commit();
     }
-    Flush();
-    bool ok = !m_failed && ::FlushFileBuffers(m_file);
-    ok = ::CloseHandle(m_file) && ok;
-    m_file = INVALID_HANDLE_VALUE;
-    if (ok)
-        ok = ::MoveFileExA(m_temp.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    m_streaming = false;
     if (!ok) {
-        ::DeleteFileA(m_temp.c_str());
+        m_file.Discard();
         error = "Unable to write file\n";
-        error += m_target.c_str();
+        error += m_file.Target().c_str();
     }
     return ok;
 }

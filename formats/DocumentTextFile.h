@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include "framework/Afx.h"
+#include "framework/ReplacingFile.h"
 
 // The shortest text of a real that reads back as the same double. Where six
 // significant digits already do, the text equals "%g"'s; exponents have at
@@ -197,11 +198,8 @@ private:
     template <class T> void Value(T) = delete;  // say which: an int or a double
     void EndLine();
     void Flush();
-    void Discard();
 
     std::string m_buffer;
-    HANDLE m_file;
-    std::string m_temp;
-    std::string m_target;
-    bool m_failed = false;
+    CReplacingFile m_file;
+    bool m_streaming = false;
 };

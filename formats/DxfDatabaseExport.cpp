@@ -6,6 +6,7 @@
 #include "framework/File.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ReplacingFile.h"
 #include "framework/WinApp.h"
 #include "geometry/Entity.h"
 #include "geometry/EntityIterator.h"
@@ -72,34 +73,33 @@ bool CDxfDatabaseExport::Export()
     if ((m_strFileName.IsEmpty() || m_strPathName.IsEmpty()) && !AskForFile())
         return false;
 
-    // A temporary file in the target's folder, so that the final move stays
-    // on one volume.
-    CString folder = m_strPathName.Left(m_strPathName.GetLength() - m_strFileName.GetLength());
-    if (folder.IsEmpty())
-        folder = ".";
-    char tempPath[MAX_PATH] = {};
-    CString reason;
-    if (!GetTempFileNameA(folder, "dxf", 0, tempPath)) {
-        const LONG error = static_cast<LONG>(GetLastError());
-        CFileException e(CFileException::OsErrorToException(error), error, m_strPathName);
+    // Written into a temporary file beside the target, which takes the
+    // target's place only when complete: a failure leaves the old file.
+    const auto reasonOf = [this](DWORD error) {
+        CFileException e(CFileException::OsErrorToException(static_cast<LONG>(error)), static_cast<LONG>(error),
+                         m_strPathName);
         char text[512] = {};
         e.GetErrorMessage(text, sizeof text);
-        reason = text;
+        return CString(text);
+    };
+    CReplacingFile target;
+    CString reason;
+    if (!target.BeginForWriter(m_strPathName, "dxf")) {
+        reason = reasonOf(target.Error());
     } else {
         CStdioFile file;
         CFileException openError;
         try {
-            if (!file.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &openError))
+            if (!file.Open(target.TemporaryPath().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText,
+                           &openError))
                 AfxThrowFileException(openError.m_cause, openError.m_lOsError, m_strPathName);
             m_pFile = &file;
             WriteDrawing();
             m_pFile = nullptr;
             file.Close();
-            if (!MoveFileExA(tempPath, m_strPathName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-                const LONG error = static_cast<LONG>(GetLastError());
-                AfxThrowFileException(CFileException::OsErrorToException(error), error, m_strPathName);
-            }
-            return true;
+            if (target.Commit())
+                return true;
+            reason = reasonOf(target.Error());
         } catch (CException* e) {
             m_pFile = nullptr;
             char text[512] = {};
@@ -107,7 +107,7 @@ bool CDxfDatabaseExport::Export()
             reason = text;
             e->Delete();
             file.Abort();
-            DeleteFileA(tempPath);
+            target.Discard();
         }
     }
     CString message;

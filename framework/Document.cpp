@@ -8,6 +8,7 @@
 #include "framework/File.h"
 #include "framework/Frame.h"
 #include "framework/MessageBox.h"
+#include "framework/ReplacingFile.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 
@@ -152,55 +153,30 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
     return TRUE;
 }
 
-namespace {
-
-// A name for the temporary file beside the target, so that the final rename
-// stays on the same volume.
-CString TemporaryNameBeside(LPCSTR target) {
-    char dir[MAX_PATH];
-    lstrcpynA(dir, target, MAX_PATH);
-    char* slash = nullptr;
-    for (char* p = dir; *p; ++p)
-        if (*p == '\\' || *p == '/') slash = p;
-    if (slash != nullptr) *slash = 0;
-    else lstrcpyA(dir, ".");
-    char temp[MAX_PATH];
-    if (!::GetTempFileNameA(dir, "sav", 0, temp)) return CString();
-    return temp;
-}
-
-} // namespace
-
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
     // Write everything to a temporary file first: the old file is replaced
     // only when the new one is complete.
-    CString temp = TemporaryNameBeside(lpszPathName);
-    if (temp.IsEmpty()) {
-        CFileException fe(CFileException::OsErrorToException(static_cast<LONG>(::GetLastError())),
-                          static_cast<LONG>(::GetLastError()), lpszPathName);
+    CReplacingFile target;
+    auto report = [&](DWORD error) {
+        CFileException fe(CFileException::OsErrorToException(static_cast<LONG>(error)), static_cast<LONG>(error),
+                          lpszPathName);
         ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
-    }
+    };
+    if (!target.BeginForWriter(lpszPathName, "sav")) return report(target.Error());
     CFileException fe;
-    CFile* file = GetFile(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fe);
+    CFile* file = GetFile(target.TemporaryPath().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive,
+                          &fe);
     if (file == nullptr) {
-        ::DeleteFileA(temp);
         ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     if (CException* e = SerializeThrough(file, CArchive::store)) {
-        ::DeleteFileA(temp);
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
         return FALSE;
     }
-    if (!::MoveFileExA(temp, lpszPathName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        LONG error = static_cast<LONG>(::GetLastError());
-        ::DeleteFileA(temp);
-        CFileException moveError(CFileException::OsErrorToException(error), error, lpszPathName);
-        ReportSaveLoadException(lpszPathName, &moveError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-        return FALSE;
-    }
+    if (!target.Commit()) return report(target.Error());
     SetModifiedFlag(FALSE);
     return TRUE;
 }

@@ -531,8 +531,9 @@ public:
     // is touched; false (with a message shown) leaves the document as it was.
     bool ImportCrsp(LPCSTR path);
     static bool IsCrspPath(LPCSTR path);
-    // A CRSP file by its extension whose first line is text: the sectioned
-    // text and the older archive are told apart by what they hold first.
+    // A CRSP file by its extension whose start is text: a printable first
+    // line and no zero byte. An older archive under a CRSP name is no CRSP
+    // file, whatever its first byte.
     static bool IsCrspFile(LPCSTR path);
     BOOL OpenCrspDocument(LPCSTR path);
     // Reading the older archive format (it is never written): the framework's

@@ -4,12 +4,12 @@
 // complete, so a failed save never leaves a half-written report behind.
 #include "report/InfoViewer.h"
 
-#include <algorithm>
 #include <string>
 
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ReplacingFile.h"
 
 namespace {
 
@@ -32,37 +32,6 @@ CString SystemMessage(DWORD error) {
     CString message(text);
     message.TrimRight();
     return message;
-}
-
-// Writes data to a new file beside path and then puts it in path's place.
-// Returns 0 on success, else the system's error.
-DWORD ReplaceFileWith(LPCSTR path, const std::string& data) {
-    CString folder(path);
-    const int slash = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
-    folder = slash >= 0 ? folder.Left(slash + 1) : CString(".");
-    char temp[MAX_PATH] = {};
-    if (::GetTempFileNameA(folder, "rpt", 0, temp) == 0) return ::GetLastError();
-    HANDLE file = ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        ::DeleteFileA(temp);
-        return error;
-    }
-    DWORD error = 0;
-    size_t done = 0;
-    while (done < data.size() && error == 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1 << 20));
-        DWORD written = 0;
-        if (!::WriteFile(file, data.data() + done, chunk, &written, nullptr) || written != chunk)
-            error = ::GetLastError() != 0 ? ::GetLastError() : ERROR_DISK_FULL;
-        done += written;
-    }
-    if (error == 0 && !::FlushFileBuffers(file)) error = ::GetLastError();
-    if (!::CloseHandle(file) && error == 0) error = ::GetLastError();
-    if (error == 0 && !::MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
-        error = ::GetLastError();
-    if (error != 0) ::DeleteFileA(temp);
-    return error;
 }
 
 } // namespace
@@ -96,8 +65,8 @@ bool CInfoViewer::WriteReportFile(LPCSTR path, BOOL bFormatted) {
         format = start != end ? SF_TEXT | SFF_SELECTION : SF_TEXT;
     }
     m_richEdit.StreamOut(format, stream);
-    DWORD error = stream.dwError != 0 ? ERROR_NOT_ENOUGH_MEMORY : ReplaceFileWith(path, data);
-    if (error == 0) return true;
+    DWORD error = ERROR_NOT_ENOUGH_MEMORY;
+    if (stream.dwError == 0 && CReplacingFile::WriteWhole(path, data, &error)) return true;
     CString message;
     message.Format("The report could not be saved as\n%s\n\n%s", path, static_cast<LPCSTR>(SystemMessage(error)));
     AfxMessageBox(message, MB_ICONEXCLAMATION);

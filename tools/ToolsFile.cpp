@@ -10,6 +10,7 @@
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ReplacingFile.h"
 #include "framework/View.h"
 #include "geometry/Constants.h"
 #include "geometry/REGDatabase.h"
@@ -349,17 +350,7 @@ bool CToolsFile::WriteFileText(LPCSTR path, const std::string& text)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    const CString temporary = CString(path) + ".tmp";
-    FILE* f = fopen(temporary, "w");
-    if (f == nullptr)
-        return false;
-    const bool written = fwrite(text.data(), 1, text.size(), f) == text.size() && fflush(f) == 0 && !ferror(f);
-    const bool closed = fclose(f) == 0;
-    if (!written || !closed || !::MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
-        ::DeleteFileA(temporary);
-        return false;
-    }
-    return true;
+    return CReplacingFile::WriteWholeText(path, text);
 }
 
 bool CToolsFile::ReadFileText(LPCSTR path, std::string& text)

@@ -3,6 +3,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "framework/ReplacingFile.h"
 
 extern "C" {
 #include <jpeglib.h>
@@ -48,9 +51,13 @@ void OnError(j_common_ptr info)
 
 void OnMessage(j_common_ptr) {}  // warnings are not shown to anyone
 
-// Only plain data lives in this frame, so leaving it by longjmp is safe.
-bool Compress(FILE* file, const BITMAPINFOHEADER* dib, int quality, CString* error)
+// Only plain data lives in this frame, so leaving it by longjmp is safe. The
+// picture goes to memory (the library's buffer, freed here), so that the file
+// is written as a whole or not at all.
+bool Compress(std::vector<BYTE>& out, const BITMAPINFOHEADER* dib, int quality, CString* error)
 {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
     jpeg_compress_struct info;
     ErrorManager errors;
     errors.message[0] = '\0';
@@ -59,11 +66,12 @@ bool Compress(FILE* file, const BITMAPINFOHEADER* dib, int quality, CString* err
     errors.base.output_message = OnMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
+        std::free(buffer);
         SetError(error, errors.message[0] != '\0' ? errors.message : "The JPEG file could not be written");
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(dib->biWidth);
     info.image_height = static_cast<JDIMENSION>(ImageHeight(dib));
     info.input_components = 3;
@@ -82,6 +90,9 @@ bool Compress(FILE* file, const BITMAPINFOHEADER* dib, int quality, CString* err
     if (converted)
         jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
+    if (converted)
+        out.assign(buffer, buffer + size);
+    std::free(buffer);
     return converted;
 }
 
@@ -171,18 +182,17 @@ bool SaveDibAsJpeg(const BITMAPINFOHEADER* dib, int quality, LPCSTR path, CStrin
     if (error == nullptr)
         error = &unused;
     error->Empty();
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
+    std::vector<BYTE> jpeg;
+    if (!Compress(jpeg, dib, quality, error))
+        return false;
+    // Through a temporary file: a failed write leaves the old file as it was.
+    CReplacingFile file;
+    if (!file.Begin(path, "jpg")) {
         *error = CString("Cannot open ") + path;
         return false;
     }
-    const bool written = Compress(file, dib, quality, error);
-    const bool closed = std::fclose(file) == 0;
-    if (written && !closed)
+    if (!file.Write(jpeg.data(), jpeg.size()) || !file.Commit()) {
         *error = CString("Cannot write ") + path;
-    if (!error->IsEmpty()) {
-        // Half a picture is no picture: nothing is left that looks like one.
-        ::DeleteFileA(path);
         return false;
     }
     return true;

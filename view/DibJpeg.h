@@ -14,6 +14,6 @@ BYTE Expand555(unsigned level);
 bool ConvertDibRows(const BITMAPINFOHEADER* dib, int rowBytes, BYTE** rows, CString* error);
 
 // Writes the DIB as a baseline JPEG of the given quality (0..100) to path.
-// False with a reason in *error (when given) otherwise; a file the library
-// could not finish is removed.
+// False with a reason in *error (when given) otherwise; the file is written
+// through a temporary one, so a failure leaves the old file as it was.
 bool SaveDibAsJpeg(const BITMAPINFOHEADER* dib, int quality, LPCSTR path, CString* error);

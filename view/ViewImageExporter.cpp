@@ -7,9 +7,9 @@
 
 #include "framework/DC.h"
 #include "framework/Exception.h"
-#include "framework/File.h"
 #include "framework/FileDialog.h"
 #include "framework/Gdi.h"
+#include "framework/ReplacingFile.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
 #include "view/DibJpeg.h"
@@ -154,14 +154,7 @@ BOOL CViewImageExporter::ExportRaster()
             CString error;
             written = SaveDibAsJpeg(header.get(), kJpegQuality, m_path, &error);
         } else {
-            try {
-                CFile file(m_path, CFile::modeCreate | CFile::modeWrite);
-                written = WriteDib(file, dib);
-                file.Close();
-            } catch (CException* e) {
-                e->Delete();
-                written = FALSE;
-            }
+            written = WriteDib(m_path, dib);
         }
         ::GlobalFree(dib);
     }
@@ -172,7 +165,7 @@ BOOL CViewImageExporter::ExportRaster()
     return written;
 }
 
-HENHMETAFILE CViewImageExporter::RecordEnhancedMetafile(LPCSTR path)
+HENHMETAFILE CViewImageExporter::RecordEnhancedMetafile()
 {
     CRect client;
     m_pView->GetClientRect(&client);
@@ -186,25 +179,30 @@ HENHMETAFILE CViewImageExporter::RecordEnhancedMetafile(LPCSTR path)
     const CRect frame(0, 0, ::MulDiv(client.Width(), mmWide * 100, pxWide),
                       ::MulDiv(client.Height(), mmHigh * 100, pxHigh));
     CMetaFileDC metafile;
-    if (!metafile.CreateEnhanced(&clientDC, path, &frame, "Clastor\0\0"))
+    if (!metafile.CreateEnhanced(&clientDC, nullptr, &frame, "Clastor\0\0"))
         return nullptr;
     metafile.SetAttribDC(metafile.m_hDC);
     m_pView->OnDraw(&metafile);
     return metafile.CloseEnhanced();
 }
 
+// Metafiles are recorded in memory and written as a whole through a
+// temporary file, so that a failed write leaves the old file as it was.
 BOOL CViewImageExporter::ExportEnhancedMetafile()
 {
-    HENHMETAFILE metafile = RecordEnhancedMetafile(m_path);
+    HENHMETAFILE metafile = RecordEnhancedMetafile();
     if (metafile == nullptr)
         return FALSE;
+    const UINT size = ::GetEnhMetaFileBits(metafile, 0, nullptr);
+    std::vector<BYTE> bits(size);
+    const bool copied = size > 0 && ::GetEnhMetaFileBits(metafile, size, bits.data()) == size;
     ::DeleteEnhMetaFile(metafile);
-    return TRUE;
+    return copied && CReplacingFile::WriteWhole(m_path, bits.data(), bits.size());
 }
 
 BOOL CViewImageExporter::ExportWindowsMetafile()
 {
-    HENHMETAFILE enhanced = RecordEnhancedMetafile(nullptr);
+    HENHMETAFILE enhanced = RecordEnhancedMetafile();
     if (enhanced == nullptr)
         return FALSE;
     BOOL written = FALSE;
@@ -212,15 +210,9 @@ BOOL CViewImageExporter::ExportWindowsMetafile()
     const UINT size = ::GetWinMetaFileBits(enhanced, 0, nullptr, MM_TEXT, clientDC.m_hDC);
     if (size > 0) {
         std::vector<BYTE> bits(size);
-        if (::GetWinMetaFileBits(enhanced, size, bits.data(), MM_TEXT, clientDC.m_hDC) == size) {
-            if (HMETAFILE inMemory = ::SetMetaFileBitsEx(size, bits.data())) {
-                if (HMETAFILE onDisk = ::CopyMetaFileA(inMemory, m_path)) {
-                    written = TRUE;
-                    ::DeleteMetaFile(onDisk);
-                }
-                ::DeleteMetaFile(inMemory);
-            }
-        }
+        // A Windows metafile on disc is its bits as they are, without a header of their own.
+        if (::GetWinMetaFileBits(enhanced, size, bits.data(), MM_TEXT, clientDC.m_hDC) == size)
+            written = CReplacingFile::WriteWhole(m_path, bits.data(), bits.size());
     }
     ::DeleteEnhMetaFile(enhanced);
     return written;
@@ -313,7 +305,7 @@ WORD CViewImageExporter::GetPaletteSize(const BITMAPINFOHEADER* header)
     return static_cast<WORD>(GetColourCount(header) * entrySize);
 }
 
-BOOL CViewImageExporter::WriteDib(CFile& file, HGLOBAL dib)
+BOOL CViewImageExporter::WriteDib(LPCSTR path, HGLOBAL dib)
 {
     LockedDib locked(dib);
     BITMAPINFOHEADER* header = locked.get();
@@ -331,7 +323,7 @@ BOOL CViewImageExporter::WriteDib(CFile& file, HGLOBAL dib)
     fileHeader.bfType = 0x4D42;  // "BM"
     fileHeader.bfOffBits = sizeof(BITMAPFILEHEADER) + header->biSize + table;
     fileHeader.bfSize = fileHeader.bfOffBits + image;
-    file.Write(&fileHeader, sizeof(fileHeader));
-    file.Write(header, header->biSize + table + image);
-    return TRUE;
+    CReplacingFile file;
+    return file.Begin(path, "bmp") && file.Write(&fileHeader, sizeof(fileHeader)) &&
+           file.Write(header, header->biSize + table + image) && file.Commit();
 }

@@ -7,7 +7,6 @@
 #include <windows.h>
 #include "framework/String.h"
 
-class CFile;
 class CPalette;
 class CView;
 
@@ -50,9 +49,10 @@ public:
     // A 24-bit packed DIB of the bitmap in fixed global memory, null on failure
     // or for BI_BITFIELDS; the caller frees it.
     HGLOBAL BitmapToDib(HBITMAP bitmap, DWORD compression, CPalette* pPalette);
-    // Writes the DIB as a bitmap file; 0 for no DIB or an unknown header. A
-    // file error is thrown on.
-    static BOOL WriteDib(CFile& file, HGLOBAL dib);
+    // Writes the DIB as a bitmap file through a temporary file, so that a
+    // failed write leaves the old file; 0 for no DIB, an unknown header or a
+    // failed write.
+    static BOOL WriteDib(LPCSTR path, HGLOBAL dib);
     // Bytes of the colour table and entries in it.
     static WORD GetPaletteSize(const BITMAPINFOHEADER* header);
     static WORD GetColourCount(const BITMAPINFOHEADER* header);
@@ -61,9 +61,9 @@ private:
     BOOL ExportRaster();
     BOOL ExportEnhancedMetafile();
     BOOL ExportWindowsMetafile();
-    // The view's drawing recorded into an enhanced metafile, in a file when
-    // a path is given; null on failure.
-    HENHMETAFILE RecordEnhancedMetafile(LPCSTR path);
+    // The view's drawing recorded into an enhanced metafile in memory; null
+    // on failure.
+    HENHMETAFILE RecordEnhancedMetafile();
 
     CView* m_pView;
     CPalette* m_pPalette = nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/DiskFull.h"
 #include "tests/support/JpegFile.h"
 
 using namespace charttest;
@@ -206,9 +207,31 @@ TEST_F(OutputTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadFile("kept.bmp"), "old content");
     // Nothing left behind in the folder either.
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA("xrt*.tmp", &found);
+    HANDLE search = FindFirstFileA("*.tmp", &found);
     EXPECT_EQ(search, INVALID_HANDLE_VALUE);
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+// A disk that fills up part way through the picture leaves the old file as it
+// was, in every format; with room the picture replaces it.
+TEST_F(OutputTest, AWriteThatFailsPartWayKeepsTheOldFile) {
+    OldFileInFolder old("chart.out");
+    const auto save = [&](int format) {
+        return format == 0 ? XrtSaveImageAsJpeg(chart, old.c_str(), 100, 0, 0, 0)
+                           : XrtDrawToFile(chart, old.c_str(), format);
+    };
+    for (int format : {0, 1, 2, 3}) {
+        SCOPED_TRACE(format);
+        {
+            DiskFullAfter full;
+            EXPECT_EQ(save(format), 0);
+        }
+        EXPECT_TRUE(old.Untouched());
+        EXPECT_EQ(save(format), 1);
+        EXPECT_GT(old.Bytes().size(), 512u);
+        EXPECT_EQ(old.Names().size(), 1u);
+        WriteBytes(old.c_str(), OldFileInFolder::OldBytes());
+    }
 }
 
 TEST_F(OutputTest, ClipboardGetsTheFormatsAskedFor) {

@@ -2,6 +2,7 @@
 // matters, the faults refused with a message, and a Throw Discs run checked
 // against the disc program run directly on the case it writes.
 #include "tests/model/DocumentFixture.h"
+#include "tests/support/DiskFull.h"
 #include "tests/support/DocumentFormatsInstalled.h"
 
 #include <cmath>
@@ -86,6 +87,26 @@ struct DiscCaseTest : ::testing::Test {
 };
 
 }  // namespace
+
+// A disk that fills up part way through the case: the writer says so and
+// leaves no half case behind for the disk program to read.
+TEST_F(DiscCaseTest, ACaseThatFailsPartWayIsReportedAndLeavesNothing)
+{
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Slope({{0, 20}, {10, 2}, {30, 0}}, {rock, soft});
+    Seeder(1, 21, 1000, 0);
+    CDiscCaseWriter writer(*doc);
+    CDiscCase written;
+    {
+        DiskFullAfter full(64);
+        EXPECT_FALSE(writer.Write(folder, written));
+    }
+    EXPECT_EQ(writer.Error(), "The disc case can't be written to " + folder + ".");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_TRUE(writer.Write(folder, written)) << writer.Error();
+    EXPECT_FALSE(std::filesystem::is_empty(folder));
+}
 
 // A slope with an overhang (its second segment runs back to the left), two
 // materials in order, a barrier and a seeder far from the origin.

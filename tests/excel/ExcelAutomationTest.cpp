@@ -11,6 +11,8 @@
 #include "FakeDispatch.h"
 #include "excel/ExcelAutomation.h"
 #include "tests/framework/WindowTestSupport.h"
+#include "excel/XlsxWorkbook.h"
+#include "tests/support/DiskFull.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -353,4 +355,34 @@ TEST(ExcelStartTest, WithoutASpreadsheetTheSameCallsWriteAWorkbookFile)
     }
     EXPECT_EQ(ReadBytes(path.c_str()), saved);
     ::DeleteFileA(path.c_str());
+}
+
+// A disk that fills up part way through the workbook: the workbook of that
+// name stays as it was and the caller is told why; with room it is replaced.
+TEST(XlsxWorkbookTest, ASaveThatFailsPartWayLeavesTheOldWorkbook)
+{
+    OldFileInFolder old("chart.xlsx");
+    {
+        CString reason;
+        auto book = CXlsxWorkbook::Create(old.c_str(), &reason);
+        ASSERT_NE(book, nullptr) << static_cast<LPCSTR>(reason);
+        book->SetText(1, 1, "Rocks");
+        DiskFullAfter full;
+        try {
+            book->Save();
+            ADD_FAILURE() << "saved onto a full disk";
+        } catch (const CExcelError& e) {
+            EXPECT_EQ(std::string(e.what()), "The workbook could not be saved as\n" + old.Path() + "\n" +
+                                                 static_cast<LPCSTR>(SystemErrorText(ERROR_DISK_FULL)));
+        }
+        EXPECT_FALSE(book->IsSaved());
+    }
+    EXPECT_TRUE(old.Untouched());
+    auto book = CXlsxWorkbook::Create(old.c_str(), nullptr);
+    ASSERT_NE(book, nullptr);
+    book->SetText(1, 1, "Rocks");
+    book->Save();
+    EXPECT_EQ(old.Bytes().rfind("PK", 0), 0u);  // a zip, as every workbook file is
+    EXPECT_GT(old.Bytes().size(), 512u);
+    EXPECT_EQ(old.Names().size(), 1u);
 }

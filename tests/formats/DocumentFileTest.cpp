@@ -3,9 +3,11 @@
 // results, and a file that is no sectioned text is handed to the older reader.
 #include "tests/model/ComputeTestSupport.h"
 #include "tests/model/DocumentFixture.h"
+#include "tests/support/DiskFull.h"
 #include "tests/support/DocumentFormatsInstalled.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -62,3 +64,35 @@ TEST(DocumentOpen, AFileThatIsNoSectionedTextGoesToTheOlderReader)
 }
 
 }  // namespace
+
+// A disk that fills up part way through a save: the document's file and an
+// exported materials file stay as they were, the user is told, and the
+// document stays modified; with room each is replaced.
+TEST(DocumentSave, ASaveThatFailsPartWayLeavesTheOldFile)
+{
+    auto doc = NewDocument();
+    MessageBoxRecorder boxes;
+    const std::function<bool(const char*)> savers[] = {
+        [&](const char* path) { return doc->OnSaveDocument(path) != FALSE; },
+        [&](const char* path) { return doc->ExportMaterialsTo(path); },
+    };
+    const char* names[] = {"slope.cla", "materials.clm"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i]);
+        OldFileInFolder old(names[i]);
+        doc->SetModifiedFlag();
+        boxes.messages.clear();
+        {
+            DiskFullAfter full;
+            EXPECT_FALSE(savers[i](old.c_str()));
+        }
+        EXPECT_TRUE(old.Untouched());
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], "Unable to write file\n" + old.Path());
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_TRUE(savers[i](old.c_str()));
+        EXPECT_EQ(boxes.messages.size(), 1u);
+        EXPECT_GT(old.Bytes().size(), 512u);
+        EXPECT_EQ(old.Names().size(), 1u);
+    }
+}

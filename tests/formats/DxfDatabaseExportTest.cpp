@@ -11,6 +11,7 @@
 #include "geometry/REGDatabase.h"
 #include "formats/DxfDatabaseExport.h"
 #include "formats/DxfExportSelection.h"
+#include "tests/support/DiskFull.h"
 #include "tests/support/FileDialogAnswer.h"
 
 namespace {
@@ -165,6 +166,33 @@ TEST_F(ExportFixture, ReplacesAnOldFileAndReportsAFolderThatDoesNotExist)
     EXPECT_NE(g_messages[0].find("The DXF file could not be written"), std::string::npos);
     EXPECT_NE(g_messages[0].find(missing), std::string::npos);
     EXPECT_EQ(GetFileAttributesA(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A disk that fills up part way through the drawing: the old file stays as it
+// was and the user is told why; with room the drawing replaces it.
+TEST_F(ExportFixture, AnExportThatFailsPartWayLeavesTheOldFile)
+{
+    for (int i = 0; i < 20; ++i)
+        AddLine(CVector2D(i, 0), CVector2D(i, 10));
+    OldFileInFolder old("drawing.dxf");
+    {
+        DiskFullAfter full;
+        CDxfDatabaseExport exporter(&m_db, SET_WORK);
+        exporter.SetPathName(old.c_str());
+        EXPECT_FALSE(exporter.Export());
+    }
+    EXPECT_TRUE(old.Untouched());
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].rfind("The DXF file could not be written:\n" + old.Path() + "\n", 0), 0u) << g_messages[0];
+    EXPECT_GT(g_messages[0].size(), old.Path().size() + 40);  // with the reason
+
+    CDxfDatabaseExport exporter(&m_db, SET_WORK);
+    exporter.SetPathName(old.c_str());
+    ASSERT_TRUE(exporter.Export());
+    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_GT(old.Bytes().size(), 512u);
+    EXPECT_NE(old.Bytes().find("POLYLINE"), std::string::npos);
+    EXPECT_EQ(old.Names().size(), 1u);
 }
 
 TEST_F(ExportFixture, WithoutADatabaseOrAMainWindowNothingHappens)

@@ -7,6 +7,7 @@
 
 #include "formats/ExtraFileInfo.h"
 #include "geometry/Circle.h"
+#include "model/DocumentFormatServices.h"
 #include "model/ModelClasses.h"
 
 #include <algorithm>
@@ -869,4 +870,36 @@ TEST(LegacyReaderTest, ObjectsNotPlacedAreDroppedAtOpen)
     EXPECT_EQ(lines[0]->GetName(), "Barrier001");
     EXPECT_EQ(lines[0]->GetCategoryId(), CAT_PLACED);
     EXPECT_TRUE(CollectEntities(*doc.GetDatabase(), ID_ANY_CATEGORY, KIND_SEEDER, ID_ANY_GROUP).empty());
+}
+
+// Documents open by what they hold: an older archive is one under any name,
+// also under a CRSP file's extension and whatever its grid's colour makes of
+// its first line (a red part of 10 or 13 leaves it empty; a green part of 13
+// after a digit leaves "5", a count as a CRSP file starts). Every first byte
+// is put to the choice the open makes under a CRSP name; those that read as
+// text, and the ends of the range, open whole under every name.
+TEST(LegacyReaderTest, AnArchiveOpensAsOneUnderAnyNameWhateverItsFirstBytes)
+{
+    const std::vector<BYTE> sound = LegacyDocument();
+    for (const BYTE green : {BYTE{2}, BYTE{'\r'}}) {
+        for (int red = 0; red < 256; ++red) {
+            std::vector<BYTE> bytes = sound;
+            bytes[0] = static_cast<BYTE>(red);
+            bytes[1] = green;
+            SCOPED_TRACE(testing::Message() << "red " << red << " green " << int(green));
+            EXPECT_FALSE(DocumentFormatServices().IsCrspFile(WriteBytes("first.dat", bytes).c_str()));
+            if (std::string("\n\r 5M").find(static_cast<char>(red)) == std::string::npos && red != 0 && red != 255)
+                continue;
+            for (const char* name : {"first.cla", "first.dat", "FIRST.CSP", "first.csp", "first"}) {
+                SCOPED_TRACE(name);
+                const std::string path = WriteBytes(name, bytes);
+                CTalusimDoc doc;
+                MessageBoxRecorder boxes;
+                ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << (boxes.messages.empty() ? "" : boxes.messages[0]);
+                EXPECT_TRUE(boxes.messages.empty());
+                EXPECT_EQ(doc.GetDatabase()->GetGridColour(), RGB(red, green, 3));
+                EXPECT_EQ(doc.GetRockCount(), 123);
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "framework/Afx.h"
+#include "tests/support/DiskFull.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -208,4 +209,51 @@ TEST(MemFile, GrowsSeeksAndHandsOverItsMemory)
     char back[10];
     EXPECT_EQ(h.Read(back, 10), 10u);
     EXPECT_EQ(std::string(back, 10), "1234567890");
+}
+
+// Every writer of the program's files goes through CReplacingFile: a write
+// that fails part way, or a writer that gives up, leaves the old file byte for
+// byte and no temporary file; a complete one replaces it.
+TEST(ReplacingFile, AFailureLeavesTheOldFileAndSuccessReplacesIt)
+{
+    OldFileInFolder old("kept.dat");
+    const std::string big(3 * 512, 'x');
+    {
+        DiskFullAfter full(512);
+        CReplacingFile file;
+        ASSERT_TRUE(file.Begin(old.c_str()));
+        EXPECT_TRUE(file.Write(big.data(), 100));
+        EXPECT_FALSE(file.Write(big));
+        EXPECT_EQ(file.Error(), static_cast<DWORD>(ERROR_DISK_FULL));
+        EXPECT_FALSE(file.Write("y", 1));  // stays failed
+        EXPECT_FALSE(file.Commit());
+        EXPECT_TRUE(old.Untouched());
+
+        // A writer that takes the temporary file's name is cut as the disk
+        // would cut it.
+        ASSERT_TRUE(file.BeginForWriter(old.c_str()));
+        WriteBytes(file.TemporaryPath().c_str(), big);
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.Error(), static_cast<DWORD>(ERROR_DISK_FULL));
+        EXPECT_TRUE(old.Untouched());
+
+        DWORD error = 0;
+        EXPECT_FALSE(CReplacingFile::WriteWhole(old.c_str(), big, &error));
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+        EXPECT_TRUE(old.Untouched());
+    }
+    {
+        // Begun and given up: nothing changes.
+        CReplacingFile file;
+        ASSERT_TRUE(file.Begin(old.c_str()));
+        file.Write(big);
+    }
+    EXPECT_TRUE(old.Untouched());
+    CReplacingFile missing;
+    EXPECT_FALSE(missing.Begin("Z:\\no such folder\\x.dat"));
+    EXPECT_NE(missing.Error(), 0u);
+
+    ASSERT_TRUE(CReplacingFile::WriteWhole(old.c_str(), big));
+    EXPECT_EQ(old.Bytes(), big);
+    EXPECT_EQ(old.Names().size(), 1u);
 }

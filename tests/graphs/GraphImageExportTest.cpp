@@ -6,6 +6,7 @@
 
 #include "res/resource.h"
 #include "tests/support/BitmapFile.h"
+#include "tests/support/DiskFull.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/JpegFile.h"
 #include "tests/support/TempFiles.h"
@@ -99,4 +100,44 @@ TEST_F(GraphWindowTest, ExportImageWritesTheSplitWindowOrTheChart)
     EXPECT_NE(boxes.texts[0].find("(.wmf)"), std::string::npos);
     EXPECT_EQ(boxes.texts[1], "The image could not be written to Z:\\no such folder\\graph.bmp.");
     ::DeleteFileA(split.c_str());
+}
+
+// A disk that fills up part way through the picture, in split view and for
+// the chart alone in every kind: the file the user agreed to replace stays as
+// it was and the user is told; with room the picture replaces it.
+TEST_F(GraphWindowTest, AnExportThatFailsPartWayLeavesTheOldFile)
+{
+    MakeSlope();
+    Compute();
+    CTalusimOlectraView* view = Open(DIST_BOUNCE_HEIGHT);
+    ASSERT_NE(view, nullptr);
+    SizeClient(view, 600, 500);
+    Idle();
+    MessageBoxRecorder boxes;
+    for (const bool split : {true, false}) {
+        view->SetSplitView(split);
+        Idle();
+        for (const char* kind : {"jpg", "bmp", "emf", "wmf"}) {
+            if (split && (std::strcmp(kind, "emf") == 0 || std::strcmp(kind, "wmf") == 0))
+                continue;  // split view writes raster images only
+            SCOPED_TRACE(std::string(kind) + (split ? " split" : " chart"));
+            OldFileInFolder old(std::string("graph.") + kind);
+            boxes.texts.clear();
+            {
+                DiskFullAfter full;
+                AnsweredFileDialog answer(old.Path());
+                view->SendMessage(WM_COMMAND, ID_EXPORT_IMAGE);
+            }
+            EXPECT_TRUE(old.Untouched());
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_EQ(boxes.texts[0], "The image could not be written to " + old.Path() + ".");
+            {
+                AnsweredFileDialog answer(old.Path());
+                view->SendMessage(WM_COMMAND, ID_EXPORT_IMAGE);
+            }
+            EXPECT_EQ(boxes.texts.size(), 1u);
+            EXPECT_GT(old.Bytes().size(), 512u);
+            EXPECT_EQ(old.Names().size(), 1u);
+        }
+    }
 }

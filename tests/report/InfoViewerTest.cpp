@@ -1,6 +1,7 @@
 // The report window: its report, rebuilt only when the document changes,
 // copied, saved and titled as a user sees it.
 #include "ReportTestSupport.h"
+#include "tests/support/DiskFull.h"
 
 #include "model/TalusimBarrier.h"
 #include "model/TalusimSlopeType.h"
@@ -181,6 +182,32 @@ TEST_F(ReportWindowTest, AFailedSaveIsReportedAndLeavesNoHalfFile)
     EXPECT_EQ(CountFiles(folder, "*"), 3);  // ".", ".." and old.txt
     ::DeleteFileA(old.c_str());
     ::RemoveDirectoryA(folder.c_str());
+}
+
+// A disk that fills up part way through the report: the old report stays as
+// it was and the user is told why; with room the report replaces it.
+TEST_F(ReportWindowTest, ASaveThatFailsPartWayLeavesTheOldReport)
+{
+    ReportMessageBoxes boxes;
+    for (const BOOL formatted : {TRUE, FALSE}) {
+        SCOPED_TRACE(formatted);
+        OldFileInFolder old(formatted ? "report.rtf" : "report.txt");
+        viewer->GetRichEdit().SetSel(0, 0);  // the whole report
+        boxes.texts.clear();
+        {
+            DiskFullAfter full;
+            EXPECT_FALSE(viewer->WriteReportFile(old.c_str(), formatted));
+        }
+        EXPECT_TRUE(old.Untouched());
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0].rfind("The report could not be saved as\n" + old.Path() + "\n\n", 0), 0u)
+            << boxes.texts[0];
+        EXPECT_GT(boxes.texts[0].size(), old.Path().size() + 35);  // the system's reason follows
+        ASSERT_TRUE(viewer->WriteReportFile(old.c_str(), formatted));
+        EXPECT_GT(old.Bytes().size(), 512u);
+        EXPECT_NE(old.Bytes().find("Document Name"), std::string::npos);
+        EXPECT_EQ(old.Names().size(), 1u);
+    }
 }
 
 TEST(InfoViewerFrame, TitleNamesDocumentWindowViewAndChange)

@@ -22,6 +22,7 @@
 #include "tools/ToolWaterPt.h"
 #include "tools/ToolsFile.h"
 #include "tests/framework/WindowTestSupport.h"
+#include "tests/support/DiskFull.h"
 
 namespace {
 
@@ -348,6 +349,44 @@ TEST(ToolsFile, FilesThatCannotBeOpenedOrWritten)
     EXPECT_FALSE(bare.LoadFromPath(&view, &db, Fixture("version7.clt").c_str()));
     EXPECT_FALSE(bare.SaveOrLoad(&view, &db, true));
     EXPECT_EQ(Tools(db).size(), 1u);
+}
+
+// The drawings saved onto a disk that fills up part way: the file the user
+// chose stays as it was and the user is told; with room it is replaced.
+TEST(ToolsFile, ASaveThatFailsPartWayLeavesTheOldFile)
+{
+    MessageBoxRecorder messages;
+    CREGDatabase db;
+    CWnd view;
+    CToolsFile file;
+    Configure(file);
+    for (int i = 0; i < 20; ++i) {
+        auto* drawn = new CToolLine;
+        drawn->SetOwnerView(&view);
+        db.AddEntity(drawn, false);
+    }
+    static OldFileInFolder* chosen = nullptr;
+    OldFileInFolder old("drawings.clt");
+    chosen = &old;
+    AfxSetCommonDialogHook([](CCommonDialog* dialog) -> INT_PTR {
+        static_cast<CFileDialog*>(dialog)->SetPathName(chosen->c_str());
+        return IDOK;
+    });
+    {
+        DiskFullAfter full;
+        EXPECT_FALSE(file.SaveOrLoad(&view, &db, true));
+    }
+    EXPECT_TRUE(old.Untouched());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\n" + old.Path());
+    EXPECT_TRUE(file.SaveOrLoad(&view, &db, true));
+    AfxSetCommonDialogHook(nullptr);
+    EXPECT_EQ(messages.texts.size(), 1u);
+    std::string text;
+    ASSERT_TRUE(CToolsFile::ReadFileText(old.c_str(), text));
+    EXPECT_GT(text.size(), 512u);
+    EXPECT_NE(text.find("*END FILE"), std::string::npos);
+    EXPECT_EQ(old.Names().size(), 1u);
 }
 
 TEST(ToolsFile, AFontSizeOutOfRangeKeepsTheToolsOwn)

@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/BitmapFile.h"
+#include "tests/support/DiskFull.h"
 #include "tests/support/JpegFile.h"
 #include "tests/support/TempFiles.h"
 #include "view/DibJpeg.h"
@@ -231,4 +232,37 @@ TEST_F(SlopeViewTest, ExportImageSaysWhenNothingCanBeWritten)
     EXPECT_EQ(FileDialogAnswer::filter, "JPEG (*.jpg)|*.jpg|Windows Bitmap (*.bmp)|*.bmp|");
     EXPECT_FALSE(exporter.Export());
     EXPECT_FALSE(FileExists(emf));
+}
+
+// A disk that fills up part way through the picture: the file the user
+// agreed to replace stays as it was, in every format, and the user is told;
+// with room the export replaces it.
+TEST_F(SlopeViewTest, AnExportThatFailsPartWayLeavesTheOldFile)
+{
+    ViewMessageBoxes boxes;
+    DrawSlope({{100, 100}, {500, 400}, {1000, 600}});
+    for (const char* extension : {"bmp", "jpg", "emf", "wmf"}) {
+        SCOPED_TRACE(extension);
+        OldFileInFolder old(std::string("slope.") + extension);
+        boxes.texts.clear();
+        {
+            DiskFullAfter full;
+            AnsweredFileDialog answer(old.Path());
+            view->SendMessageA(WM_COMMAND, ID_EXPORT_IMAGE, 0);
+        }
+        EXPECT_TRUE(old.Untouched());
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "The image could not be written to " + old.Path() + ".");
+
+        boxes.texts.clear();
+        {
+            AnsweredFileDialog answer(old.Path());
+            view->SendMessageA(WM_COMMAND, ID_EXPORT_IMAGE, 0);
+        }
+        EXPECT_TRUE(boxes.texts.empty());
+        const std::string written = old.Bytes();
+        EXPECT_GT(written.size(), 512u);  // more than the full disk took
+        EXPECT_NE(written, OldFileInFolder::OldBytes());
+        EXPECT_EQ(old.Names().size(), 1u);
+    }
 }

@@ -1,0 +1,175 @@
+#include "framework/ReplacingFile.h"
+
+#include <algorithm>
+
+namespace {
+
+// Writes go to the system in blocks of this size at most.
+constexpr std::size_t kBlock = 1 << 20;
+
+std::size_t g_limitForTesting = CReplacingFile::NoLimit;
+
+}  // namespace
+
+void CReplacingFile::LimitWritesForTesting(std::size_t bytes)
+{
+    g_limitForTesting = bytes;
+}
+
+CReplacingFile::~CReplacingFile()
+{
+    Discard();
+}
+
+bool CReplacingFile::Fail(DWORD error)
+{
+    if (m_error == 0)
+        m_error = error != 0 ? error : ERROR_WRITE_FAULT;
+    return false;
+}
+
+bool CReplacingFile::Begin(LPCSTR target, LPCSTR prefix)
+{
+    Discard();
+    m_error = 0;
+    m_written = 0;
+    m_forWriter = false;
+    m_target = target != nullptr ? target : "";
+    // The folder of the target, so that the final rename stays on one volume.
+    const std::size_t slash = m_target.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
+    // A name the system cannot take fails now, before anything is written,
+    // not at the final rename.
+    const std::size_t name = slash == std::string::npos ? m_target.size() : m_target.size() - slash - 1;
+    if (m_target.empty() || name == 0)
+        return Fail(ERROR_INVALID_NAME);
+    if (m_target.size() >= MAX_PATH || name > 255)
+        return Fail(ERROR_FILENAME_EXCED_RANGE);
+    char temp[MAX_PATH + 16];
+    if (!::GetTempFileNameA(folder.c_str(), prefix, 0, temp))
+        return Fail(::GetLastError());
+    m_file = ::CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileA(temp);
+        return Fail(error);
+    }
+    m_temp = temp;
+    return true;
+}
+
+bool CReplacingFile::BeginForWriter(LPCSTR target, LPCSTR prefix)
+{
+    if (!Begin(target, prefix))
+        return false;
+    ::CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+    m_forWriter = true;
+    return true;
+}
+
+// A file another writer filled past the test limit is cut there, as the disk
+// would have cut it, and counts as failed.
+void CReplacingFile::CutAtTestLimit()
+{
+    if (g_limitForTesting == NoLimit)
+        return;
+    HANDLE h = ::CreateFileA(m_temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(h, &size) && static_cast<unsigned long long>(size.QuadPart) > g_limitForTesting) {
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(g_limitForTesting);
+        ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+        ::SetEndOfFile(h);
+        Fail(ERROR_DISK_FULL);
+    }
+    ::CloseHandle(h);
+}
+
+bool CReplacingFile::Write(const void* data, std::size_t size)
+{
+    if (m_file == INVALID_HANDLE_VALUE)
+        return Fail(ERROR_INVALID_HANDLE);
+    if (m_error != 0)
+        return false;
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        std::size_t chunk = std::min(size - done, kBlock);
+        bool full = false;
+        if (g_limitForTesting != NoLimit && m_written + chunk > g_limitForTesting) {
+            chunk = g_limitForTesting > m_written ? g_limitForTesting - m_written : 0;
+            full = true;
+        }
+        DWORD written = 0;
+        if (chunk > 0 && (!::WriteFile(m_file, bytes + done, static_cast<DWORD>(chunk), &written, nullptr) ||
+                          written != chunk))
+            return Fail(::GetLastError() != 0 ? ::GetLastError() : ERROR_DISK_FULL);
+        m_written += written;
+        done += written;
+        if (full)
+            return Fail(ERROR_DISK_FULL);
+    }
+    return true;
+}
+
+bool CReplacingFile::Commit()
+{
+    if (m_temp.empty())
+        return Fail(ERROR_INVALID_HANDLE);
+    if (m_forWriter) {
+        if (m_error == 0)
+            CutAtTestLimit();
+    } else {
+        if (m_error == 0 && !::FlushFileBuffers(m_file))
+            Fail(::GetLastError());
+        if (!::CloseHandle(m_file))
+            Fail(::GetLastError());
+        m_file = INVALID_HANDLE_VALUE;
+    }
+    if (m_error == 0 &&
+        !::MoveFileExA(m_temp.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        Fail(::GetLastError());
+    if (m_error != 0) {
+        ::DeleteFileA(m_temp.c_str());
+        m_temp.clear();
+        return false;
+    }
+    m_temp.clear();
+    return true;
+}
+
+void CReplacingFile::Discard()
+{
+    if (m_file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+    }
+    if (!m_temp.empty()) {
+        ::DeleteFileA(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+bool CReplacingFile::WriteWhole(LPCSTR target, const void* data, std::size_t size, DWORD* error)
+{
+    CReplacingFile file;
+    const bool ok = file.Begin(target) && file.Write(data, size) && file.Commit();
+    if (error != nullptr)
+        *error = ok ? 0 : file.Error();
+    return ok;
+}
+
+bool CReplacingFile::WriteWholeText(LPCSTR target, const std::string& text, DWORD* error)
+{
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return WriteWhole(target, bytes, error);
+}
