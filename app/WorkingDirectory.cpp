@@ -3,6 +3,9 @@
 #include <direct.h>
 
 #include <cstring>
+#include <string>
+
+#include "framework/FileDialog.h"
 
 namespace {
 const char kSaveDirKey[] = "Software\\Brevantics\\Clastor\\SaveDir";
@@ -25,14 +28,17 @@ void StoreWorkingDirectory() {
 BOOL ReadSaveDirectory() {
     HKEY key = nullptr;
     if (::RegOpenKeyExA(HKEY_CURRENT_USER, kSaveDirKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return FALSE;
-    char dir[MAX_PATH + 1] = {};
-    DWORD size = MAX_PATH, type = 0;
+    wchar_t dir[MAX_PATH + 1] = {};
+    DWORD size = MAX_PATH * sizeof(wchar_t), type = 0;
     BOOL changed = FALSE;
-    if (::RegQueryValueExA(key, "CurDir", nullptr, &type, reinterpret_cast<BYTE*>(dir), &size) == ERROR_SUCCESS &&
+    // Read wide and taken only as stored: the ANSI reading would put a
+    // look-alike where the code page lacks a character, another folder.
+    if (::RegQueryValueExW(key, L"CurDir", nullptr, &type, reinterpret_cast<BYTE*>(dir), &size) == ERROR_SUCCESS &&
         type == REG_SZ) {
         // A stored value need not end in a terminator.
-        dir[size < MAX_PATH ? size : MAX_PATH] = '\0';
-        if (dir[0] != '\0' && _chdir(dir) == 0) changed = TRUE;
+        dir[size / sizeof(wchar_t) < MAX_PATH ? size / sizeof(wchar_t) : MAX_PATH] = L'\0';
+        std::string folder;
+        if (dir[0] != L'\0' && AfxWideToAnsiExact(dir, -1, folder) && _chdir(folder.c_str()) == 0) changed = TRUE;
     }
     ::RegCloseKey(key);
     return changed;

@@ -23,15 +23,18 @@ struct SectionEntry {
     // A section that is not always there says when it is; the others are
     // always written.
     bool (CTalusimDoc::*present)() const = nullptr;
-    // A section of settings may appear once: two would contradict each other.
-    bool once = false;
+    // A file holds each section once, as the writer writes it: a second one
+    // would double the objects of the first, contradict its settings or, for
+    // the results, pair end points with paths that are not theirs. Only the
+    // slope may come in parts, each adding its vertices to the one slope.
+    bool repeats = false;
 };
 
 // In write order.
 const SectionEntry kSections[] = {
     {"SEEDERS", 1, &CTalusimDoc::WriteSeedersSection, &CTalusimDoc::ReadSeedersSection},
     {"MATERIALS", 1, &CTalusimDoc::WriteMaterialsSection, &CTalusimDoc::ReadMaterialsSection},
-    {"SLOPE", 1, &CTalusimDoc::WriteSlopeSection, &CTalusimDoc::ReadSlopeSection},
+    {"SLOPE", 1, &CTalusimDoc::WriteSlopeSection, &CTalusimDoc::ReadSlopeSection, nullptr, true},
     {"GENERAL", 1, &CTalusimDoc::WriteGeneralSection, &CTalusimDoc::ReadGeneralSection},
     {"ROCK_PATHS", 1, &CTalusimDoc::WriteRockPathsSection, &CTalusimDoc::ReadRockPathsSection},
     {"COLLECTORS", 2, &CTalusimDoc::WriteCollectorsSection, &CTalusimDoc::ReadCollectorsSection},
@@ -46,13 +49,13 @@ const SectionEntry kSections[] = {
     // Settings written only when they differ from a new document's, for the
     // same reason.
     {"SLOPE_SAMPLES", 1, &CTalusimDoc::WriteSlopeSamplingSection, &CTalusimDoc::ReadSlopeSamplingSection,
-     &CTalusimDoc::HasSlopeSamplingToWrite, true},
+     &CTalusimDoc::HasSlopeSamplingToWrite},
     {"SNAP_AND_GRID", 1, &CTalusimDoc::WriteSnapAndGridSection, &CTalusimDoc::ReadSnapAndGridSection,
-     &CTalusimDoc::HasSnapAndGridToWrite, true},
+     &CTalusimDoc::HasSnapAndGridToWrite},
     {"DISC_SETTINGS", 1, &CTalusimDoc::WriteDiscSettingsSection, &CTalusimDoc::ReadDiscSettingsSection,
-     &CTalusimDoc::HasDiscSettingsToWrite, true},
+     &CTalusimDoc::HasDiscSettingsToWrite},
     {"ENGINE_VARIANT", 1, &CTalusimDoc::WriteEngineVariantSection, &CTalusimDoc::ReadEngineVariantSection,
-     &CTalusimDoc::HasEngineVariantToWrite, true},
+     &CTalusimDoc::HasEngineVariantToWrite},
 };
 
 // The reader's message, with the line where reading stopped and why, so that
@@ -150,7 +153,7 @@ bool CTalusimDoc::ReadTextDocument(LPCSTR path, bool* pNotText)
     m_pathsByFileId.clear();
     const std::size_t prefixLength = std::strlen(kSectionHeaderPrefix);
     bool firstLine = true;
-    std::vector<const SectionEntry*> readOnce;
+    std::vector<const SectionEntry*> read;
     std::string line;
     while (file.ReadLine(line)) {
         if (line.compare(0, prefixLength, kSectionHeaderPrefix) != 0 || line.size() < prefixLength) {
@@ -171,11 +174,15 @@ bool CTalusimDoc::ReadTextDocument(LPCSTR path, bool* pNotText)
         for (const auto& s : kSections)
             if (name == s.name)
                 entry = &s;
-        if (entry && entry->once) {
-            if (std::find(readOnce.begin(), readOnce.end(), entry) != readOnce.end())
-                entry = nullptr;
-            else
-                readOnce.push_back(entry);
+        if (entry && !entry->repeats) {
+            if (std::find(read.begin(), read.end(), entry) != read.end()) {
+                CString repeated;
+                repeated.Format("%s\nLine %d starts a second %s section.", kInvalidSection,
+                                static_cast<int>(file.LineNumber()), entry->name);
+                AfxMessageBox(repeated);
+                return false;
+            }
+            read.push_back(entry);
         }
         if (!ScanInt(versionText, version) || !entry || !(this->*entry->read)(file, version)) {
             AfxMessageBox(RefusalMessage(file));

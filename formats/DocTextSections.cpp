@@ -212,36 +212,6 @@ bool CTalusimDoc::ReadMaterialsSection(CDocumentTextReader& file, int /*version*
     return true;
 }
 
-CTalusimSlopeType* CTalusimDoc::CreateOrUpdateMaterial(const CString& name, COLORREF colour, double rnMean,
-                                                       double rnSd, double rtMean, double rtSd, double frictionMean,
-                                                       double frictionSd, double roughnessSd, int fileId)
-{
-    // Only a built-in material is matched by name, and only once: any other
-    // record is a material of its own, so that two materials of one name stay
-    // two and the slope's references to them both resolve.
-    CTalusimSlopeType* material = nullptr;
-    for (auto* m : CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP)) {
-        if (m->HasDefaultValues() && m->GetFileId() == 0 && m->GetName() == name) {
-            material = m;
-            break;
-        }
-    }
-    if (!material) {
-        material = new CTalusimSlopeType;
-        material->SetName(name);
-        m_database.AddEntity(material, false);
-    }
-    material->SetColour(colour);
-    material->SetRnMean(rnMean);
-    material->SetRnStdDev(rnSd);
-    material->SetRtMean(rtMean);
-    material->SetRtStdDev(rtSd);
-    material->SetFrictionAngleMean(frictionMean);
-    material->SetFrictionAngleStdDev(frictionSd);
-    material->SetRoughnessStdDev(roughnessSd);
-    material->SetFileId(fileId);
-    return material;
-}
 
 CTalusimSlopeType* CTalusimDoc::FindMaterialByFileId(int id)
 {

@@ -45,6 +45,16 @@ bool AfxWideToAnsiExact(const wchar_t* text, int length, std::string& out) {
     return back.size() == typed && back.compare(0, typed, text, typed) == 0;
 }
 
+const char AfxUnusableExistingNameAdvice[] =
+    "Please give the file, and the folders it is in, names without them, and open it again.";
+
+void AfxReportUnusableFileName(LPCSTR shown, LPCSTR advice) {
+    CString message;
+    message.Format("The file name\n%s\nholds characters that this program cannot use in a file name.\n%s", shown,
+                   advice);
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+}
+
 namespace {
 
 // ANSI text (`length` bytes, -1: up to its zero) in wide characters, zero ended.
@@ -160,11 +170,7 @@ INT_PTR CFileDialog::DoModal() {
         std::string shown = chosen;
         while (!shown.empty() && shown.back() == '\0') shown.pop_back();
         std::replace(shown.begin(), shown.end(), '\0', '\n');
-        CString message;
-        message.Format("The file name\n%s\nholds characters that this program cannot use in a file name.\n"
-                       "Please choose a name without them.",
-                       shown.c_str());
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        AfxReportUnusableFileName(shown.c_str(), "Please choose a name without them.");
         return IDCANCEL;
     }
     if (chosen.size() + 2 > m_fileBuffer.size()) {

@@ -22,6 +22,16 @@
 // name another file than the one typed.
 bool AfxWideToAnsiExact(const wchar_t* text, int length, std::string& out);
 
+// Tells the user that a file name cannot be used: `shown` is the name as the
+// code page shows it ('?' for each character it lacks), `advice` says what to
+// do instead. Every way a name enters the program (the file dialogs, the
+// command line, a dropped file, the recent-file list) refuses with it.
+void AfxReportUnusableFileName(LPCSTR shown, LPCSTR advice);
+// The advice for a name the program did not ask for but was handed (a
+// command line's, a dropped file's, a remembered one's): the file exists
+// under that name, so it has to be renamed or moved.
+extern const char AfxUnusableExistingNameAdvice[];
+
 class CCommonDialog;
 using AfxCommonDialogHook = INT_PTR (*)(CCommonDialog* pDialog);
 AfxCommonDialogHook AfxSetCommonDialogHook(AfxCommonDialogHook hook);

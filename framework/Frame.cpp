@@ -2,8 +2,11 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
+#include "framework/FileDialog.h"
 #include "framework/Preview.h"
 #include "framework/ResourceHandle.h"
 #include "framework/View.h"
@@ -391,11 +394,19 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu) {
 void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
     SetActiveWindow();
     CWinApp* app = AfxGetApp();
-    UINT count = ::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    // The wide names, converted exactly: the ANSI query turns a character
+    // the code page lacks into a look-alike, which names another file.
+    const UINT count = ::DragQueryFileW(hDropInfo, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count && app != nullptr; ++i) {
-        char path[MAX_PATH];
-        ::DragQueryFileA(hDropInfo, i, path, MAX_PATH);
-        app->OpenDocumentFile(path);
+        const UINT length = ::DragQueryFileW(hDropInfo, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(::DragQueryFileW(hDropInfo, i, path.data(), length + 1));
+        std::string name;
+        if (!AfxWideToAnsiExact(path.c_str(), -1, name)) {
+            AfxReportUnusableFileName(name.c_str(), AfxUnusableExistingNameAdvice);
+            continue;
+        }
+        app->OpenDocumentFile(name.c_str());
     }
     ::DragFinish(hDropInfo);
 }

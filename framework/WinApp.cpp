@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
@@ -477,6 +478,49 @@ CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR l
     return value;
 }
 
+namespace {
+
+std::wstring WidenAnsi(LPCSTR text) {
+    if (text == nullptr) return std::wstring();
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+    if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+} // namespace
+
+BOOL CWinApp::GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& value) {
+    // Read wide: the ANSI reading of a stored name puts look-alikes where the
+    // code page lacks a character, and the name would open another file.
+    value.Empty();
+    std::wstring wide;
+    if (m_pszRegistryKey == nullptr) {
+        std::wstring text(4096, L'\0');
+        const DWORD n = ::GetPrivateProfileStringW(WidenAnsi(lpszSection).c_str(), WidenAnsi(lpszEntry).c_str(), L"",
+                                                   text.data(), static_cast<DWORD>(text.size()),
+                                                   WidenAnsi(m_pszProfileName).c_str());
+        wide.assign(text.c_str(), n);
+    } else {
+        HKEY key = GetSectionKey(lpszSection);
+        if (key == nullptr) return TRUE;
+        const std::wstring entry = WidenAnsi(lpszEntry);
+        DWORD type = 0, size = 0;
+        if (::RegQueryValueExW(key, entry.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
+            std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+            if (::RegQueryValueExW(key, entry.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(text.data()), &size) ==
+                ERROR_SUCCESS)
+                wide.assign(text.c_str());  // the stored value need not end in a zero
+        }
+        ::RegCloseKey(key);
+    }
+    std::string name;
+    const bool exact = AfxWideToAnsiExact(wide.c_str(), -1, name);
+    value = name.c_str();
+    return exact;
+}
+
 BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue) {
     if (m_pszRegistryKey == nullptr) return ::WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
     if (lpszEntry == nullptr) {
@@ -696,19 +740,40 @@ void CWinApp::UnregisterShellFileTypes() {
     }
 }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
-    for (int i = 1; i < __argc; ++i) {
-        LPCSTR param = __argv[i];
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) { ParseCommandLine(rCmdInfo, ::GetCommandLineW()); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo, LPCWSTR lpszCommandLine) {
+    // The wide arguments: the ANSI list the C library hands out has each
+    // character the code page lacks turned into a look-alike ("a" for an
+    // alpha), which names another file than the one the user opened.
+    int count = 0;
+    LPWSTR* args = ::CommandLineToArgvW(lpszCommandLine, &count);
+    if (args == nullptr) return;
+    for (int i = 1; i < count; ++i) {
+        std::string text;
+        const bool exact = AfxWideToAnsiExact(args[i], -1, text);
+        LPCSTR param = text.c_str();
         BOOL flag = FALSE;
         if (param[0] == '-' || param[0] == '/') {
             flag = TRUE;
             ++param;
         }
-        rCmdInfo.ParseParam(param, flag, i == __argc - 1);
+        const bool hadName = !rCmdInfo.m_strFileName.IsEmpty();
+        rCmdInfo.ParseParam(param, flag, i == count - 1);
+        if (!exact && !flag && !hadName && !rCmdInfo.m_strFileName.IsEmpty()) rCmdInfo.m_bUnusableFileName = TRUE;
     }
+    ::LocalFree(args);
 }
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
+    const int command = rCmdInfo.m_nShellCommand;
+    const bool namesFile = command == CCommandLineInfo::FileOpen || command == CCommandLineInfo::FilePrint ||
+                           command == CCommandLineInfo::FilePrintTo;
+    if (namesFile && rCmdInfo.m_bUnusableFileName) {
+        // Refused as a missing file is: the start ends after the message.
+        AfxReportUnusableFileName(rCmdInfo.m_strFileName, AfxUnusableExistingNameAdvice);
+        return FALSE;
+    }
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr)) OnFileNew();
@@ -803,8 +868,14 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
     int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
     if (index < 0 || index >= m_pRecentFileList->GetCount()) return FALSE;
     CString path = (*m_pRecentFileList)[index];
-    // A file that can no longer be opened leaves the list.
-    if (OpenDocumentFile(path) == nullptr) m_pRecentFileList->Remove(index);
+    // A file that can no longer be opened leaves the list, as does one whose
+    // name the program cannot hold (it shows with '?' in the menu).
+    if (!m_pRecentFileList->IsUsable(index)) {
+        AfxReportUnusableFileName(path, AfxUnusableExistingNameAdvice);
+        m_pRecentFileList->Remove(index);
+    } else if (OpenDocumentFile(path) == nullptr) {
+        m_pRecentFileList->Remove(index);
+    }
     return TRUE;
 }
 
@@ -834,25 +905,36 @@ void CRecentFileList::Add(LPCSTR lpszPathName) {
     for (size_t i = 0; i < m_names.size(); ++i) {
         if (m_names[i].CompareNoCase(full) == 0) {
             m_names.erase(m_names.begin() + static_cast<std::ptrdiff_t>(i));
+            m_usable.erase(m_usable.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }
     m_names.insert(m_names.begin(), CString(full));
-    if (static_cast<int>(m_names.size()) > m_nSize) m_names.resize(m_nSize);
+    m_usable.insert(m_usable.begin(), true);
+    if (static_cast<int>(m_names.size()) > m_nSize) {
+        m_names.resize(m_nSize);
+        m_usable.resize(m_nSize);
+    }
 }
 
 void CRecentFileList::Remove(int nIndex) {
-    if (nIndex >= 0 && nIndex < GetCount()) m_names.erase(m_names.begin() + nIndex);
+    if (nIndex < 0 || nIndex >= GetCount()) return;
+    m_names.erase(m_names.begin() + nIndex);
+    m_usable.erase(m_usable.begin() + nIndex);
 }
 
 void CRecentFileList::ReadList() {
     CWinApp* app = AfxGetApp();
     m_names.clear();
+    m_usable.clear();
     for (int i = 0; i < m_nSize; ++i) {
         CString entry;
         entry.Format(m_strEntryFormat, i + 1);
-        CString name = app->GetProfileString(m_strSectionName, entry);
-        if (!name.IsEmpty()) m_names.push_back(name);
+        CString name;
+        const BOOL exact = app->GetProfileFileName(m_strSectionName, entry, name);
+        if (name.IsEmpty()) continue;
+        m_names.push_back(name);
+        m_usable.push_back(exact != FALSE);
     }
 }
 
@@ -860,9 +942,12 @@ void CRecentFileList::WriteList() {
     CWinApp* app = AfxGetApp();
     // Rewrite the section so that entries beyond the list do not linger.
     app->WriteProfileString(m_strSectionName, nullptr, nullptr);
+    // A name the program cannot hold is not written back: its '?' form names no file.
+    int number = 0;
     for (int i = 0; i < GetCount(); ++i) {
+        if (!m_usable[i]) continue;
         CString entry;
-        entry.Format(m_strEntryFormat, i + 1);
+        entry.Format(m_strEntryFormat, ++number);
         app->WriteProfileString(m_strSectionName, entry, m_names[i]);
     }
 }

@@ -91,6 +91,10 @@ public:
     CString m_strPrinterName;
     CString m_strDriverName;
     CString m_strPortName;
+    // The file named holds characters the ANSI code page has no exact form
+    // of: m_strFileName shows it with '?' for them, and the shell command
+    // refuses it instead of opening a look-alike's file.
+    BOOL m_bUnusableFileName = FALSE;
 
 private:
     int m_nPrintToArgs = 0;  // arguments still expected after /pt
@@ -139,6 +143,9 @@ public:
     UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
     BOOL WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue);
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
+    // A stored file name, read as stored (wide) and converted exactly: FALSE
+    // with '?' where the code page lacks a character of it. Empty when absent.
+    BOOL GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& value);
     BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
     // The data is allocated with new[]; the caller deletes it.
     BOOL GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
@@ -165,7 +172,11 @@ public:
     void UnregisterShellFileTypes();
 
     // Command line.
+    // Reads the program's wide command line: every argument is converted to
+    // the code page exactly, never to a look-alike that names another file.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // The same for a given command line (the program's name first).
+    static void ParseCommandLine(CCommandLineInfo& rCmdInfo, LPCWSTR lpszCommandLine);
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
 
     // Printing: the default printer's settings, and a DC for them.
@@ -219,8 +230,13 @@ public:
     virtual BOOL GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCurDir, int nCurDir,
                                 BOOL bAtLeastName = TRUE) const;
 
+    // FALSE for an entry read from the registry whose name the code page
+    // cannot hold exactly: choosing it says so instead of opening a look-alike.
+    BOOL IsUsable(int nIndex) const { return nIndex >= 0 && nIndex < GetCount() && m_usable[nIndex]; }
+
 protected:
     std::vector<CString> m_names;
+    std::vector<bool> m_usable;  // beside m_names
     int m_nSize;
     UINT m_nStart;
     CString m_strSectionName;

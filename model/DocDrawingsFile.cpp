@@ -9,6 +9,7 @@
 #include "model/InteractionModes.h"
 #include "tools/DrawingToolServices.h"
 #include "tools/Measure.h"
+#include "tools/ToolsFile.h"
 
 std::string CTalusimDoc::DrawingsText(CWnd* pView)
 {
@@ -81,16 +82,8 @@ bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector
 
 CString CTalusimDoc::CompanionDrawingsFile() const
 {
-    const CString path = GetPathName();
-    if (path.GetLength() <= 2)
-        return CString();
-    // A document whose name already ends in "clt" (in any case, as the file
-    // system compares names) would be its own drawings file, read as a tools
-    // file at every open and replaced by one when its drawings are saved: its
-    // drawings get the whole name followed by ".clt" instead.
-    if (path.Right(3).CompareNoCase("clt") == 0)
-        return path + ".clt";
-    return path.Left(path.GetLength() - 3) + "clt";
+    // Beside the document, in its own folder, and never the document itself.
+    return DrawingsFileBeside(GetPathName());
 }
 
 namespace {

@@ -111,6 +111,64 @@ void CTalusimDoc::CreateDefaultMaterials()
     }
 }
 
+CTalusimSlopeType* CTalusimDoc::CreateOrUpdateMaterial(const CString& name, COLORREF colour, double rnMean,
+                                                       double rnSd, double rtMean, double rtSd, double frictionMean,
+                                                       double frictionSd, double roughnessSd, int fileId)
+{
+    // Only a built-in material is matched by name, and only once: any other
+    // record is a material of its own, so that two materials of one name stay
+    // two and the slope's references to them both resolve.
+    CTalusimSlopeType* material = nullptr;
+    for (auto* m : CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP)) {
+        if (m->HasDefaultValues() && m->GetFileId() == 0 && m->GetName() == name) {
+            material = m;
+            break;
+        }
+    }
+    if (!material) {
+        material = new CTalusimSlopeType;
+        material->SetName(name);
+        m_database.AddEntity(material, false);
+    }
+    material->SetColour(colour);
+    material->SetRnMean(rnMean);
+    material->SetRnStdDev(rnSd);
+    material->SetRtMean(rtMean);
+    material->SetRtStdDev(rtSd);
+    material->SetFrictionAngleMean(frictionMean);
+    material->SetFrictionAngleStdDev(frictionSd);
+    material->SetRoughnessStdDev(roughnessSd);
+    material->SetFileId(fileId);
+    return material;
+}
+
+void CTalusimDoc::TakeMaterialsAsTheTextReaderDoes()
+{
+    // The document is saved as text, and the text reader starts every
+    // document with the six built-in materials: an archive of fewer (or of
+    // older built-in names) would otherwise gain materials between its
+    // first save and its second, and never save the same twice.
+    const auto archived = CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP);
+    // The archive's own are not matched by name as the new built-in ones are.
+    for (CTalusimSlopeType* m : archived)
+        m->SetFileId(-1);
+    CreateDefaultMaterials();
+    for (auto* m : CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP))
+        if (m->GetFileId() != -1)
+            m->SetFileId(0);
+    const auto slopes = CollectAs<CTalusimSlope>(m_database, ID_ANY_CATEGORY, KIND_SLOPE, ID_ANY_GROUP);
+    int number = 0;
+    for (CTalusimSlopeType* old : archived) {
+        CTalusimSlopeType* taken = CreateOrUpdateMaterial(
+            old->GetName(), old->GetColour(), old->GetRnMean(), old->GetRnStdDev(), old->GetRtMean(),
+            old->GetRtStdDev(), old->GetFrictionAngleMean(), old->GetFrictionAngleStdDev(), old->GetRoughnessStdDev(),
+            ++number);
+        for (CTalusimSlope* slope : slopes)
+            slope->ReplaceMaterial(old, taken);
+        m_database.DeleteEntity(old, false);
+    }
+}
+
 CTalusimSlopeType* CTalusimDoc::GetFirstMaterial()
 {
     for (auto* m : CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP))
@@ -233,6 +291,8 @@ BOOL CTalusimDoc::OnOpenDocument(LPCSTR lpszPathName)
             return FALSE;
         }
         ClearResults();
+        // After the settings that rode on the archive's built-in materials are taken.
+        TakeMaterialsAsTheTextReaderDoes();
     } else {
         // The paths read take the document's colours, as computed ones do;
         // those of an older archive keep the colours stored with them.

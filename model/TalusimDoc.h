@@ -542,6 +542,10 @@ public:
     void ReadLegacyArchive(CArchive& ar);
     // Refuses an archive whose slope names a material the drawing does not list.
     void RequireListedMaterials(CArchive& ar);
+    // Gives an archive's document the materials that its text file would
+    // give on reading: the six built-in ones first, each updated by the
+    // archive's material of its name, then the archive's others.
+    void TakeMaterialsAsTheTextReaderDoes();
     void SyncLegacySettings(bool storing);
     void ApplyExtraFileInfo();
     void DeleteDrawingTools();

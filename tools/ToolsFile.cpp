@@ -1,5 +1,6 @@
 #include "tools/ToolsFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -163,9 +164,38 @@ CString CToolsFile::ProposedName(CWnd* pView) const
     if (CView* view = dynamic_cast<CView*>(pView))
         if (CDocument* doc = view->GetDocument())
             path = doc->GetPathName();
-    if (path.GetLength() < 3)
-        return m_strExtension;
-    return path.Left(path.GetLength() - 3) + m_strExtension;
+    const CString beside = DrawingsFileBeside(path);
+    return beside.IsEmpty() ? m_strExtension : beside;
+}
+
+CString DrawingsFileBeside(const CString& documentPath)
+{
+    const int length = documentPath.GetLength();
+    if (length == 0)
+        return CString();
+    const int folderEnd = std::max(documentPath.ReverseFind('\\'), documentPath.ReverseFind('/'));
+    const CString name = documentPath.Mid(folderEnd + 1);
+    const int n = name.GetLength();
+    const bool threeLetterExtension =
+        n >= 4 && name[n - 4] == '.' && name[n - 3] != '.' && name[n - 2] != '.' && name[n - 1] != '.';
+    // A document named ".clt" would be its own drawings file, read as one at
+    // every open and replaced by one when its drawings are saved.
+    if (!threeLetterExtension || name.Right(3).CompareNoCase("clt") == 0)
+        return documentPath + ".clt";
+    return documentPath.Left(length - 3) + "clt";
+}
+
+CString CToolsFile::NotToolsFileMessage(LPCSTR path)
+{
+    CString message;
+    message.Format("The file\n%s\nis not a tools file: it holds no drawings, and none were read from it.", path);
+    return message;
+}
+
+bool CToolsFile::LooksLikeToolsFile(const std::string& text)
+{
+    int version = 0;
+    return (!text.empty() && text[0] == '*') || CToolsTextReader::ParseInt(text.substr(0, text.find('\n')), version);
 }
 
 bool CToolsFile::SaveOrLoad(CWnd* pView, CREGDatabase* pDatabase, bool save)
@@ -215,6 +245,10 @@ bool CToolsFile::Load(CWnd* pView)
         AfxMessageBox("Unable to open the tools file\n" + path, MB_ICONEXCLAMATION);
         return false;
     }
+    if (!LooksLikeToolsFile(text)) {
+        AfxMessageBox(NotToolsFileMessage(path), MB_ICONEXCLAMATION);
+        return false;
+    }
     CToolsTextReader in(std::move(text));
     return Read(in, pView);
 }
@@ -229,6 +263,11 @@ bool CToolsFile::LoadFromPath(CWnd* pView, CREGDatabase* pDatabase, LPCSTR path)
     std::string text;
     if (!ReadFileText(path, text))
         return false;
+    // The file beside a document may be another document of the same stem.
+    if (!LooksLikeToolsFile(text)) {
+        AfxMessageBox(NotToolsFileMessage(path), MB_ICONEXCLAMATION);
+        return false;
+    }
     CToolsTextReader in(std::move(text));
     return Read(in, pView);
 }

@@ -49,6 +49,14 @@ private:
 // The shortest text that reads back as exactly the same double.
 std::string FormatToolNumber(double value);
 
+// The drawings (tools) file that belongs beside a document: the document's
+// path with "clt" in place of a three-letter extension ("site.cla" keeps
+// "site.clt"); for any other name, and for a document that is itself named
+// ".clt", the whole name followed by ".clt", so that the drawings stay in the
+// document's folder and never take the document's own file or another's
+// ("model" keeps "model.clt", "a.b\c" keeps "a.b\c.clt"). Empty for no path.
+CString DrawingsFileBeside(const CString& documentPath);
+
 class CToolsFile
 {
 public:
@@ -60,6 +68,12 @@ public:
         "\nPlease check the Brevantics website to make sure\nyou have the latest version of this "
         "program";
     static constexpr LPCSTR kMessageEnd = "Unexpected end of file\nUnable to read file";
+    // For a file that is no tools file at all (a document, a picture, ...):
+    // asking for a newer program would send the user the wrong way.
+    static CString NotToolsFileMessage(LPCSTR path);
+    // Whether the text has a tools file's shape: it begins with a comment
+    // line, as every written one does, or with its version number.
+    static bool LooksLikeToolsFile(const std::string& text);
 
     void SetOption(bool metric) { m_bMetric = metric; }
     void SetFilter(const CString& filter) { m_strFilter = filter; }
@@ -106,7 +120,7 @@ private:
     // The view's tools in database order.
     std::vector<CEntity*> ToolsOf(CWnd* pView) const;
     static std::string Format(const std::vector<CEntity*>& tools, bool forComparison = false);
-    // The document's path with the extension in place of its last three characters.
+    // The drawings file beside the view's document (DrawingsFileBeside).
     CString ProposedName(CWnd* pView) const;
 
     CString m_strFilter;

@@ -1,6 +1,7 @@
 // The File menu's commands on slope documents, as the user chooses them from
 // the frame's menu (the file dialog answered by the test), the recent-file
 // list, and a document named on the command line.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +18,53 @@
 #include "view/TalusimView.h"
 
 namespace {
+
+std::wstring Widen(const std::string& text) {
+    std::wstring wide(text.size() + 1, L'\0');
+    wide.resize(static_cast<size_t>(
+        ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size())) - 1));
+    return wide;
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+    std::string text;
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "(missing)";
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(h, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+    ::CloseHandle(h);
+    return text;
+}
+
+void WriteWholeFile(const std::wstring& path, const std::string& text) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(h);
+}
+
+// What the shell hands a window that files are dropped on: a block of where
+// the names begin, the drop point, and the names, here in wide characters.
+// (The header that declares the block clashes with the program's ShellLink.)
+struct DropBlock {
+    DWORD namesOffset;
+    POINT point;
+    BOOL nonClient;
+    BOOL wide;
+};
+
+HDROP DroppedFiles(const std::wstring& path) {
+    const size_t bytes = sizeof(DropBlock) + (path.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GHND, bytes);
+    auto* drop = static_cast<DropBlock*>(::GlobalLock(memory));
+    drop->namesOffset = sizeof(DropBlock);
+    drop->wide = TRUE;
+    std::copy(path.begin(), path.end(), reinterpret_cast<wchar_t*>(drop + 1));
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
 
 std::string TempPath(const char* name) {
     char folder[MAX_PATH] = {};
@@ -179,17 +227,10 @@ TEST_F(FileCommands, ADocumentNamedOnTheCommandLineOpensInASlopeWindow) {
         Idle();
     }
     // The program started as "clastor.exe <path>".
-    int savedArgc = __argc;
-    char** savedArgv = __argv;
-    std::string exe = "clastor.exe";
-    char* args[] = {exe.data(), const_cast<char*>(path.c_str()), nullptr};
-    __argc = 2;
-    __argv = args;
     CCommandLineInfo info;
-    app->ParseCommandLine(info);
-    __argc = savedArgc;
-    __argv = savedArgv;
+    CWinApp::ParseCommandLine(info, (L"clastor.exe \"" + Widen(path) + L"\"").c_str());
     EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+    EXPECT_FALSE(info.m_bUnusableFileName);
     ASSERT_TRUE(app->ProcessShellCommand(info));
     Idle();
     CTalusimDoc* doc = ActiveSlopeDocument();
@@ -272,4 +313,101 @@ TEST_F(FileCommands, AnOpenThatRunsOutOfMemoryLeavesNoDocumentBehind) {
     EXPECT_EQ(boxes.texts.size(), 1u);
     app->CloseAllDocuments(FALSE);
     ::DeleteFileA(path.c_str());
+}
+
+// A file named on the command line, dropped on the frame or kept in the
+// recent-file list opens under its own name, or is refused with the file
+// dialogs' message where the code page cannot hold the name: never in its
+// place the look-alike file beside it, which stays as it was.
+TEST_F(FileCommands, NamesFromTheCommandLineDropsAndTheRecentListAreExactOrRefused) {
+    if (::GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is not 1252";
+    const std::string plain = TempPath("names-plain.cla");
+    {
+        MessageBoxRecorder boxes;
+        Command(ID_FILE_NEW);
+        CTalusimDoc* doc = ActiveSlopeDocument();
+        ASSERT_NE(doc, nullptr);
+        TypeSlope(doc);
+        ASSERT_TRUE(doc->OnSaveDocument(plain.c_str()));
+        app->CloseAllDocuments(FALSE);
+        Idle();
+    }
+    const std::string saved = ReadWholeFile(Widen(plain));
+    const std::wstring folder = Widen(TempPath(""));
+    const std::wstring lookAlike = folder + L"gamma a.cla";
+    for (const wchar_t* name : {L"gamma a.cla", L"gamma \u03b1.cla", L"caf\u00e9.cla"})
+        WriteWholeFile(folder + name, saved);
+
+    enum Way { commandLine, dropped, recentList };
+    const struct {
+        const char* what;
+        Way way;
+        const wchar_t* name;
+        const char* title;  // null: refused
+    } cases[] = {
+        {"command line, alpha", commandLine, L"gamma \u03b1.cla", nullptr},
+        {"command line, e acute", commandLine, L"caf\u00e9.cla", "caf\xe9.cla"},
+        {"dropped, alpha", dropped, L"gamma \u03b1.cla", nullptr},
+        {"dropped, e acute", dropped, L"caf\u00e9.cla", "caf\xe9.cla"},
+        {"recent list, alpha", recentList, L"gamma \u03b1.cla", nullptr},
+        {"recent list, e acute", recentList, L"caf\u00e9.cla", "caf\xe9.cla"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = folder + c.name;
+        MessageBoxRecorder boxes;
+        switch (c.way) {
+        case commandLine: {
+            CCommandLineInfo info;
+            CWinApp::ParseCommandLine(info, (L"clastor.exe \"" + path + L"\"").c_str());
+            EXPECT_EQ(app->ProcessShellCommand(info), c.title != nullptr);
+            break;
+        }
+        case dropped:
+            frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles(path)));
+            break;
+        case recentList: {
+            // As an earlier run (or another program) left it in the registry.
+            app->WriteProfileString("Recent File List", nullptr, nullptr);
+            HKEY key = nullptr;
+            ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Brevantics\\Clastor\\Recent File List", 0,
+                                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            ::RegSetValueExW(key, L"File1", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                             static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+            ::RegCloseKey(key);
+            app->LoadStdProfileSettings(4);
+            ASSERT_EQ(app->m_pRecentFileList->GetCount(), 1);
+            Command(ID_FILE_MRU_FILE1);
+            // A name that cannot be used leaves the list, as a file that is gone does.
+            EXPECT_EQ(app->m_pRecentFileList->GetCount(), c.title != nullptr ? 1 : 0);
+            break;
+        }
+        }
+        Idle();
+        CTalusimDoc* doc = ActiveSlopeDocument();
+        if (c.title != nullptr) {
+            ASSERT_NE(doc, nullptr);
+            EXPECT_STREQ(doc->GetTitle(), c.title);
+            EXPECT_EQ(SlopeVertexCount(doc), 3);
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+        } else {
+            EXPECT_EQ(doc, nullptr) << doc->GetPathName();
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find("gamma ?.cla"), std::string::npos) << boxes.texts[0];
+            EXPECT_NE(boxes.texts[0].find("cannot use in a file name"), std::string::npos) << boxes.texts[0];
+        }
+        // Saved and closed: the look-alike is never written, nor opened.
+        if (doc != nullptr) {
+            doc->SetModifiedFlag(TRUE);
+            EXPECT_TRUE(doc->DoFileSave());
+        }
+        EXPECT_EQ(ReadWholeFile(lookAlike), saved);
+        app->CloseAllDocuments(FALSE);
+        Idle();
+    }
+    for (const wchar_t* name : {L"gamma a.cla", L"gamma \u03b1.cla", L"caf\u00e9.cla"})
+        ::DeleteFileW((folder + name).c_str());
+    ::DeleteFileA(plain.c_str());
+    while (app->m_pRecentFileList->GetCount() > 0) app->m_pRecentFileList->Remove(0);
 }

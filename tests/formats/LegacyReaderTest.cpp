@@ -903,3 +903,78 @@ TEST(LegacyReaderTest, AnArchiveOpensAsOneUnderAnyNameWhateverItsFirstBytes)
         }
     }
 }
+
+// An archive opens to what its text file would open to: the six built-in
+// materials first, one of them updated by the archive's material of its
+// name, then the archive's others. Its first save is then already the
+// document's own: save, open and save again give the same bytes.
+TEST(LegacyReaderTest, SaveOpenSaveGivesTheSameBytes)
+{
+    RegisterModelClasses();
+    const auto archiveOf = [](std::vector<std::pair<const char*, double>> materials) {
+        CREGDatabase db;
+        auto* slope = new CTalusimSlope;
+        std::vector<CTalusimSlopeType*> made;
+        for (const auto& [name, rn] : materials) {
+            made.push_back(new CTalusimSlopeType);
+            made.back()->SetName(name);
+            made.back()->SetRnMean(rn);
+            db.AddEntity(made.back(), false);
+        }
+        slope->AddVertexWithMaterial(0, 20, made.front());
+        slope->AddVertexWithMaterial(30, 0, made.back());
+        db.AddEntity(slope, false);
+        return model_test::StoreWith([&](CArchive& ar) {
+            db.Serialize(ar);
+            ar.WriteCount(0);  // end points
+            ar.WriteCount(0);  // location maxima
+            ar << 2149 << 0.25 << 10 << 17;
+        });
+    };
+    ArchiveOptions noMaterials;
+    noMaterials.materials = false;
+    ArchiveOptions oldSchema;
+    oldSchema.materialSchema = 2;
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        size_t materials;
+    } cases[] = {
+        {"one material of its own", archiveOf({{"Rock", 0.5}}), 7},
+        {"a built-in material's name", archiveOf({{"Asphalt [default]", 0.45}, {"Clay", 0.3}}), 7},
+        {"two built-in and two others", LegacyDocument(), 8},
+        {"no materials", LegacyDocument(noMaterials), 6},
+        {"an older material layout", LegacyDocument(oldSchema), 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxRecorder boxes;
+        CTalusimDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(WriteBytes("legacy-round-trip.cla", c.bytes).c_str()));
+        const auto materials = Materials(doc);
+        EXPECT_EQ(materials.size(), c.materials);
+        EXPECT_EQ(materials[0]->GetName(), "Clean hard bedrock [default]");
+        const std::string first = TestFolder() + "legacy-first-save.cla";
+        ASSERT_TRUE(doc.OnSaveDocument(first.c_str()));
+        CTalusimDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(first.c_str()));
+        EXPECT_EQ(Materials(again).size(), c.materials);
+        const std::string second = TestFolder() + "legacy-second-save.cla";
+        ASSERT_TRUE(again.OnSaveDocument(second.c_str()));
+        EXPECT_EQ(ReadTextFile(second), ReadTextFile(first));
+        // The slope keeps its materials, by name and value.
+        const CTalusimSlope* before = doc.GetSlope();
+        const CTalusimSlope* after = again.GetSlope();
+        ASSERT_EQ(after->GetVertexCount(), before->GetVertexCount());
+        for (int i = 0; i < before->GetVertexCount(); ++i) {
+            const CTalusimSlopeType* m = before->GetSegmentMaterial(i);
+            const CTalusimSlopeType* n = after->GetSegmentMaterial(i);
+            ASSERT_EQ(m == nullptr, n == nullptr) << i;
+            if (m != nullptr) {
+                EXPECT_EQ(m->GetName(), n->GetName());
+                EXPECT_EQ(m->GetRnMean(), n->GetRnMean());
+            }
+        }
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+    }
+}

@@ -607,3 +607,63 @@ TEST(TextFormat, AnEnvelopeHeightThatIsNotANumberReadsAsUnset)
         EXPECT_TRUE(boxes.messages.empty()) << height;
     }
 }
+
+// A file holds each section once, as it is written: a second copy of any is
+// refused with the reader's message, naming its line, and nothing of the
+// file stays. The slope alone may come in parts, each adding its vertices.
+TEST(TextFormat, ARepeatedSectionIsRefusedButTheSlopeMayComeInParts)
+{
+    const std::string computed = ReadTextFile(FixturePath("computed.cla"));
+    const auto section = [&computed](const std::string& name) {
+        const size_t header = computed.rfind("[START SECTION] ", computed.find(" " + name + "\r\n"));
+        const size_t end = computed.find("[END SECTION]\r\n", header) + std::strlen("[END SECTION]\r\n");
+        return computed.substr(header, end - header);
+    };
+    const int lines = static_cast<int>(std::count(computed.begin(), computed.end(), '\n'));
+    for (const char* name :
+         {"SEEDERS", "MATERIALS", "GENERAL", "ROCK_PATHS", "COLLECTORS", "BARRIERS", "DOC_STRUCTS", "WIZARD"}) {
+        SCOPED_TRACE(name);
+        MessageBoxRecorder boxes;
+        auto doc = std::make_unique<CTalusimDoc>();
+        const std::string path = WriteTextFile("repeated-section.cla", computed + section(name));
+        EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], std::string(kInvalid) + "\nLine " + std::to_string(lines + 1) +
+                                         " starts a second " + name + " section.");
+        EXPECT_EQ(doc->GetDatabase()->GetEntityCount(), 0);
+    }
+
+    MessageBoxRecorder boxes;
+    const std::string slope = section("SLOPE");
+    std::string parts = computed;
+    parts.insert(parts.find(slope) + slope.size(), slope);
+    auto doc = OpenDocument(WriteTextFile("slope-in-parts.cla", parts));
+    ASSERT_TRUE(doc);
+    auto once = OpenDocument(FixturePath("computed.cla"));
+    ASSERT_TRUE(once);
+    EXPECT_EQ(doc->GetSlope()->GetVertexCount(), 2 * once->GetSlope()->GetVertexCount());
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+// What a save writes opens to a document that saves the same bytes: the
+// examples, hand-written files and computed ones.
+TEST(TextFormat, SaveOpenSaveGivesTheSameBytes)
+{
+    const std::string examples = std::string(CLASTOR_TEST_DATA) + "/../../examples/";
+    for (const std::string& file :
+         {FixturePath("hand-written.cla"), FixturePath("computed.cla"), examples + "cliff-and-talus.cla",
+          examples + "line-seeder-barrier-collectors.cla"}) {
+        SCOPED_TRACE(file);
+        MessageBoxRecorder boxes;
+        auto doc = OpenDocument(file);
+        ASSERT_TRUE(doc);
+        const std::string first = TestFolder() + "first-save.cla";
+        ASSERT_TRUE(doc->OnSaveDocument(first.c_str()));
+        auto again = OpenDocument(first);
+        ASSERT_TRUE(again);
+        const std::string second = TestFolder() + "second-save.cla";
+        ASSERT_TRUE(again->OnSaveDocument(second.c_str()));
+        EXPECT_EQ(ReadTextFile(second), ReadTextFile(first));
+        EXPECT_TRUE(boxes.messages.empty());
+    }
+}

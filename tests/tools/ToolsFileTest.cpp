@@ -241,6 +241,37 @@ TEST(ToolsFile, DamagedFilesAreRefusedWithTheirMessage)
     }
 }
 
+// In the place of a document's drawings file may stand another file (a
+// document saved as "site.clt" beside "site.cla"): it is said to be no tools
+// file, not taken for one of a newer version, and nothing is read from it.
+TEST(ToolsFile, AFileThatIsNoToolsFileIsSaidToBeNone)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a document", "[START SECTION] 01 SEEDERS\r\n* Seeders\r\n0\r\n[END SECTION]\r\n"},
+        {"an older archive", std::string("\x0a\x14\x1e\0\0\0\0\0\0\xf0\x3f", 11)},
+        {"an empty file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "not-a-tools-file.clt";
+        ASSERT_TRUE(CToolsFile::WriteFileText(path.c_str(), c.text));
+        MessageBoxRecorder messages;
+        CREGDatabase db;
+        CWnd view;
+        CToolsFile file;
+        Configure(file);
+        EXPECT_FALSE(file.LoadFromPath(&view, &db, path.c_str()));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], std::string(CToolsFile::NotToolsFileMessage(path.c_str())));
+        EXPECT_NE(messages.texts[0].find("is not a tools file"), std::string::npos);
+        EXPECT_TRUE(Tools(db).empty());
+        ::DeleteFileA(path.c_str());
+    }
+}
+
 // A real that is not a finite number, or a point past the coordinate limit
 // that every other reader holds to (where the view's extents stop mapping to
 // the screen), damages the block it stands in, wherever it stands: the tools
