@@ -140,13 +140,37 @@ void CPageSetupDlg::ShowSettings()
 int CPageSetupDlg::ReadControls()
 {
     UpdateData(TRUE);
+    // A margin whose text is not a number keeps the value it had: letters are no 0.
     for (int i = 0; i < 4; ++i)
-        *Margin(m_settings, i) = m_spins[i].GetValue();
+        m_spins[i].ReadValue(*Margin(m_settings, i));
     if (!m_settings.m_bInches)
         ScaleLengths(m_settings, 1.0 / kCmPerInch);
     m_settings.m_bPortrait = m_nOrientation == 0;
     m_settings.m_nAutoFormat = m_autoFormats.GetCurSel();
     return m_settings.m_nAutoFormat;
+}
+
+int CPageSetupDlg::MarginNotANumber() const
+{
+    for (int i = 0; i < 4; ++i) {
+        double value = 0.0;
+        if (!m_spins[i].ReadValue(value))
+            return i;
+    }
+    return -1;
+}
+
+bool CPageSetupDlg::CheckMargins()
+{
+    const int i = MarginNotANumber();
+    if (i < 0)
+        return true;
+    AfxMessageBox(AfxLoadLibraryString(AFX_IDP_PARSE_REAL), MB_ICONEXCLAMATION, AFX_IDP_PARSE_REAL);
+    if (CWnd* edit = GetDlgItem(kEditIds[i])) {
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit->GetSafeHwnd()), TRUE);
+        edit->SendMessage(EM_SETSEL, 0, -1);
+    }
+    return false;
 }
 
 void CPageSetupDlg::SendToFrame()
@@ -285,7 +309,9 @@ void CPageSetupDlg::OnTimer(UINT_PTR id)
 
 void CPageSetupDlg::MarginsEdited()
 {
-    if (m_bBusy)
+    // Text that is no number yet is still being typed: nothing is applied,
+    // and OK says what is wrong.
+    if (m_bBusy || MarginNotANumber() >= 0)
         return;
     m_bBusy = TRUE;
     MarkCustom();
@@ -313,6 +339,10 @@ void CPageSetupDlg::OnPrintMargins()
 
 void CPageSetupDlg::SetUnit(BOOL inches)
 {
+    if (!CheckMargins()) {
+        CheckUnit(m_settings.m_bInches);   // the unit stays until the margins are numbers
+        return;
+    }
     ReadControls();
     m_settings.m_bInches = inches;
     CheckUnit(inches);
@@ -338,7 +368,7 @@ void CPageSetupDlg::OnCentimeters()
 void CPageSetupDlg::OnSaveAutoFormat()
 {
     CAutoFormatNameDlg name(this);
-    if (name.DoModal() != IDOK || name.m_strName.GetLength() < 2)
+    if (!CheckMargins() || name.DoModal() != IDOK || name.m_strName.GetLength() < 2)
         return;
     ReadControls();
     if (!s_strAutoFormatsKey.IsEmpty()) {
@@ -418,6 +448,8 @@ void CPageSetupDlg::ShowOrientationIcon(bool landscape)
 void CPageSetupDlg::OnOK()
 {
     KillTimer(kTypingTimer);
+    if (!CheckMargins() || !UpdateData(TRUE))
+        return;   // the dialog stays open on the value to mend
     Apply();
     EndDialog(IDOK);
 }

@@ -70,6 +70,11 @@ private:
     void FillAutoFormats();
     void ShowSettings();
     int ReadControls();
+    // The first margin whose text is not a number, or -1.
+    int MarginNotANumber() const;
+    // Says "Please enter a number." for a margin that is not one and puts the
+    // caret into it; true when every margin is a number.
+    bool CheckMargins();
     void Apply();
     // The auto-format of the record (or the custom one) onto the printer.
     void ApplyRecordToPrinter(CPageSettings& settings);

@@ -1,5 +1,7 @@
 #include "controls/NumericSpinCtrl.h"
 
+#include "framework/DataExchange.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +59,20 @@ double CNumericSpinCtrl::GetValue() const
     CString text;
     buddy->GetWindowText(text);
     return std::atof(text);
+}
+
+bool CNumericSpinCtrl::ReadValue(double& value) const
+{
+    CWnd* buddy = GetSafeHwnd() != nullptr ? GetBuddy() : nullptr;
+    if (buddy == nullptr)
+        return false;
+    CString text;
+    buddy->GetWindowText(text);
+    double v = 0.0;
+    if (!AfxParseDecimal(text, v))
+        return false;
+    value = v;
+    return true;
 }
 
 void CNumericSpinCtrl::SetBuddyText(double value)

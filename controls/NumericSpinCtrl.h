@@ -24,6 +24,9 @@ public:
     void SetValue(double value);
     // The buddy's text as a number; 0 without a buddy.
     double GetValue() const;
+    // The buddy's text as a decimal number and nothing else; false (value
+    // untouched) for any other text or without a buddy.
+    bool ReadValue(double& value) const;
     void SetBuddyText(double value);
     CString FormatValue(double value) const;
 

@@ -48,6 +48,7 @@ bool CDisc::Run()
     m_dt = 0.0003;
     m_endTime = 0;
     m_notify = 0;
+    m_stepsTaken = 0;
     m_statusInterval = m_plotInterval = m_forceInterval = m_infoInterval = -1;
     m_locationInterval = m_areaInterval = m_stressInterval = m_polyInfoInterval = m_polyForceInterval = -1;
     m_plotMethod = 0;
@@ -90,6 +91,8 @@ bool CDisc::Run()
                 Con().Print("\nERROR, MUST SET TIMESTEP AND END TIME FIRST");
                 continue;
             }
+            if (choice == 'f' && !TimesFit(m_time, m_endTime, m_dt, true))
+                continue;
             switch (choice) {
             case 'a': CaseRetrievalMenu(); break;
             case 'b': InputAlterationMenu(); break;

@@ -44,6 +44,11 @@ public:
     disc::Model& Model() { return m_model; }
     disc::ContactSearch& Search() { return m_search; }
     double Time() const { return m_time; }
+    // Time steps the last analysis took.
+    long long StepsTaken() const { return m_stepsTaken; }
+    // The number of steps the time loop takes from `from` to `to`: the first
+    // count of steps of `dt` that reaches `to`.
+    static long long StepCount(double from, double to, double dt);
     void SetStorage(int method, int interval) { m_plotMethod = method; m_plotInterval = interval; }
 
     // Helpers of the force law and the measurements, open for tests.
@@ -70,6 +75,12 @@ private:
     void DataStorageMenu();
     void NotificationMenu();
     void PrintStepCount();
+    // Whether a run from `from` (to `to`, when withEnd) in steps of dt moves
+    // the clock at every step and counts its steps in an int; prints why not.
+    bool TimesFit(double from, double to, double dt, bool withEnd);
+    // After the time, the step or the end changed: announces the steps, or
+    // says why they cannot be run.
+    void TimesChanged();
     bool ReadInterval(const char* question, int& value);
     bool ReadWallList(std::vector<int>& walls, const char* countQuestion, const char* listQuestion);
     bool ReadPolygonList(std::vector<int>& polygons, const char* fileQuestion, const char* intervalQuestion,
@@ -153,7 +164,7 @@ private:
     int m_polyInfoInterval = -1, m_polyForceInterval = -1;
 
     // state of one analysis
-    struct StepCounters { int notify, status, plot, force, info, location, area, stress, polyInfo, polyForce; };
+    struct StepCounters { long long notify, status, plot, force, info, location, area, stress, polyInfo, polyForce; };
     StepCounters m_count{};
     std::chrono::steady_clock::time_point m_lastPump;
     struct PreviousState { double x, y, vx, vy; };
@@ -170,5 +181,6 @@ private:
     std::vector<int> m_boundaryBoxes;
     size_t m_vibrationIndex = 0;
     int m_framesStored = 0;
+    long long m_stepsTaken = 0;
     bool m_areaDue = false;
 };

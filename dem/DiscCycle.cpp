@@ -12,6 +12,31 @@ namespace {
 constexpr double kTwoPi = 6.2831852;   // the angles are reduced by this, as they always were
 using Clock = std::chrono::steady_clock;
 constexpr auto kPumpInterval = std::chrono::milliseconds(100);
+
+// The share of the end time reached, 0 to 100: an end time of 0 or a time
+// below zero gives no quotient an int can hold.
+int PercentOf(double time, double endTime)
+{
+    const double p = 100 * time / endTime;
+    return p > 0 ? (p < 100 ? static_cast<int>(p) : 100) : 0;
+}
+}
+
+long long CDisc::StepCount(double from, double to, double dt)
+{
+    if (!(from < to) || !(dt > 0))
+        return 0;
+    // Divided one by one: the span itself may be past the largest double.
+    const double q = to / dt - from / dt;
+    if (!(q < 9e18))
+        return -1;
+    long long n = static_cast<long long>(std::ceil(q));
+    // The quotient is rounded; the loop's own times decide (a step or two).
+    for (int k = 0; k < 4 && n > 0 && from + static_cast<double>(n - 1) * dt >= to; ++k)
+        --n;
+    for (int k = 0; k < 4 && from + static_cast<double>(n) * dt < to; ++k)
+        ++n;
+    return n;
 }
 
 bool CDisc::Analyse(double timeStep, double endTime)
@@ -20,6 +45,8 @@ bool CDisc::Analyse(double timeStep, double endTime)
         return Fail("the time step must be a positive number");
     if (!std::isfinite(endTime))
         return Fail("the time of simulation end must be a number");
+    if (StepCount(m_time, endTime, timeStep) < 0)
+        return Fail("the run would take more time steps than can be counted: take a larger time step");
     m_dt = timeStep;
     m_endTime = endTime;
     Con().Print("\nGENERATING LISTS");
@@ -41,7 +68,7 @@ bool CDisc::Analyse(double timeStep, double endTime)
 // and at least every tenth of a second; false once the user has cancelled.
 bool CDisc::CheckCancel(long long step, long long totalSteps, int& lastPercent, bool atReport)
 {
-    const int percent = static_cast<int>(100 * m_time / m_endTime);
+    const int percent = PercentOf(m_time, m_endTime);
     const bool byPercent = percent > lastPercent + 15;
     const auto now = Clock::now();
     if (!byPercent && !(atReport && now - m_lastPump >= kPumpInterval))
@@ -50,7 +77,7 @@ bool CDisc::CheckCancel(long long step, long long totalSteps, int& lastPercent, 
     if (m_context.progress) {
         if (byPercent)
             lastPercent = percent;
-        m_context.progress->SetSecondaryProgress(std::max(0, std::min(100, percent)),
+        m_context.progress->SetSecondaryProgress(percent,
                                                  static_cast<int>(std::min<long long>(step, 2147483647)),
                                                  static_cast<int>(std::min<long long>(totalSteps, 2147483647)));
         m_context.progress->PumpMessages();
@@ -91,19 +118,23 @@ bool CDisc::Cycle()
     if (m_plotInterval > 0 && m_plotMethod == 1)
         SendFrame(false);            // so that the document shows where the balls began
 
-    const double remaining = (m_endTime - m_time) / m_dt;
-    const long long totalSteps = remaining > 9e18 ? 9'000'000'000'000'000'000LL : static_cast<long long>(remaining);
-    int lastPercent = static_cast<int>(100 * m_time / m_endTime);
+    // The loop counts its steps and takes the time from the step number: time
+    // added up step by step stands still once a step is below the clock's
+    // resolution at that time, and the loop would never end.
+    const double start = m_time;
+    const long long totalSteps = StepCount(start, m_endTime, m_dt);
+    int lastPercent = PercentOf(m_time, m_endTime);
     const bool watched = m_context.progress || m_context.document;
-    long long step = 0;
-    while (m_time < m_endTime) {
+    m_stepsTaken = 0;
+    for (long long step = 0; step < totalSteps;) {
         if (watched && !CheckCancel(step, totalSteps, lastPercent, (step & 255) == 0)) {
             CloseOutputs();
             return false;   // cancelled: the balls stay where they are
         }
         ++step;
-        m_time += m_dt;
-        for (int* counter : {&m_count.notify, &m_count.status, &m_count.plot, &m_count.force, &m_count.info,
+        m_stepsTaken = step;
+        m_time = start + static_cast<double>(step) * m_dt;
+        for (long long* counter : {&m_count.notify, &m_count.status, &m_count.plot, &m_count.force, &m_count.info,
                              &m_count.location, &m_count.area, &m_count.stress, &m_count.polyInfo,
                              &m_count.polyForce})
             ++*counter;

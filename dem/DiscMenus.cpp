@@ -9,6 +9,15 @@
 
 using namespace disc;
 
+namespace {
+// Every step must move the clock by thousands of its last places (2^-40 of
+// the largest time it shows), so that each step has a time of its own.
+constexpr double kClockResolution = 0x1p-40;
+// Step counts, like the counters of the periodic outputs and the progress
+// shown, stay within an int.
+constexpr long long kMostSteps = 2147483647;
+}
+
 void CDisc::CaseRetrievalMenu()
 {
     for (;;) {
@@ -20,8 +29,8 @@ void CDisc::CaseRetrievalMenu()
         if (c == 'a') {
             std::string name;
             Con().Print("\nenter file name for input data");
-            if (Con().ReadWord(name, kNameLength))
-                ReadCase(name);
+            if (Con().ReadWord(name, kNameLength) && ReadCase(name))
+                TimesChanged();   // the case brings its own start time
             return;
         }
         if (c == 'b') {
@@ -59,9 +68,16 @@ void CDisc::InputAlterationMenu()
             break;
         case 'b':
             Con().Print("\n\nold start time %g", m_model.startTime);
-            Con().Print("\nenter new start time");
-            if (Con().ReadDouble(v))
-                m_model.startTime = m_time = v;
+            for (;;) {
+                Con().Print("\nenter new start time");
+                if (!Con().ReadDouble(v))
+                    return;
+                if (!m_dtSet || TimesFit(v, m_endTime, m_dt, m_endSet))
+                    break;
+                Con().Print("\nRE-ENTER DATA");
+            }
+            m_model.startTime = m_time = v;
+            TimesChanged();
             break;
         case 'c':
             Con().Print("\n\nold contact tolerance dntol %g", m_model.dntol);
@@ -306,10 +322,40 @@ void CDisc::MaterialMenu()
     }
 }
 
+// The steps the loop will take (counted as the loop counts them, so that no
+// run goes past the number shown).
 void CDisc::PrintStepCount()
 {
-    const double steps = std::floor((m_endTime - m_time) * 1.0001 / m_dt);
-    Con().Print("\nTOTAL NUMBER OF TIME-STEPS =%.0f", steps);
+    Con().Print("\nTOTAL NUMBER OF TIME-STEPS =%lld", StepCount(m_time, m_endTime, m_dt));
+}
+
+bool CDisc::TimesFit(double from, double to, double dt, bool withEnd)
+{
+    const double largest = std::max(std::fabs(from), withEnd ? std::fabs(to) : 0.0);
+    const double least = largest * kClockResolution;
+    if (!(dt >= least)) {
+        Con().Print("\n\nError in input, a timestep of %g cannot advance a simulation time of %g", dt, largest);
+        Con().Print("\nthe timestep must be at least %g", least);
+        return false;
+    }
+    if (withEnd) {
+        const long long steps = StepCount(from, to, dt);
+        if (steps < 0 || steps > kMostSteps) {
+            Con().Print("\n\nError in input, that makes %.0f time-steps, more than %lld", to / dt - from / dt,
+                        kMostSteps);
+            Con().Print("\nenter a larger timestep or an earlier time of simulation end");
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDisc::TimesChanged()
+{
+    if (m_dtSet && !TimesFit(m_time, m_endTime, m_dt, m_endSet))
+        m_dtSet = m_endSet = false;   // both are asked for again before an analysis
+    else if (m_dtSet && m_endSet)
+        PrintStepCount();
 }
 
 void CDisc::TimeMenu()
@@ -337,9 +383,12 @@ void CDisc::TimeMenu()
                 Con().Print("\nEnter Timestep");
                 if (!Con().ReadDouble(v))
                     return;
-                if (v > 0)
+                if (!(v > 0))
+                    Con().Print("\nERROR, TIMESTEP MUST BE GREATER THAN 0");
+                else if (TimesFit(m_time, m_endTime, v, m_endSet))
                     break;
-                Con().Print("\nERROR, TIMESTEP MUST BE GREATER THAN 0");
+                else
+                    Con().Print("\nRE-ENTER DATA");
             }
             m_dt = v;
             m_dtSet = true;
@@ -351,8 +400,12 @@ void CDisc::TimeMenu()
                 Con().Print("\nEnter Time of Simulation End");
                 if (!Con().ReadDouble(v))
                     return;
-                if (v >= m_time)
-                    break;
+                if (v >= m_time) {
+                    if (!m_dtSet || TimesFit(m_time, v, m_dt, true))
+                        break;
+                    Con().Print("\nRE-ENTER DATA");
+                    continue;
+                }
                 Con().Print("\n\nError in input, maximum simulation time is less");
                 Con().Print("\nthan the current simulation time. RE-ENTER DATA");
                 Con().Print("\ncurrent simulation time =%g", m_time);
@@ -515,11 +568,14 @@ void CDisc::DataStorageMenu()
             }
             int every = 1;
             if (method == 3) {
-                do {
+                for (;;) {
                     Con().Print("Every how many discs do you want stored?");
                     if (!Con().ReadInt(every))
                         return;
-                } while (every < 1);
+                    if (every >= 1 && every <= std::max(1, nb))
+                        break;
+                    Con().Print("\nERROR, INVALID DATA, NUMBER OF BALLS=%d", nb);
+                }
             }
             m_plotInterval = interval;
             m_plotMethod = method;

@@ -2,6 +2,8 @@
 // and the contact-force history. Every file goes into the run's folder.
 #include "dem/Disc.h"
 
+#include <algorithm>
+
 using namespace disc;
 
 std::FILE* CDisc::OpenOutput(const std::string& name, const char* mode)
@@ -34,7 +36,9 @@ void CDisc::WritePlotFrame(bool withWalls)
             std::fprintf(plot, "\n%10.3f %10.3f %10.3f %11.3f", b.X(), b.Y(), b.r, b.Theta());
         }
     } else {
-        for (int i = 1; i <= m_model.Nb(); i += m_plotEvery)
+        // Counted wide: ball number plus the stride stays clear of the int's end.
+        const long long every = std::max(1, m_plotEvery);
+        for (long long i = 1; i <= m_model.Nb(); i += every)
             std::fprintf(plot, "\n%10.3f %10.3f", m_model.balls[i].X(), m_model.balls[i].Y());
     }
 }

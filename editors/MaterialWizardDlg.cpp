@@ -2,7 +2,9 @@
 #include "editors/MaterialWizardDlg.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -181,8 +183,13 @@ BOOL CMaterialWizardDlg::ReadFieldData(std::vector<double>& values, std::vector<
             // with a typo after it are no location.
             if (!AfxParseDecimal(xText, x))
                 valid = false;
-            quantity = atol(qText);
-            if (quantity < kWizardQuantityRange.low || quantity > kWizardQuantityRange.high)
+            // A whole number and nothing else: "12x" is no quantity of 12.
+            const char* q = qText;
+            char* stop = nullptr;
+            errno = 0;
+            quantity = std::strtol(q, &stop, 10);
+            if (stop == q || *stop != '\0' || errno == ERANGE || quantity < kWizardQuantityRange.low ||
+                quantity > kWizardQuantityRange.high)
                 valid = false;
         }
         if (!valid) {

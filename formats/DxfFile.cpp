@@ -19,6 +19,25 @@ bool IsBlank(const char* p)
     return *p == '\0';
 }
 
+// A line of the file as a message quotes it: at most kQuoted characters, and
+// anything but a printable ASCII character shown as '?', so that a long line
+// or a binary file makes a message box that still fits on the screen.
+constexpr int kQuoted = 40;
+
+CString Quoted(const char* text)
+{
+    CString out;
+    int n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, ++n) {
+        if (n == kQuoted) {
+            out += "...";
+            break;
+        }
+        out += (*p >= 0x20 && *p < 0x7f) ? static_cast<char>(*p) : '?';
+    }
+    return out;
+}
+
 } // namespace
 
 CDxfFile::CDxfFile(CStdioFile* pFile, void* pOwnerData) : m_pFile(pFile), m_pOwnerData(pOwnerData)
@@ -61,13 +80,14 @@ bool CDxfFile::ParseCoordinate(const CString& strValue, double& value)
     const double v = std::strtod(text, &stop);
     if (stop == text || !IsBlank(stop) || !std::isfinite(v)) {
         CString why;
-        why.Format("a number is expected for group %d, not \"%s\".", m_nCode, text);
+        why.Format("a number is expected for group %d, not \"%s\".", m_nCode, static_cast<LPCSTR>(Quoted(text)));
         Fail(why);
         return false;
     }
     if (!kCoordinateRange.Holds(v)) {
         CString why;
-        why.Format("group %d holds %s, a coordinate outside the range %g to %g.", m_nCode, text,
+        why.Format("group %d holds %s, a coordinate outside the range %g to %g.", m_nCode,
+                   static_cast<LPCSTR>(Quoted(text)),
                    kCoordinateRange.low, kCoordinateRange.high);
         Fail(why);
         return false;
@@ -84,7 +104,8 @@ bool CDxfFile::ParseInteger(const CString& strValue, long long& value)
     const long long v = std::strtoll(text, &stop, 10);
     if (stop == text || !IsBlank(stop) || errno == ERANGE) {
         CString why;
-        why.Format("a whole number is expected for group %d, not \"%s\".", m_nCode, text);
+        why.Format("a whole number is expected for group %d, not \"%s\".", m_nCode,
+                   static_cast<LPCSTR>(Quoted(text)));
         Fail(why);
         return false;
     }
@@ -120,7 +141,7 @@ bool CDxfFile::ReadPair(int& nCode, CString& strValue)
     const long code = std::strtol(text, &stop, 10);
     if (stop == text || !IsBlank(stop) || errno == ERANGE || code < INT_MIN || code > INT_MAX) {
         CString why;
-        why.Format("a group code is expected, not \"%s\".", text);
+        why.Format("a group code is expected, not \"%s\".", static_cast<LPCSTR>(Quoted(text)));
         Fail(why);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "framework/Exception.h"
+#include "framework/MessageBox.h"
 #include <algorithm>
 #include <cstring>
 
@@ -11,9 +12,11 @@ IMPLEMENT_DYNAMIC(CFileException, CException)
 
 namespace {
 
+// Through the library's box, so that an error box has an owner like every
+// other box (from a worker thread too) and cannot go behind the main window.
 int DefaultReportError(LPCSTR lpszText, UINT nType)
 {
-    return MessageBoxA(nullptr, lpszText, nullptr, nType);
+    return AfxShowMessageBox(nullptr, lpszText, nullptr, nType, 0);
 }
 
 AfxReportErrorHandler g_reportError = DefaultReportError;

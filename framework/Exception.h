@@ -28,7 +28,8 @@ protected:
 };
 
 // How ReportError shows its text. The window layer installs its own message
-// box (owner window, title) here; the default is a plain MessageBoxA.
+// box (owner window, title) here; the default is the library's own box
+// (AfxShowMessageBox), owned like every other.
 using AfxReportErrorHandler = int (*)(LPCSTR lpszText, UINT nType);
 void AfxSetReportErrorHandler(AfxReportErrorHandler handler);
 

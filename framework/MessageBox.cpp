@@ -13,7 +13,30 @@ std::atomic<AfxMessageBoxHook> messageBoxHook{nullptr};
 
 int ReportErrorThroughBox(LPCSTR text, UINT type) { return AfxShowMessageBox(nullptr, text, nullptr, type, 0); }
 
+// A box asked for on a thread other than the main window's.
+struct BoxRequest {
+    LPCSTR text;
+    LPCSTR caption;
+    UINT type;
+};
+
+HWND MainWindowHandle() {
+    CWnd* main = AfxGetMainWnd();
+    HWND h = main != nullptr ? main->GetSafeHwnd() : nullptr;
+    return h != nullptr && ::IsWindow(h) ? h : nullptr;
+}
+
 } // namespace
+
+UINT AfxMessageBoxRequestMessage() {
+    static const UINT message = ::RegisterWindowMessageA("Clastor message box request");
+    return message;
+}
+
+LRESULT AfxAnswerMessageBoxRequest(LPARAM request) {
+    const auto* r = reinterpret_cast<const BoxRequest*>(request);
+    return r != nullptr ? AfxShowMessageBox(nullptr, r->text, r->caption, r->type, 0) : 0;
+}
 
 AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook) {
     // Exceptions report through the same box, so the hook answers them too.
@@ -28,12 +51,21 @@ int AfxShowMessageBox(HWND owner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nTyp
         lpszCaption = app && app->m_pszAppName ? app->m_pszAppName : "";
     }
     if (owner == nullptr) {
+        HWND main = MainWindowHandle();
+        if (main != nullptr && ::GetWindowThreadProcessId(main, nullptr) != ::GetCurrentThreadId()) {
+            // A worker thread's box is shown by the main window's thread and
+            // owned there like every other box: above the frame, which it
+            // disables until it is answered. A box of its own thread would
+            // have no owner (the thread has no windows) and could go behind the
+            // frame unanswered; one owned across threads would tie the two
+            // threads' input together. The worker waits for the answer.
+            BoxRequest request{lpszText, lpszCaption, nType};
+            return static_cast<int>(
+                ::SendMessageA(main, AfxMessageBoxRequestMessage(), 0, reinterpret_cast<LPARAM>(&request)));
+        }
         // The box belongs to the window the user works in, so that it is modal to it.
         owner = ::GetActiveWindow();
-        if (owner == nullptr) {
-            CWnd* main = AfxGetMainWnd();
-            if (main != nullptr && main->GetSafeHwnd() != nullptr) owner = ::GetLastActivePopup(main->GetSafeHwnd());
-        }
+        if (owner == nullptr && main != nullptr) owner = ::GetLastActivePopup(main);
     }
     return ::MessageBoxA(owner, lpszText, lpszCaption, nType);
 }

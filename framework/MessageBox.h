@@ -9,8 +9,15 @@
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));
 
-// The box itself; owner may be null (the active window of the thread is used).
+// The box itself; owner may be null: the active window of the thread, else
+// the main window's last active popup, owns it. Asked for on another thread
+// than the main window's, the box is shown by that thread (the caller waits).
 int AfxShowMessageBox(HWND owner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType, UINT nIDHelp);
+
+// The message through which another thread asks the main window's thread for
+// a box, and its answer there (AfxWndProc calls it for every window).
+UINT AfxMessageBoxRequestMessage();
+LRESULT AfxAnswerMessageBoxRequest(LPARAM request);
 
 // When set, every box calls the hook instead of showing itself, and the
 // hook's return value is the button. Tests use it to answer the boxes.

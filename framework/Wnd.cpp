@@ -113,6 +113,7 @@ void RegisterOwnClass(LPCSTR name) {
 } // namespace
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == AfxMessageBoxRequestMessage()) return AfxAnswerMessageBoxRequest(lParam);
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr) return ::DefWindowProcA(hWnd, message, wParam, lParam);
 

@@ -8,6 +8,7 @@
 #include "framework/DC.h"
 #include "framework/Gdi.h"
 #include "framework/Menu.h"
+#include "framework/MessageBox.h"
 #include "framework/Rect.h"
 #include "framework/Wnd.h"
 
@@ -284,5 +285,5 @@ bool CViewContext::LoadLabelStyle(const CString& keyPath)
 
 void CViewContext::VerifyRect() const
 {
-    ::MessageBoxA(nullptr, "Verify rect should not be called in release builds", nullptr, MB_OK);
+    AfxMessageBox("Verify rect should not be called in release builds", MB_OK);
 }

@@ -273,3 +273,29 @@ TEST_F(PageSetupTest, ANameWithABackslashIsRefused)
     EXPECT_EQ(rows, std::vector<std::string>{"Office - Left binding"});
     RemoveUserFormats();
 }
+
+// Letters in a margin are no 0: while typed nothing is applied, and OK says
+// "Please enter a number." and stays open on the margin until it is mended.
+TEST_F(PageSetupTest, LettersInAMarginAreRefusedWithAMessage)
+{
+    MessageBoxRecorder boxes;
+    bool stayedOpen = false, onTheMargin = false;
+    double leftWhileOpen = -1;
+    PageSetup([&](HWND dialog) {
+        Click(dialog, IDC_PAGE_INCHES);
+        ChooseFormat(dialog, 4);
+        ::SetDlgItemTextA(dialog, IDC_PAGE_MARGIN_LEFT, "abc");
+        leftWhileOpen = app->m_pageSettings.m_dLeft;
+        Press(dialog, IDOK);
+        stayedOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+        onTheMargin = ::GetFocus() == ::GetDlgItem(dialog, IDC_PAGE_MARGIN_LEFT);
+        ::SetDlgItemTextA(dialog, IDC_PAGE_MARGIN_LEFT, "1.25");
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Please enter a number."});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(onTheMargin);
+    EXPECT_NE(leftWhileOpen, 0.0);
+    EXPECT_DOUBLE_EQ(app->m_pageSettings.m_dLeft, 1.25);
+    EXPECT_TRUE(app->m_pageSettings.m_bInches);
+}

@@ -2,18 +2,23 @@
 // sends, what each reply does, the dialog's choices, the download addresses
 // it refuses, one check at a time, and failures without a network.
 #include "LoopbackHttpServer.h"
+#include "ShellFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/UpdateAvailableDlg.h"
 #include "app/WebUpdateClient.h"
 #include "framework/RegistryAccess.h"
 #include "framework/MessageBox.h"
+#include "framework/Exception.h"
 #include "framework/OleDateTime.h"
 #include "framework/WinApp.h"
 #include "res/dialogs-update.h"
@@ -431,4 +436,88 @@ TEST(WebUpdateTempFolder, StartUpEmptiesTheDownloadFolderWithoutFollowingLinks)
     ::DeleteFileA(outside + "\\keep.txt");
     ::RemoveDirectoryA(outside);
     if (!linked) GTEST_SKIP() << "no folder link could be made here; the plain clean-up was checked";
+}
+
+namespace {
+
+// The visible dialog-class windows of this process (message boxes among them).
+std::set<HWND> ShownDialogs() {
+    std::set<HWND> found;
+    ::EnumWindows(
+        [](HWND h, LPARAM into) -> BOOL {
+            char name[16] = {};
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(h, &process);
+            if (process == ::GetCurrentProcessId() && ::IsWindowVisible(h) &&
+                ::GetClassNameA(h, name, sizeof name) > 0 && std::strcmp(name, "#32770") == 0)
+                reinterpret_cast<std::set<HWND>*>(into)->insert(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+class WebUpdateErrorBoxTest : public ShellTest {
+protected:
+    void TearDown() override {
+        WaitForCheck();
+        CWebUpdateClient::Reset();
+        CWebUpdateClient::SetService(nullptr, nullptr);
+    }
+};
+
+}  // namespace
+
+// A failed check's error box as the program shows it, with no test answering
+// it: owned by the main window and keeping it disabled until answered, so a
+// click on the frame cannot put it out of sight; once answered, the next
+// check runs and is answered the same way.
+TEST_F(WebUpdateErrorBoxTest, IsOwnedByTheMainWindowAndTheNextCheckIsAnswered)
+{
+    CRegistryAccess user;
+    user.DeleteKey(kKey);
+    user.SetKey(kKey, TRUE, KEY_ALL_ACCESS);
+    user.WriteBool("CheckWebAutomatic", FALSE);
+    WriteVersion("4.037");
+    std::string gone;
+    {
+        LoopbackHttpServer other;
+        gone = other.Base();
+    }
+    CWebUpdateClient::Reset();
+    CWebUpdateClient::SetService((gone + "//IUpdate/IUpdate.dll?UpdateAvailable?").c_str(), nullptr);
+    CWebUpdateClient client;
+    client.Init(kProduct);
+    AfxSetReportErrorHandler(nullptr);  // the program's own report
+    HWND main = frame->GetSafeHwnd();
+    ASSERT_NE(main, nullptr);
+    for (int check = 0; check < 2; ++check) {
+        SCOPED_TRACE(check == 0 ? "first check" : "next check");
+        const std::set<HWND> before = ShownDialogs();
+        std::atomic<HWND> owner{nullptr};
+        std::atomic<bool> seen{false}, mainEnabled{true};
+        std::thread user([&] {
+            for (int i = 0; i < 500 && !seen; ++i, ::Sleep(20))
+                for (HWND box : ShownDialogs())
+                    if (before.count(box) == 0) {
+                        owner = ::GetWindow(box, GW_OWNER);
+                        mainEnabled = ::IsWindowEnabled(main) != FALSE;
+                        seen = true;
+                        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+                        break;
+                    }
+        });
+        ASSERT_EQ(CWebUpdateClient::StartCheck(TRUE), 1);
+        // This thread is the main window's: it goes on pumping as the program's loop does.
+        for (int i = 0; i < 600 && CWebUpdateClient::IsCheckRunning(); ++i) {
+            PumpPending();
+            ::Sleep(10);
+        }
+        user.join();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(owner.load(), main);
+        EXPECT_FALSE(mainEnabled);
+        EXPECT_FALSE(CWebUpdateClient::IsCheckRunning());
+    }
+    EXPECT_TRUE(::IsWindowEnabled(main));
 }

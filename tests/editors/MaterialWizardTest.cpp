@@ -165,6 +165,8 @@ TEST(MaterialWizardData, TypedFieldDataIsCheckedAndStoredOnOkOnly)
             TypeIntoCell(*grid, 2, 1, "20");
             TypeIntoCell(*grid, 2, 2, "1000");
             Click(dialog, IDOK);  // quantity 1000 is too many
+            TypeIntoCell(*grid, 2, 2, "3x");
+            Click(dialog, IDOK);  // a quantity with letters after it
             TypeIntoCell(*grid, 2, 2, "3");
             TypeIntoCell(*grid, 1, 1, "inf");
             Click(dialog, IDOK);  // not a finite number
@@ -187,11 +189,9 @@ TEST(MaterialWizardData, TypedFieldDataIsCheckedAndStoredOnOkOnly)
     }
     EXPECT_EQ(rowsAtOne, 4);
     EXPECT_EQ(rowsAfterDown, 2);
-    ASSERT_EQ(boxes.messages.size(), 4u);
-    EXPECT_EQ(boxes.messages[0], "Invalid data in row 2");
-    EXPECT_EQ(boxes.messages[1], "Invalid data in row 2");
-    EXPECT_EQ(boxes.messages[2], "Invalid data in row 1");
-    EXPECT_EQ(boxes.messages[3], "Invalid data in row 1");
+    EXPECT_EQ(boxes.messages, (std::vector<std::string>{"Invalid data in row 2", "Invalid data in row 2",
+                                                        "Invalid data in row 2", "Invalid data in row 1",
+                                                        "Invalid data in row 1"}));
     ASSERT_EQ(doc->GetWizardItemCount(), 3);
     EXPECT_EQ(doc->GetWizardItem(0).value, 12.5);
     EXPECT_EQ(doc->GetWizardItem(0).code, 2);

@@ -285,6 +285,35 @@ TEST(DxfRead, BrokenFilesStopWithAReasonAndHandOutNothing)
     }
 }
 
+// A message box quoting a line of the file stays narrower than the screen
+// and shows no control characters: the quote is cut and non-text bytes are
+// shown as '?'.
+TEST(DxfRead, MessagesQuoteAShortPrintablePieceOfTheLine)
+{
+    std::string binary;
+    std::mt19937 random(11);
+    for (int i = 0; i < 4000; ++i)
+        binary += static_cast<char>(random() % 256);
+    const std::string longCode(3000, '7');
+    const std::string cases[] = {
+        longCode + "x\n" + kEof,                                             // a group code
+        Pairs({{0, "LINE"}}) + " 10\n" + std::string(3000, 'y') + "\n" + kEof,  // a coordinate
+        Pairs({{0, "LINE"}}) + " 10\n" + std::string(3000, '9') + "\n" + kEof,  // one beyond the range
+        Pairs({{0, "LWPOLYLINE"}}) + " 90\n" + std::string(3000, '9') + "\n" + kEof,  // a count
+        "\x01\x02\tgarbage\x7f\xff\x80\n" + kEof,
+        binary,
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const std::string error = ReadSegments(text).error;
+        ASSERT_FALSE(error.empty());
+        EXPECT_LE(error.size(), 140u) << error;
+        EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << error;
+    }
+    EXPECT_NE(ReadSegments(cases[0]).error.find("\"" + longCode.substr(0, 40) + "...\""), std::string::npos);
+    EXPECT_NE(ReadSegments(cases[4]).error.find("\"???garbage???\""), std::string::npos);
+}
+
 TEST(DxfRead, DamagedCopiesOfAFileEndCleanly)
 {
     // Lines dropped, repeated or replaced at random: every copy is read to an

@@ -1,0 +1,214 @@
+// The console under what a user may type: every value it takes lets its
+// loops end, and no analysis takes more steps than the console announced.
+#include "DiscCase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+DiscCaseBuilder FiveBalls(double startTime = 0)
+{
+    DiscCaseBuilder c;
+    c.startTime = startTime;
+    c.gravity = 9.81;
+    c.dntol = 0.05;
+    c.wallProps = {1e5, 6e4, 0.001, 0.001, 0, 0.5, 0};
+    c.ballBall = c.wallProps;
+    for (int i = 0; i < 5; ++i)
+        c.Ball(1.5 * i, 1 + 0.1 * i, 0.5, 2);
+    c.Wall(-5, 0, 20, 0);
+    return c;
+}
+
+// Ends a run that has gone on longer than a test waits: a loop that never
+// ends is cut, and shows as steps past the count announced.
+class Watchdog : public IDiscDocument {
+public:
+    explicit Watchdog(double seconds)
+        : m_until(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)))
+    {
+    }
+    bool IsDiscRunActive() override
+    {
+        cut = Clock::now() > m_until;
+        return !cut;
+    }
+    void AddDiscFrame(const DiscFrame&) override {}
+    void RecordDiscStep(int, double, double, double, double, double, double, double, double, double, double) override {}
+    void DiscFramesComplete() override {}
+    void ClearSettledDiscs() override {}
+    void AddSettledDisc(const double*) override {}
+    void RecordEndPoint(int, double, double) override {}
+    bool cut = false;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point m_until;
+};
+
+struct Session {
+    std::string out;
+    long long steps = 0;
+    long long announced = -1;   // the last count announced before the analysis
+    bool started = false, completed = false, cut = false;
+};
+
+Session RunScript(const DiscFolder& folder, const std::string& script, double seconds = 2)
+{
+    std::istringstream in(script);
+    std::ostringstream out;
+    Watchdog watchdog(seconds);
+    CDisc d;
+    d.m_context.folder = folder.Path();
+    d.m_context.in = &in;
+    d.m_context.out = &out;
+    d.m_context.document = &watchdog;
+    d.Run();
+    Session s;
+    s.out = out.str();
+    s.steps = d.StepsTaken();
+    s.cut = watchdog.cut;
+    const size_t started = s.out.find("\nSIMULATION STARTED");
+    s.started = started != std::string::npos;
+    s.completed = s.out.find("\nSIMULATION COMPLETED") != std::string::npos;
+    const char* const kCount = "TOTAL NUMBER OF TIME-STEPS =";
+    const size_t at = s.out.rfind(kCount, started);
+    if (at != std::string::npos)
+        s.announced = std::stoll(s.out.substr(at + std::strlen(kCount)));
+    return s;
+}
+
+// What holds for every session: an analysis ends (by itself, or by the
+// watchdog for one announced as long), never past the steps announced, and
+// exactly at them when it completes.
+void ExpectSound(const Session& s, const std::string& script)
+{
+    if (!s.started)
+        return;
+    ASSERT_GE(s.announced, 0) << "an analysis without a count announced\n" << script;
+    EXPECT_LE(s.steps, s.announced) << script;
+    if (s.completed) {
+        EXPECT_EQ(s.steps, s.announced) << script;
+    }
+    if (s.cut) {
+        EXPECT_GT(s.announced, 100000) << "a short run did not end by itself\n" << script;
+    }
+}
+
+void ExpectInOrder(const std::string& out, const std::vector<std::string>& texts)
+{
+    size_t at = 0;
+    for (const std::string& t : texts) {
+        const size_t found = out.find(t, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << t << "\n" << out;
+        at = found + t.size();
+    }
+}
+
+}  // namespace
+
+TEST(DiscConsoleScripts, ValuesOutsideWhatTheLoopsCanFinishAreAskedAgain)
+{
+    DiscFolder folder;
+    FiveBalls().Write(folder.Path());
+    FiveBalls(1e13).Write(folder.Path(), "late");
+    const std::string load = "a\na\ncase\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> texts;   // printed in this order
+        long long steps;                  // -1: no analysis
+    };
+    const Case cases[] = {
+        {"every 2,147,483,647th disc in the points file", load + "d\nc\n1\n3\n2147483647\n2\nplot.txt\n\n"
+                                                                  "c\nc\n0.001\nd\n0.002\n\nf\n",
+         {"Every how many discs", "\nERROR, INVALID DATA, NUMBER OF BALLS=5", "Every how many discs",
+          "enter plot file name", "TOTAL NUMBER OF TIME-STEPS =2", "\nSIMULATION COMPLETED"},
+         2},
+        // Without gravity the balls rest apart, so that any step holds them.
+        {"a start time too large for the step", load + "b\ne\n0\nb\n1e13\n\nc\nc\n0.0001\n10\nd\n1e13\nd\n10000000000100\n\nf\n",
+         {"\nenter new start time", "\nEnter Timestep", "cannot advance a simulation time of 1e+13", "RE-ENTER DATA",
+          "\nEnter Time of Simulation End", "TOTAL NUMBER OF TIME-STEPS =0", "TOTAL NUMBER OF TIME-STEPS =10",
+          "\nSIMULATION COMPLETED"},
+         10},
+        {"a start time far below zero after the step and the end",
+         load + "c\nc\n0.0001\nd\n1\n\nb\nb\n-1e300\n0.5\n\nf\n",
+         {"TOTAL NUMBER OF TIME-STEPS =10000", "\nenter new start time", "cannot advance a simulation time of 1e+300",
+          "RE-ENTER DATA", "\nenter new start time", "TOTAL NUMBER OF TIME-STEPS =5000", "\nSIMULATION COMPLETED"},
+         5000},
+        {"more steps than an int counts", load + "c\nc\n1e-9\nd\n10\n1e-6\n\nf\n",
+         {"that makes 10000000000 time-steps, more than 2147483647", "RE-ENTER DATA",
+          "TOTAL NUMBER OF TIME-STEPS =1000", "\nSIMULATION COMPLETED"},
+         1000},
+        {"a case read later starts where the step cannot advance",
+         load + "c\nc\n0.0001\nd\n1\n\na\na\nlate\nf\nq\n",
+         {"TOTAL NUMBER OF TIME-STEPS =10000", "\nfinished reading late", "cannot advance",
+          "\nERROR, MUST SET TIMESTEP AND END TIME FIRST"},
+         -1},
+        // Tenths added up fall short of 1 after ten of them.
+        {"steps that do not add up to the end exactly", load + "b\ne\n0\n\nc\nc\n0.1\nd\n1\n\nf\n",
+         {"TOTAL NUMBER OF TIME-STEPS =10", "\nSIMULATION COMPLETED"},
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Session s = RunScript(folder, c.script);
+        ExpectInOrder(s.out, c.texts);
+        ExpectSound(s, c.script);
+        EXPECT_FALSE(s.cut);
+        if (c.steps < 0) {
+            EXPECT_FALSE(s.started);
+        } else {
+            EXPECT_TRUE(s.completed);
+            EXPECT_EQ(s.steps, c.steps);
+        }
+    }
+    // The points file holds every second disc: 1, 3 and 5, in three frames.
+    const std::string plot = folder.Read("plot.txt");
+    EXPECT_EQ(std::count(plot.begin(), plot.end(), '\n'), 1 + 3 * 3);
+}
+
+// Menu paths with answers drawn from edge values, in random order.
+TEST(DiscConsoleScripts, RandomSessionsNeitherCrashNorRunPastTheirCount)
+{
+    DiscFolder folder;
+    FiveBalls().Write(folder.Path());
+    const char* const reals[] = {"0",     "-1",    "1",      "0.5",    "1e-4",  "0.001",  "0.01",
+                                 "0.1",   "2",     "10",     "1e13",   "-1e300", "1e300", "1e-300",
+                                 "1e308", "-1e308", "4.9e-324", "1e-9", "3",     "nan",   "x"};
+    const char* const whole[] = {"0", "1", "2", "3", "-1", "5", "1000", "2147483647", "-2147483647", "2147483648",
+                                 "x"};
+    const char* const steps[] = {"1e-4", "0.001", "0.01", "0.1", "1", "10", "1e-9", "1e-300", "0", "-1", "x"};
+    const char* const ends[] = {"0.001", "0.01", "0.1", "1", "10", "1e13", "1e300", "-1", "0", "x"};
+    const char* const paths[] = {
+        "b\nb\n{R}\n\n", "b\nc\n{R}\n\n", "b\nd\n{R} {R}\n\n", "b\ne\n{R}\n\n", "b\ng\n{I}\n{R} {R} {R}\n\n",
+        "b\nh\n{I}\n{R} {R} {R}\n\n", "b\ni\ny\n{R}\ny\n{R}\n\n", "b\nf\na\ny\n{R}\n{R}\n\n\n",
+        "b\nf\nb\ny\nb\n{R}\n\n\n\n", "b\nf\ne\n{R} {R}\n\n\n", "c\nc\n{R}\n\n", "c\nd\n{R}\n\n", "c\na\nb\n\n",
+        "e\n{I}\n", "d\nc\n{I}\n{I}\n{I}\nplot.txt\n\n", "d\nb\n{I}\nx\n\n", "d\na\nforce.txt\n{I}\n{I}\n{I}\n\n",
+        "d\nd\n{I}\n{I}\n{I}\ninfo.txt\n{I}\n\n", "d\ne\n{I} {I}\nhist.txt\nn\n\n",
+        "d\nf\nloc.txt\n{I}\n{I} {I}\n{I}\n\n", "d\nh\n{I}\n{R} {R} {R}\nstress.txt\n{I}\n\n", "a\na\ncase\n",
+        "zz\n", "\n"};
+    std::mt19937 random(20261212);
+    auto pick = [&random](const auto& list) { return std::string(list[random() % std::size(list)]); };
+    for (int round = 0; round < 100; ++round) {
+        std::string script = "a\na\ncase\n";
+        for (int k = 1 + static_cast<int>(random() % 8); k > 0; --k) {
+            std::string path = pick(paths);
+            for (size_t at; (at = path.find('{')) != std::string::npos;)
+                path.replace(at, 3, path[at + 1] == 'R' ? pick(reals) : pick(whole));
+            script += path + "\n\n\n";   // back to the main menu, where a path left a menu open
+        }
+        // A step and an end from the pool; a refused one is answered with a
+        // plain value (read as a menu letter, and ignored, after one taken).
+        script += "c\nc\n" + pick(steps) + "\n0.001\nd\n" + pick(ends) + "\n0.01\n\n\n\nf\n";
+        SCOPED_TRACE("round " + std::to_string(round));
+        ExpectSound(RunScript(folder, script, 0.5), script);
+    }
+}
