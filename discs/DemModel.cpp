@@ -308,12 +308,16 @@ CDemPlan CDemModel::Plan()
 
 double CDemModel::TotalEnergy() const
 {
+    // The movers were gathered when the run began: no virtual call per
+    // element and sub-step. A sphere's depth is never stepped, so its speed
+    // in depth adds the same to every sum and is left out.
     const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0;
     double total = 0.0;
-    for (const auto& e : m_elements) {
-        if (!e->IsMoving() || !(e->m_mass > 0.0) || e->m_mass == kDemUnset)
-            continue;
-        total += MotionEnergy(*e) + e->m_mass * g * (e->GetY() - m_low);
+    for (const CDemDisk* d : m_movers) {
+        const double w = d->rotation.velocity, inertia = d->GetInertia();
+        const double spin = inertia > 0.0 && inertia != kDemUnset && w != kDemUnset ? inertia * w * w : 0.0;
+        total += 0.5 * (d->m_mass * (d->x.velocity * d->x.velocity + d->y.velocity * d->y.velocity) + spin)
+                 + d->m_mass * g * (d->y.Position() - m_low);
     }
     return total;
 }
@@ -407,6 +411,10 @@ bool CDemModel::Run()
             m_wallOf[i] = wallCount++;
     }
     m_wallCount = static_cast<size_t>(wallCount);
+    m_movers.clear();
+    for (const auto& e : m_elements)
+        if (e->IsMoving() && e->m_mass > 0.0 && e->m_mass != kDemUnset)
+            m_movers.push_back(static_cast<const CDemDisk*>(e.get()));
     m_touchSide.assign(static_cast<size_t>(moverCount) * m_wallCount, 0);
     // The energy at the start counts what the springs of elements set down
     // overlapping hold, which they give back as motion.

@@ -174,6 +174,7 @@ private:
     double m_energyLimit = 0.0;
     std::vector<int> m_moverOf, m_wallOf;   // per element: its number among the movers / the walls, or -1
     std::vector<signed char> m_touchSide;
+    std::vector<const CDemDisk*> m_movers;   // the moving elements with a mass
     size_t m_wallCount = 0;
     std::chrono::steady_clock::time_point m_lastCall;
 };

@@ -90,8 +90,10 @@ std::string Unstable(CDemModel& model, const CDemPlan& plan, const std::vector<c
                        + " sub-steps to every 0.01 s step, more than " + GroupedCount(CDemModel::kMaxSubsteps)
                        + ": every contact spring is made stiff enough for the energy (motion and fall) of "
                        + ElementName(model, seeders, plan.energetic, u, true);
-    if (plan.smallest != plan.energetic)
+    if (plan.smallest != plan.energetic && plan.smallest != plan.quickest)
         text += " to press in the smallest element, " + ElementName(model, seeders, plan.smallest, u, true) + ",";
+    else if (plan.smallest == plan.quickest)
+        text += " to press the first one in";
     text += " by no more than a tenth of its radius.\n\nGive ";
     std::vector<int> small;
     for (int i : {plan.quickest, plan.smallest})
@@ -100,7 +102,9 @@ std::string Unstable(CDemModel& model, const CDemPlan& plan, const std::vector<c
     std::string names;
     for (size_t k = 0; k < small.size(); ++k)
         names += (k == 0 ? "" : " and ") + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(small[k])]);
-    text += (small.size() > 1 ? "the seeders " : "the seeder ") + names + " more mass or a larger radius";
+    // A seeder's radius follows its mass (no dialog sets it), so mass is
+    // what the user can change.
+    text += (small.size() > 1 ? "the seeders " : "the seeder ") + names + " more mass";
     if (plan.energetic >= 0 && std::find(small.begin(), small.end(), plan.energetic) == small.end()) {
         text += ", or the seeder " + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(plan.energetic)])
                 + " less mass, speed or height";
@@ -119,15 +123,15 @@ std::string Cost(CDemModel& model, const CDemPlan& plan, const std::vector<const
            + GroupedCount(plan.TotalSubsteps()) + " in all).\nThe sub-steps follow the contact of "
            + ElementName(model, seeders, plan.quickest, u, true) + " with "
            + ElementName(model, seeders, plan.against, u, false)
-           + "; more mass or a larger radius for the lighter and smaller seeders makes the run shorter.";
+           + "; more mass for the lighter and smaller seeders makes the run shorter.";
 }
 
 // Why a run was stopped, and that its results were not kept.
 std::string Stopped(CDemModel& model, const std::vector<const CTalusimRaker*>& seeders)
 {
     const std::string at = "The DEM simulation was stopped at " + Number(model.GetFaultTime()) + " s: ";
-    const std::string after = "\nIts results were not kept. Give the lighter and smaller seeders more mass or a "
-                              "larger radius, or the heavier ones less mass, speed or height.";
+    const std::string after = "\nIts results were not kept. Give the lighter and smaller seeders more mass, or "
+                              "the heavier ones less mass, speed or height.";
     if (model.GetFault() == CDemModel::kThroughWall) {
         return at + ElementName(model, seeders, model.GetFaultElement(), Units{"", ""}, false)
                + " went through a data collector it touched." + after;

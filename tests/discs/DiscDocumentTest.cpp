@@ -243,7 +243,7 @@ TEST_F(DiscDocumentTest, NewDemSimulationRefusesARunItCannotFollowStably)
     EXPECT_NE(said.find("\"Pebble\" (0.001 kg, radius 0.001 m)"), std::string::npos) << said;
     EXPECT_NE(said.find("\"Boulder\""), std::string::npos) << said;
     EXPECT_NE(said.find("more than 1,000,000"), std::string::npos) << said;
-    EXPECT_NE(said.find("more mass or a larger radius"), std::string::npos) << said;
+    EXPECT_NE(said.find("Give the seeder \"Pebble\" more mass, or the seeder \"Boulder\" less mass"), std::string::npos) << said;
     EXPECT_EQ(::FindWindowA(nullptr, "Calculating paths..."), nullptr);
     EXPECT_EQ(Results(), before);
     EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), frames);
