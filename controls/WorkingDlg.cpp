@@ -95,7 +95,7 @@ void CProgressBarsWnd::Reset()
     ::ReleaseDC(m_hWnd, dc);
 }
 
-void CProgressBarsWnd::SetPos(int pos, int range, int current, int total)
+void CProgressBarsWnd::SetPos(int pos, int range, long long current, long long total)
 {
     m_nCurrent = current;
     m_nTotal = total;
@@ -124,13 +124,34 @@ void CProgressBarsWnd::SetPos(int pos, int range, int current, int total)
 void CProgressBarsWnd::FormatLabel(bool percentWhenNoCounts)
 {
     if (percentWhenNoCounts && m_nCurrent == 0 && m_nTotal == 0)
+    {
         std::snprintf(m_szText, sizeof(m_szText), "%d%%", m_nPercent);
-    else if (m_bDivisionLabel)
-        std::snprintf(m_szText, sizeof(m_szText), "Division %d of %d", m_nCurrent, m_nTotal);
-    else if (m_bRockLabel)
-        std::snprintf(m_szText, sizeof(m_szText), "Rock %d of %d", m_nCurrent, m_nTotal);
-    else
-        std::snprintf(m_szText, sizeof(m_szText), "Time step %d of %d", m_nCurrent, m_nTotal);
+        return;
+    }
+    const char* word = m_bDivisionLabel ? "Division" : (m_bRockLabel ? "Rock" : "Time step");
+    // The forms from the longest to the shortest: the first that fits the
+    // bar is shown.
+    char forms[4][sizeof(m_szText)];
+    std::snprintf(forms[0], sizeof(forms[0]), "%s %lld of %lld", word, m_nCurrent, m_nTotal);
+    std::snprintf(forms[1], sizeof(forms[1]), "%s %lld of %lld", m_bDivisionLabel || m_bRockLabel ? word : "Step",
+                  m_nCurrent, m_nTotal);
+    std::snprintf(forms[2], sizeof(forms[2]), "%lld of %lld", m_nCurrent, m_nTotal);
+    std::snprintf(forms[3], sizeof(forms[3]), "%d%%", m_nPercent);
+    int chosen = 0;
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    {
+        const int room = (m_clientRect.right - m_clientRect.left) - 4;
+        HDC dc = ::GetDC(m_hWnd);
+        for (; chosen < 3; ++chosen)
+        {
+            SIZE size{};
+            ::GetTextExtentPoint32A(dc, forms[chosen], static_cast<int>(std::strlen(forms[chosen])), &size);
+            if (size.cx <= room)
+                break;
+        }
+        ::ReleaseDC(m_hWnd, dc);
+    }
+    std::memcpy(m_szText, forms[chosen], sizeof(m_szText));
 }
 
 void CProgressBarsWnd::Draw(HDC dc, bool withText)
@@ -354,7 +375,7 @@ void CWorkingDlg::RunIdleWork()
     }
 }
 
-int CWorkingDlg::SetBar(CWorkingDlg& dlg, CProgressBarsWnd& bar, int percent, int current, int total)
+int CWorkingDlg::SetBar(CWorkingDlg& dlg, CProgressBarsWnd& bar, int percent, long long current, long long total)
 {
     if (dlg.m_hWnd == nullptr || !::IsWindow(dlg.m_hWnd))
         return 0;
@@ -367,12 +388,12 @@ int CWorkingDlg::SetBar(CWorkingDlg& dlg, CProgressBarsWnd& bar, int percent, in
     return 1;
 }
 
-int CWorkingDlg::SetProgress(int percent, int current, int total)
+int CWorkingDlg::SetProgress(int percent, long long current, long long total)
 {
     return SetBar(*this, m_firstBar, percent, current, total);
 }
 
-int CWorkingDlg::SetSecondaryProgress(int percent, int current, int total)
+int CWorkingDlg::SetSecondaryProgress(int percent, long long current, long long total)
 {
     return SetBar(*this, m_secondBar, percent, current, total);
 }

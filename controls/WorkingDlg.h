@@ -27,15 +27,18 @@ public:
     void Reset();
     // Stores the counts and fills pos/range of the bar (drawn only when the
     // percent rises above the highest drawn so far).
-    void SetPos(int pos, int range, int current, int total);
+    void SetPos(int pos, int range, long long current, long long total);
 
     // Label forms: "Division %d of %d" wins over "Rock %d of %d", else "Time step %d of %d".
+    // A label wider than its bar drops its first word, then its words, down
+    // to the percent ("Step 44738560 of 799519000", "44738560 of 799519000", "5%"),
+    // so what shows is always whole.
     void SetDivisionLabel(BOOL on) { m_bDivisionLabel = on ? 1 : 0; }
     void SetRockLabel(BOOL on) { m_bRockLabel = on ? 1 : 0; }
     BOOL IsDivisionLabel() const { return m_bDivisionLabel != 0; }
 
-    int GetCurrent() const { return m_nCurrent; }
-    int GetTotal() const { return m_nTotal; }
+    long long GetCurrent() const { return m_nCurrent; }
+    long long GetTotal() const { return m_nTotal; }
     int GetPercent() const { return m_nPercent; }
     BOOL IsTextShown() const { return m_bTextShown != 0; }
     // The label last drawn.
@@ -51,8 +54,8 @@ private:
     void Draw(HDC dc, bool withText);
     void ReadTextMetrics();
 
-    int m_nCurrent = 0;
-    int m_nTotal = 0;
+    long long m_nCurrent = 0;
+    long long m_nTotal = 0;
     BYTE m_bRockLabel = 1;
     BYTE m_bDivisionLabel = 0;
     CString m_strClassName;
@@ -106,8 +109,8 @@ public:
     // The application's idle work alone (nothing once the dialog is closed).
     void RunIdleWork();
     // 0 when the dialog window no longer exists.
-    int SetProgress(int percent, int current, int total);
-    int SetSecondaryProgress(int percent, int current, int total);
+    int SetProgress(int percent, long long current, long long total);
+    int SetSecondaryProgress(int percent, long long current, long long total);
     // Enables the windows disabled at creation and destroys the dialog
     // window; 0 when the window no longer exists. The only way, with Cancel,
     // that the dialog goes: nothing else hides or closes it while its run goes on.
@@ -134,7 +137,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static int SetBar(CWorkingDlg& dlg, CProgressBarsWnd& bar, int percent, int current, int total);
+    static int SetBar(CWorkingDlg& dlg, CProgressBarsWnd& bar, int percent, long long current, long long total);
     void DisableTopLevelWindows();
     void EnableTopLevelWindows();
 

@@ -21,7 +21,8 @@ struct DiscFrame {
 class IDiscProgress {
 public:
     virtual ~IDiscProgress() = default;
-    virtual void SetSecondaryProgress(int percent, int step, int totalSteps) = 0;
+    // The steps of a throw can pass the largest int: they are counted in full.
+    virtual void SetSecondaryProgress(int percent, long long step, long long totalSteps) = 0;
     // Dispatches pending window messages so that the window stays alive.
     virtual void PumpMessages() = 0;
 };

@@ -137,6 +137,8 @@ bool CDemModel::ComputeForces(int frame)
                 continue;
             const CDemElement& b = *m_elements[j];
             const double gap = a.GetGap(b);
+            if (m_wallOf[j] >= 0)
+                WatchWall(i, j, gap);
             if (!(gap < 0.0))
                 continue;
             const DemPoint p = a.Contact(f, b, gap);
@@ -145,6 +147,11 @@ bool CDemModel::ComputeForces(int frame)
         }
         if (m_bGravityOn)
             f.fy += a.m_mass * m_dGravity;
+    }
+    // An element through a wall it touched ends the run here.
+    if (m_fault != kNone) {
+        m_faultTime = static_cast<double>(m_nStepCount) * m_dTimeStep;
+        return false;
     }
     return true;
 }
@@ -162,8 +169,10 @@ bool CDemModel::CallProgress()
     const int percent = PercentDone();
     // The next call for the percent done comes when it has grown by one.
     m_nextPercentAt = ((static_cast<long long>(percent) + 1) * m_substepsTotal + 99) / 100;
-    if (!m_progress(percent))
+    if (!m_progress(percent)) {
         m_bCancelled = true;
+        m_fault = kCancelled;
+    }
     return !m_bCancelled;
 }
 
@@ -210,9 +219,13 @@ double MotionEnergy(const CDemElement& e)
 // the heavy one's energy on its own two contacts and keeps its centre on its
 // side of the wall. (Each pair sized for its own masses once let a heavy
 // element press a light one through a wall.) The run then takes steps short
-// enough for the lightest pair.
+// enough for the lightest pair; where that needs more than kMaxSubsteps to a
+// step the plan is not stable, and the run is refused: capped, the sub-step
+// was too long for the spring and the integration blew up.
 void CDemModel::PrepareContacts()
 {
+    CDemPlan plan;
+    plan.steps = GetTotalSteps();
     double low = HUGE_VAL;
     for (const auto& e : m_elements) {
         if (e->GetKind() == CDemElement::WALL) {
@@ -222,22 +235,32 @@ void CDemModel::PrepareContacts()
             low = std::min(low, e->GetY() - e->GetRadius());
         }
     }
+    m_low = std::isfinite(low) ? low : 0.0;
     const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0;
     double energy = 0.0, smallest = HUGE_VAL;
-    for (const auto& e : m_elements) {
-        if (!e->IsMoving())
+    size_t movers = 0;
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        const CDemElement& e = *m_elements[i];
+        if (!e.IsMoving())
             continue;
-        const double r = e->GetRadius();
-        if (r > 0.0 && r != kDemUnset)
-            smallest = std::min(smallest, r);
-        const double m = e->m_mass;
+        ++movers;
+        const double r = e.GetRadius();
+        if (r > 0.0 && r != kDemUnset && r < smallest) {
+            smallest = r;
+            plan.smallest = static_cast<int>(i);
+        }
+        const double m = e.m_mass;
         if (!(m > 0.0) || m == kDemUnset)
             continue;
-        const double height = std::max(e->GetY() - low, r > 0.0 && r != kDemUnset ? r : 0.0);
-        const double own = MotionEnergy(*e) + m * g * height;
-        if (std::isfinite(own))
-            energy = std::max(energy, own);
+        const double height = std::max(e.GetY() - low, r > 0.0 && r != kDemUnset ? r : 0.0);
+        const double own = MotionEnergy(e) + m * g * height;
+        if (std::isfinite(own) && own > energy) {
+            energy = own;
+            plan.energetic = static_cast<int>(i);
+        }
     }
+    plan.energy = energy;
+    plan.pairTests = static_cast<double>(movers) * static_cast<double>(m_elements.size());
     const double give = kGive * smallest;
     const double k = energy > 0.0 && give > 0.0 && std::isfinite(give) ? 2.0 * energy / (give * give) : 0.0;
     for (const auto& e : m_elements) {
@@ -245,22 +268,102 @@ void CDemModel::PrepareContacts()
         e->m_contactStiffness = std::isfinite(k) ? k : 0.0;
     }
     double rate = 0.0;
-    for (const auto& a : m_elements) {
-        if (!a->IsMoving() || !(a->m_mass > 0.0) || a->m_mass == kDemUnset)
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        const CDemElement& a = *m_elements[i];
+        if (!a.IsMoving() || !(a.m_mass > 0.0) || a.m_mass == kDemUnset)
             continue;
-        for (const auto& b : m_elements) {
-            if (a == b || !CDemElement::CanTouch(*a, *b))
+        for (size_t j = 0; j < m_elements.size(); ++j) {
+            const CDemElement& b = *m_elements[j];
+            if (i == j || !CDemElement::CanTouch(a, b))
                 continue;
-            const double r2 = CDemElement::PairStiffness(*a, *b) / CDemElement::EffectiveMass(*a, *b);
-            if (std::isfinite(r2))
-                rate = std::max(rate, std::sqrt(r2));
+            const double r2 = CDemElement::PairStiffness(a, b) / CDemElement::EffectiveMass(a, b);
+            // Of a pair of moving elements, the lighter one is named.
+            if (std::isfinite(r2) && std::sqrt(r2) > rate && (!b.IsMoving() || b.m_mass >= a.m_mass)) {
+                rate = std::sqrt(r2);
+                plan.quickest = static_cast<int>(i);
+                plan.against = static_cast<int>(j);
+            }
         }
     }
-    m_nSubsteps = 1;
     if (rate > 0.0) {
         const double wanted = std::ceil(m_dTimeStep * rate * kStepsPerContact / kPi);
-        m_nSubsteps = wanted > 1e6 ? 1000000 : std::max(1, static_cast<int>(wanted));
+        if (!(wanted <= static_cast<double>(kMaxSubsteps))) {
+            plan.stable = false;
+            plan.substeps = wanted < 1e18 ? static_cast<long long>(wanted) : 1000000000000000000LL;
+        } else {
+            plan.substeps = std::max(1LL, static_cast<long long>(wanted));
+        }
     }
+    if (plan.steps > kMaxSteps)
+        plan.stable = false;
+    m_plan = plan;
+    m_nSubsteps = plan.stable ? static_cast<int>(plan.substeps) : 1;
+}
+
+CDemPlan CDemModel::Plan()
+{
+    PrepareContacts();
+    return m_plan;
+}
+
+double CDemModel::TotalEnergy() const
+{
+    // The movers were gathered when the run began: no virtual call per
+    // element and sub-step. A sphere's depth is never stepped, so its speed
+    // in depth adds the same to every sum and is left out.
+    const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0;
+    double total = 0.0;
+    for (const CDemDisk* d : m_movers) {
+        const double w = d->rotation.velocity, inertia = d->GetInertia();
+        const double spin = inertia > 0.0 && inertia != kDemUnset && w != kDemUnset ? inertia * w * w : 0.0;
+        total += 0.5 * (d->m_mass * (d->x.velocity * d->x.velocity + d->y.velocity * d->y.velocity) + spin)
+                 + d->m_mass * g * (d->y.Position() - m_low);
+    }
+    return total;
+}
+
+void CDemModel::WatchWall(size_t mover, size_t wall, double gap)
+{
+    const int m = m_moverOf[mover], w = m_wallOf[wall];
+    if (m < 0 || w < 0)
+        return;
+    signed char& side = m_touchSide[static_cast<size_t>(m) * m_wallCount + static_cast<size_t>(w)];
+    if (side == 0 && !(gap < 0.0))
+        return;
+    const auto& line = static_cast<const CDemWall&>(*m_elements[wall]);
+    const CDemElement& e = *m_elements[mover];
+    const double wx = line.x2 - line.x1, wy = line.y2 - line.y1;
+    const double px = e.GetX() - line.x1, py = e.GetY() - line.y1;
+    const double cross = wx * py - wy * px;
+    const signed char now = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
+    if (side == 0) {
+        // A centre on the line is pushed to the wall's left-hand side.
+        side = now != 0 ? now : 1;
+        return;
+    }
+    const double len2 = wx * wx + wy * wy;
+    const double t = len2 > 0.0 ? (px * wx + py * wy) / len2 : -1.0;
+    if (t < 0.0 || t > 1.0) {
+        // Round a wall's end the centre may pass to its other side.
+        if (now != 0)
+            side = now;
+    } else if (now == -side && m_fault == kNone) {
+        m_fault = kThroughWall;
+        m_faultElement = static_cast<int>(mover);
+        m_faultWall = static_cast<int>(wall);
+    }
+    if (!(gap < 0.0))
+        side = 0;
+}
+
+bool CDemModel::Guard()
+{
+    if (m_fault == kNone && !(TotalEnergy() <= m_energyLimit))
+        m_fault = kEnergyRose;
+    if (m_fault == kNone)
+        return true;
+    m_faultTime = static_cast<double>(m_nStepCount) * m_dTimeStep;
+    return false;
 }
 
 bool CDemModel::Run()
@@ -273,10 +376,18 @@ bool CDemModel::Run()
     m_substepsTotal = 0;
     m_work = 0;
     m_bCancelled = false;
+    m_fault = kNone;
+    m_faultElement = m_faultWall = -1;
+    m_faultTime = 0.0;
     m_lastCall = std::chrono::steady_clock::now();
     if (!(m_dTimeStep > 0.0) || !std::isfinite(m_dTimeStep) || !std::isfinite(m_dEndTime) || !(m_dEndTime > 0.0))
         return true;
-    const long long steps = GetTotalSteps();
+    PrepareContacts();
+    if (!m_plan.stable) {
+        m_fault = kUnstable;
+        return false;
+    }
+    const long long steps = m_plan.steps;
     size_t movers = 0;
     for (const auto& e : m_elements)
         if (e->IsMoving())
@@ -289,7 +400,42 @@ bool CDemModel::Run()
             m_nStoreEvery = 1;
     }
     m_forces.assign(m_elements.size(), DemForce{});
-    PrepareContacts();
+    // The invariants' bookkeeping, made once: the loop allocates nothing.
+    m_moverOf.assign(m_elements.size(), -1);
+    m_wallOf.assign(m_elements.size(), -1);
+    int moverCount = 0, wallCount = 0;
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        if (m_elements[i]->GetKind() == CDemElement::DISK)
+            m_moverOf[i] = moverCount++;
+        else if (m_elements[i]->GetKind() == CDemElement::WALL)
+            m_wallOf[i] = wallCount++;
+    }
+    m_wallCount = static_cast<size_t>(wallCount);
+    m_movers.clear();
+    for (const auto& e : m_elements)
+        if (e->IsMoving() && e->m_mass > 0.0 && e->m_mass != kDemUnset)
+            m_movers.push_back(static_cast<const CDemDisk*>(e.get()));
+    m_touchSide.assign(static_cast<size_t>(moverCount) * m_wallCount, 0);
+    // The energy at the start counts what the springs of elements set down
+    // overlapping hold, which they give back as motion.
+    double sprung = 0.0, scale = 0.0;
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        const CDemElement& a = *m_elements[i];
+        if (!a.IsMoving())
+            continue;
+        const double r = a.GetRadius() != kDemUnset ? a.GetRadius() : 0.0;
+        scale += (a.m_mass != kDemUnset ? a.m_mass : 0.0) * (std::fabs(m_dGravity) + 1.0) * (r + 1.0);
+        for (size_t j = 0; j < m_elements.size(); ++j) {
+            const CDemElement& b = *m_elements[j];
+            if (i == j || !CDemElement::CanTouch(a, b) || (b.IsMoving() && j < i))
+                continue;
+            const double gap = a.GetGap(b);
+            if (gap < 0.0)
+                sprung += 0.5 * CDemElement::PairStiffness(a, b) * gap * gap;
+        }
+    }
+    m_startEnergy = TotalEnergy() + (std::isfinite(sprung) ? sprung : HUGE_VAL);
+    m_energyLimit = m_startEnergy + kEnergyTolerance * std::fabs(m_startEnergy) + 1e-12 * scale;
     const double h = m_dTimeStep / m_nSubsteps;
     // A step may take up to a million sub-steps: progress and Cancel follow
     // the sub-steps and the clock, not the steps.
@@ -316,6 +462,8 @@ bool CDemModel::Run()
                 ++m_nStepCount;
                 m_dTime = static_cast<double>(m_nStepCount) * m_dTimeStep;
             }
+            if (!Guard())
+                return false;
             if (m_progress && m_substepsDone >= m_nextPercentAt && !CallProgress())
                 return false;
             if (!GoOn(moves))
@@ -324,7 +472,7 @@ bool CDemModel::Run()
     }
     // The state at the end time is the last frame, whatever the stride, so
     // the player can show where the elements came to be.
-    if (!ComputeForces(m_nFrameCount))
+    if (!ComputeForces(m_nFrameCount) || !Guard())
         return false;
     Record(m_nFrameCount);
     ++m_nFrameCount;

@@ -14,12 +14,37 @@
 
 class CDiscEnt;
 
+// What a run will take, known before it starts: its steps, the sub-steps
+// each step needs so that the stiffest contact is followed stably, and the
+// elements that set them (indices into the model's elements; -1 when none).
+struct CDemPlan {
+    long long steps = 0;
+    long long substeps = 1;        // to every step
+    bool stable = true;            // false: more sub-steps than a run may take
+    int energetic = -1;            // the element whose energy sizes the springs
+    double energy = 0.0;           // its energy (motion, spin and fall)
+    int smallest = -1;             // the element of the smallest radius
+    int quickest = -1;             // the element of the pair that oscillates fastest
+    int against = -1;              // what it meets there: an element or a wall
+    double pairTests = 0.0;        // gap tests of one sub-step
+    long long TotalSubsteps() const { return steps * substeps; }
+};
+
 class CDemModel
 {
 public:
     // A run never stores more states than this in all (and one more frame,
     // the end): longer runs store every k-th step.
     static constexpr size_t kMaxStoredStates = 500000;
+    // The most sub-steps a step may take; a run that would need more is
+    // refused, for any fewer would let its stiffest contact blow up.
+    static constexpr long long kMaxSubsteps = 1000000;
+    // The most steps a run may take.
+    static constexpr long long kMaxSteps = 1000000000;
+    // How far the elements' total energy (motion, spin and height above the
+    // model's lowest point) may rise above its start while the run goes on:
+    // the integration's own wobble, far below anything that went wrong.
+    static constexpr double kEnergyTolerance = 0.01;
 
     CDemModel() = default;
     CDemModel(const CDemModel&) = delete;
@@ -46,20 +71,34 @@ public:
     // Called after every sub-step with the elements where it left them, so
     // that a test can hold the run to its invariants at every moment.
     void SetSubstepWatchForTest(std::function<void()> watch) { m_substepWatch = std::move(watch); }
-    // Runs to the end time; false when cancelled.
+    // Sizes the contact springs and the sub-steps for the elements as they
+    // are now, and says what the run will take; Run does it again.
+    CDemPlan Plan();
+    // Runs to the end time; false when cancelled, refused (the plan is not
+    // stable: nothing moves) or stopped because the run broke its
+    // invariants: the elements' total energy rose above its start, or an
+    // element's centre went through a wall it touched. GetFault says which.
     bool Run();
+    enum Fault { kNone, kCancelled, kUnstable, kEnergyRose, kThroughWall };
+    Fault GetFault() const { return m_fault; }
+    // For a fault of the run: the element at fault (the one through the
+    // wall, or the one whose energy rose most) and the wall, and the time.
+    int GetFaultElement() const { return m_faultElement; }
+    int GetFaultWall() const { return m_faultWall; }
+    double GetFaultTime() const { return m_faultTime; }
 
     // Steps done by the last run, and the frames stored (states per element):
     // the state at the start of every k-th step, and the state at the end.
     int GetStepCount() const { return m_nStepCount; }
     // The steps a run takes: the end time in whole steps, counted rather than
-    // summed so that none repeats or is skipped.
+    // summed so that none repeats or is skipped. Past kMaxSteps it says one
+    // more than that, and the run is refused.
     long long GetTotalSteps() const
     {
         if (!(m_dTimeStep > 0.0) || !std::isfinite(m_dTimeStep) || !std::isfinite(m_dEndTime) || !(m_dEndTime > 0.0))
             return 0;
         const double wanted = std::ceil(m_dEndTime / m_dTimeStep - 1e-9);
-        return wanted > 1e9 ? 1000000000LL : static_cast<long long>(wanted);
+        return wanted > static_cast<double>(kMaxSteps) ? kMaxSteps + 1 : static_cast<long long>(wanted);
     }
     int GetFrameCount() const { return m_nFrameCount; }
     // The stride between stored steps of the last run.
@@ -87,6 +126,14 @@ private:
         return m_work < kWorkPerLook || LookAtClock();
     }
     bool LookAtClock();
+    // The elements' total energy: motion, spin, and height above `m_low`.
+    double TotalEnergy() const;
+    // Holds the run to its invariants after a sub-step; false (with the
+    // fault set) when one broke.
+    bool Guard();
+    // For a moving element and a wall: the side of the wall's line its
+    // centre was on when it began touching, kept while they touch.
+    void WatchWall(size_t mover, size_t wall, double gap);
     bool CallProgress();
     int PercentDone() const;
 
@@ -114,5 +161,20 @@ private:
     long long m_nextPercentAt = 0;
     long long m_work = 0;
     bool m_bCancelled = false;
+    Fault m_fault = kNone;
+    int m_faultElement = -1;
+    int m_faultWall = -1;
+    double m_faultTime = 0.0;
+    CDemPlan m_plan;
+    // The invariants: the energy at the start, the height it is measured
+    // from, the tolerance, and per moving element and wall the side touched
+    // (0 while they don't touch).
+    double m_low = 0.0;
+    double m_startEnergy = 0.0;
+    double m_energyLimit = 0.0;
+    std::vector<int> m_moverOf, m_wallOf;   // per element: its number among the movers / the walls, or -1
+    std::vector<signed char> m_touchSide;
+    std::vector<const CDemDisk*> m_movers;   // the moving elements with a mass
+    size_t m_wallCount = 0;
     std::chrono::steady_clock::time_point m_lastCall;
 };

@@ -4,11 +4,12 @@
 #include "discs/DiscServices.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdio>
 #include <cmath>
 #include "discs/DemModel.h"
 #include "discs/DiscCaseWriter.h"
 #include "discs/DiscEnt.h"
+#include "discs/RunCost.h"
 #include "framework/FileDialog.h"
 #include "model/DocumentDependencies.h"
 #include "controls/WorkingDlg.h"
@@ -39,6 +40,103 @@ std::string NoRoom(const CTalusimRaker& seeder, const CTalusimRaker* other)
     }
     return "The elements of the seeders " + CDiscCaseWriter::SeederName(*other) + " and " + name
            + " have no room to start:\nthey can't be placed clear of each other and of the data collectors.";
+}
+
+// A run whose sub-steps are estimated to take longer than this asks first.
+constexpr double kAskAboveSeconds = 20.0;
+// Gap tests of the run a second, measured on the DEM bench (with the rest
+// of a sub-step's work counted in), to say roughly how long a run takes.
+constexpr double kPairTestsPerSecond = 1.5e8;
+
+struct Units {
+    const char* mass;
+    const char* length;
+};
+
+std::string Number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// An element as a message names it: by its seeder, with its mass and radius.
+std::string ElementName(CDemModel& model, const std::vector<const CTalusimRaker*>& seeders, int i, Units u,
+                        bool withSize)
+{
+    if (i < 0 || static_cast<size_t>(i) >= seeders.size())
+        return "a data collector";
+    std::string name = "the element of the seeder " + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(i)]);
+    if (withSize) {
+        const CDemElement& e = model.GetElement(i);
+        name += " (" + Number(e.m_mass) + " " + u.mass + ", radius " + Number(e.GetRadius()) + " " + u.length + ")";
+    }
+    return name;
+}
+
+// Why a run can't be made stable, naming the elements that make it so and
+// what to change.
+std::string Unstable(CDemModel& model, const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders,
+                     Units u)
+{
+    if (plan.steps > CDemModel::kMaxSteps) {
+        return "The DEM simulation was not started: it would take more than "
+               + GroupedCount(CDemModel::kMaxSteps) + " time steps.\nShorten the time to finish.";
+    }
+    const std::string quick = ElementName(model, seeders, plan.quickest, u, true);
+    const std::string against = ElementName(model, seeders, plan.against, u, false);
+    std::string text = "The DEM simulation was not started: it can't be followed stably.\nThe contact of "
+                       + quick + " with " + against + " would need " + GroupedCount(plan.substeps)
+                       + " sub-steps to every 0.01 s step, more than " + GroupedCount(CDemModel::kMaxSubsteps)
+                       + ": every contact spring is made stiff enough for the energy (motion and fall) of "
+                       + ElementName(model, seeders, plan.energetic, u, true);
+    if (plan.smallest != plan.energetic && plan.smallest != plan.quickest)
+        text += " to press in the smallest element, " + ElementName(model, seeders, plan.smallest, u, true) + ",";
+    else if (plan.smallest == plan.quickest)
+        text += " to press the first one in";
+    text += " by no more than a tenth of its radius.\n\nGive ";
+    std::vector<int> small;
+    for (int i : {plan.quickest, plan.smallest})
+        if (i >= 0 && static_cast<size_t>(i) < seeders.size() && std::find(small.begin(), small.end(), i) == small.end())
+            small.push_back(i);
+    std::string names;
+    for (size_t k = 0; k < small.size(); ++k)
+        names += (k == 0 ? "" : " and ") + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(small[k])]);
+    // A seeder's radius follows its mass (no dialog sets it), so mass is
+    // what the user can change.
+    text += (small.size() > 1 ? "the seeders " : "the seeder ") + names + " more mass";
+    if (plan.energetic >= 0 && std::find(small.begin(), small.end(), plan.energetic) == small.end()) {
+        text += ", or the seeder " + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(plan.energetic)])
+                + " less mass, speed or height";
+    } else {
+        text += ", or less speed or height";
+    }
+    return text + ".";
+}
+
+// What a long run will take, for the question before it.
+std::string Cost(CDemModel& model, const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders, Units u)
+{
+    const double seconds = static_cast<double>(plan.TotalSubsteps()) * plan.pairTests / kPairTestsPerSecond;
+    return "This DEM simulation will take " + AboutDuration(seconds) + ": " + GroupedCount(plan.steps)
+           + " time steps of 0.01 s, each in " + GroupedCount(plan.substeps) + " sub-steps ("
+           + GroupedCount(plan.TotalSubsteps()) + " in all).\nThe sub-steps follow the contact of "
+           + ElementName(model, seeders, plan.quickest, u, true) + " with "
+           + ElementName(model, seeders, plan.against, u, false)
+           + "; more mass for the lighter and smaller seeders makes the run shorter.";
+}
+
+// Why a run was stopped, and that its results were not kept.
+std::string Stopped(CDemModel& model, const std::vector<const CTalusimRaker*>& seeders)
+{
+    const std::string at = "The DEM simulation was stopped at " + Number(model.GetFaultTime()) + " s: ";
+    const std::string after = "\nIts results were not kept. Give the lighter and smaller seeders more mass, or "
+                              "the heavier ones less mass, speed or height.";
+    if (model.GetFault() == CDemModel::kThroughWall) {
+        return at + ElementName(model, seeders, model.GetFaultElement(), Units{"", ""}, false)
+               + " went through a data collector it touched." + after;
+    }
+    return at + "the elements' total energy rose above its start." + after;
 }
 
 }  // namespace
@@ -79,7 +177,11 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         s->GetMass(mass, massSd);
         s->GetVelocity(vx, vy, vxSd, vySd);
         s->GetAngularVelocity(w, wSd);
-        const double radius = s->GetRadiusMean();
+        // A seeder that no Throw Discs has given a radius yet (a new one)
+        // takes the radius Throw Discs would give it: a rock of its mass.
+        double radius = s->GetRadiusMean();
+        if (!s->HasRadius() && std::isfinite(mass))
+            radius = CDiscCaseWriter::RadiusOfMass(mass, CDiscUnits::Of(doc->IsMetric()));
         if (!(mass > 0.0) || !(radius > 0.0) || !std::isfinite(mass) || !std::isfinite(radius)) {
             AfxMessageBox(kBadSeeder);
             return;
@@ -101,9 +203,21 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
     for (const auto& wall : walls.barriers)
         model.AddWall(wall.first.x, wall.first.y, wall.second.x, wall.second.y);
 
+    // Before anything changes: a run that can't be followed stably is
+    // refused, and a long one asks first.
+    model.SetTiming(0.01, block.GetEndTime());
+    const Units units = doc->IsMetric() ? Units{"kg", "m"} : Units{"lb", "ft"};
+    const CDemPlan plan = model.Plan();
+    if (!plan.stable) {
+        AfxMessageBox(Unstable(model, plan, placedSeeders, units).c_str());
+        return;
+    }
+    const double seconds = static_cast<double>(plan.TotalSubsteps()) * plan.pairTests / kPairTestsPerSecond;
+    if (seconds > kAskAboveSeconds && !AskToStartLongRun(Cost(model, plan, placedSeeders, units)))
+        return;
+
     auto* results = new CDiscEnt;
     model.m_pResults = results;
-    model.SetTiming(0.01, block.GetEndTime());
 
     int* runFlag = doc->GetDiscRunFlag();
     *runFlag = 1;
@@ -113,7 +227,7 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         CWorkingDlg working(runFlag, "Calculating paths...", "");
         // One set of discs runs through time: the bar counts time steps, not rocks.
         working.GetFirstBar().SetRockLabel(FALSE);
-        const int steps = static_cast<int>(std::min<long long>(model.GetTotalSteps(), INT_MAX));
+        const long long steps = model.GetTotalSteps();
         model.SetProgress([&working, &model, runFlag, steps](int percent) {
             working.SetProgress(percent, model.GetStepCount(), steps);
             working.PumpMessages();
@@ -123,9 +237,12 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         working.Close();
     }
     *runFlag = 0;
-    // A cancelled run leaves the results of the run before it as they were.
+    // A cancelled run leaves the results of the run before it as they were,
+    // and so does one that broke its invariants: it says so.
     if (!finished) {
         delete results;
+        if (model.GetFault() == CDemModel::kEnergyRose || model.GetFault() == CDemModel::kThroughWall)
+            AfxMessageBox(Stopped(model, placedSeeders).c_str());
         if (doc->GetDiscEntity() == nullptr)
             block.SetFrameCount(-1);
         doc->UpdateAllViews(nullptr);

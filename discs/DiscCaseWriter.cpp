@@ -208,6 +208,16 @@ bool CDiscCaseWriter::Check(int throws)
 
 bool CDiscCaseWriter::Write(const std::string& folder, CDiscCase& out)
 {
+    return WriteCase(folder, out, false);
+}
+
+bool CDiscCaseWriter::WriteMeans(const std::string& folder, CDiscCase& out)
+{
+    return WriteCase(folder, out, true);
+}
+
+bool CDiscCaseWriter::WriteCase(const std::string& folder, CDiscCase& out, bool means)
+{
     m_error.clear();
     out = CDiscCase{};
     Model model;
@@ -219,7 +229,7 @@ bool CDiscCaseWriter::Write(const std::string& folder, CDiscCase& out)
     const auto& barriers = model.barriers;
     const CDiscParameters& block = m_doc.GetDiscParameters();
     const auto& settled = m_doc.GetSettledDiscs();
-    const int extra = block.IsIndependent() ? 0 : static_cast<int>(settled.size());
+    const int extra = block.IsIndependent() || means ? 0 : static_cast<int>(settled.size());
     // Barriers stop discs from either side: each is a wall facing each way.
     const int walls = n + 2 * static_cast<int>(barriers.size());
     const int balls = static_cast<int>(seeders.size()) + extra;
@@ -231,14 +241,22 @@ bool CDiscCaseWriter::Write(const std::string& folder, CDiscCase& out)
     const CDiscUnits units = CDiscUnits::Of(m_doc.IsMetric());
     std::vector<double> masses;
     for (CTalusimRaker* s : seeders) {
-        const double m = PositiveMass(*s);
-        if (!(m > 0.0))
+        double m = 0.0, sd = 0.0;
+        if (means)
+            s->GetMass(m, sd);
+        else
+            m = PositiveMass(*s);
+        if (!(m > 0.0) || !std::isfinite(m))
             return Fail("A seeder's mass gives no positive sample: check its mean and standard deviation.");
         masses.push_back(m);
     }
     std::vector<CVector2D> velocities, centres(seeders.size());
-    for (CTalusimRaker* s : seeders)
-        velocities.push_back(s->SampleVelocity());
+    for (CTalusimRaker* s : seeders) {
+        double vx = 0, vy = 0, vxSd = 0, vySd = 0;
+        if (means)
+            s->GetVelocity(vx, vy, vxSd, vySd);
+        velocities.push_back(means ? CVector2D(vx, vy) : s->SampleVelocity());
+    }
     // The discs carried from the throw before stay where they came to be;
     // the new ones start clear of them and of each other.
     std::vector<CPlacedDisc> placed;

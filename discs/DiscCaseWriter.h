@@ -45,6 +45,10 @@ public:
     // user when the document can't make a sound case or a file can't be
     // written; nothing the document holds is changed.
     bool Write(const std::string& folder, CDiscCase& written);
+    // The first throw's case with every seeder's mean mass and mean speed,
+    // drawing no sample (the run's random numbers stay as they are): what
+    // the run's cost is estimated from before it starts.
+    bool WriteMeans(const std::string& folder, CDiscCase& written);
     // Whether a run of `throws` throws can be written at all, decided from
     // the document alone (no sample is drawn, nothing is changed), so that a
     // run that can't be made is refused before any result is thrown away.
@@ -70,6 +74,7 @@ private:
         CDiscWalls walls;   // what a disc must start clear of
     };
     bool GatherModel(Model& model);
+    bool WriteCase(const std::string& folder, CDiscCase& written, bool means);
     bool Fail(const std::string& message);
     bool CheckCounts(int walls, long long balls);
     // Where the disc of radius r of seeder `index` starts, clear of the walls

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <utility>
 #include "dem/Disc.h"
@@ -16,6 +17,7 @@
 #include "discs/DiscEnt.h"
 #include "discs/DiscFrameSampler.h"
 #include "discs/DiscPathPieces.h"
+#include "discs/RunCost.h"
 #include "geometry/Geometry.h"
 #include "model/DiscRunSnapshot.h"
 #include "model/DocumentDependencies.h"
@@ -41,7 +43,7 @@ class WorkingProgress final : public IDiscProgress
 {
 public:
     explicit WorkingProgress(CWorkingDlg& dlg) : m_dlg(dlg) {}
-    void SetSecondaryProgress(int percent, int step, int total) override
+    void SetSecondaryProgress(int percent, long long step, long long total) override
     {
         m_dlg.SetSecondaryProgress(percent, step, total);
     }
@@ -289,6 +291,85 @@ void ReportDiscsNotAtRest(int moving, int left, int discs, double endTime)
         AfxMessageBox(text, MB_OK);
 }
 
+// A run estimated to take longer than this asks before it starts.
+constexpr double kAskAboveSeconds = 20.0;
+// Bodies (discs and walls) the disc program moves through one time step a
+// second, measured on the disc bench: what a run's time is estimated from.
+constexpr double kBodyStepsPerSecond = 2.0e7;
+
+// What a run will take: the steps of one throw, its time step, and the
+// bodies of the first throw (its discs and walls).
+struct ThrowCost {
+    long long stepsPerThrow = 0;
+    double timeStep = 0.0;
+    int bodies = 0;
+};
+
+// The cost of a run, from the first throw's case at the seeders' mean masses
+// and speeds, as the disc program sizes its time step: false when it can't
+// be told (the run itself then says what is wrong).
+bool EstimateCost(CDiscCaseWriter& writer, const std::string& folder, double endTime, ThrowCost& cost)
+{
+    CDiscCase written;
+    if (!writer.WriteMeans(folder, written))
+        return false;
+    NullBuffer nothing;
+    std::ostream quiet(&nothing);
+    std::istringstream noAnswers;
+    CDisc probe;
+    probe.m_context.folder = folder;
+    probe.m_context.interactive = 0;
+    probe.m_context.in = &noAnswers;
+    probe.m_context.out = &quiet;
+    if (!probe.ReadCase(CDiscCaseWriter::kCaseName))
+        return false;
+    const double dt = probe.EstimateTimeStep(false) / probe.m_context.timeStepDivisor;
+    if (!(dt > 0.0) || !std::isfinite(dt) || !(endTime > 0.0))
+        return false;
+    const double steps = std::ceil(endTime / dt);
+    cost.stepsPerThrow = steps < 1e18 ? static_cast<long long>(steps) : 1000000000000000000LL;
+    cost.timeStep = dt;
+    cost.bodies = written.balls + written.walls;
+    return true;
+}
+
+// The question before a run that takes far longer than an ordinary one:
+// its steps and roughly how long they take, and what makes them many.
+std::string CostText(CTalusimDoc& doc, const ThrowCost& cost, int rocks, double endTime)
+{
+    const double total = static_cast<double>(cost.stepsPerThrow) * rocks;
+    const double seconds = total * cost.bodies / kBodyStepsPerSecond;
+    char step[32], finish[32];
+    std::snprintf(step, sizeof step, "%g", cost.timeStep);
+    std::snprintf(finish, sizeof finish, "%g", endTime);
+    const long long all = total < 9e18 ? static_cast<long long>(total) : 9000000000000000000LL;
+    std::string text = "Throwing the discs will take " + AboutDuration(seconds) + ": "
+                       + GroupedCount(cost.stepsPerThrow) + " time steps of " + step + " s for each of the "
+                       + std::to_string(rocks) + (rocks == 1 ? " rock" : " rocks") + " (" + finish
+                       + " s to finish), " + GroupedCount(all) + " in all.";
+    // The time step is short for a light disc among contacts made stiff
+    // enough for the most energetic one.
+    const auto seeders = doc.GetPlacedSeeders(ID_ANY_GROUP);
+    const CTalusimRaker* lightest = nullptr;
+    double least = HUGE_VAL, most = 0.0;
+    for (const CTalusimRaker* s : seeders) {
+        double mean = 0.0, sd = 0.0;
+        s->GetMass(mean, sd);
+        most = std::max(most, mean);
+        if (mean < least) {
+            least = mean;
+            lightest = s;
+        }
+    }
+    if (lightest && most > 10.0 * least) {
+        text += "\nThe steps are short because the disc of the seeder " + CDiscCaseWriter::SeederName(*lightest)
+                + " is much lighter than the others: seeders closer in mass take fewer steps.";
+    }
+    if (!doc.GetDiscParameters().IsIndependent())
+        text += "\nDependent discs carry every disc thrown before, so the later rocks take longer still.";
+    return text;
+}
+
 }  // namespace
 
 void SetThrowDiscsCaseFailureForTest(int throwNumber)
@@ -316,6 +397,18 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     const std::string folder = CreateDiscRunFolder();
     if (folder.empty())
         return Refuse("Unable to make a folder for the disc program's files.", error);
+    // A run that takes far longer than an ordinary one says so first, and
+    // the user may go back with the document as it was.
+    ThrowCost cost;
+    if (EstimateCost(writer, folder, block.GetEndTime(), cost)
+        && static_cast<double>(cost.stepsPerThrow) * rocks * cost.bodies / kBodyStepsPerSecond > kAskAboveSeconds
+        && !AskToStartLongRun(CostText(*doc, cost, rocks, block.GetEndTime()))) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        if (error)
+            error->clear();
+        return false;
+    }
 
     CString title;
     title.LoadString(IDS_CALCULATING_PATHS);

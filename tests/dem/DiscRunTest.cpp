@@ -25,7 +25,7 @@ class RecordingProgress : public IDiscProgress {
 public:
     std::vector<int> percents;
     int pumps = 0;
-    void SetSecondaryProgress(int percent, int, int) override { percents.push_back(percent); }
+    void SetSecondaryProgress(int percent, long long, long long) override { percents.push_back(percent); }
     void PumpMessages() override { ++pumps; }
 };
 

@@ -301,14 +301,14 @@ TEST(DemModelTest, NoStepsForNoTimeCancelStopsAndLongRunsStoreBoundedStates)
     }
 }
 
-// A tiny disk high above a wall takes a million sub-steps to each step: the
+// A tiny disk above a wall takes half a million sub-steps to each step: the
 // percent done follows the sub-steps, so the bar moves within a step, and
 // the label's step count is the whole steps done.
 TEST(DemModelTest, ProgressFollowsTheSubsteps)
 {
     CDemModel model;
     model.AddWall(0, 0, 10, 0);
-    model.AddDisk(5, 1e6, 1e-5, 50, 0, 0, 0);
+    model.AddDisk(5, 3, 1e-5, 50, 0, 0, 0);
     model.SetTiming(0.01, 0.02);
     std::vector<std::pair<int, int>> calls;   // percent, steps done
     model.SetProgress([&](int percent) {
@@ -316,7 +316,7 @@ TEST(DemModelTest, ProgressFollowsTheSubsteps)
         return true;
     });
     ASSERT_TRUE(model.Run());
-    ASSERT_EQ(model.GetSubsteps(), 1000000);
+    ASSERT_GT(model.GetSubsteps(), 100000);
     EXPECT_EQ(model.GetStepCount(), 2);
     std::vector<int> seen;
     int last = 0;

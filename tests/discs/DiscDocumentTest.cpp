@@ -16,6 +16,7 @@
 #include "discs/DiscServices.h"
 #include "model/DiscRunServices.h"
 #include "model/ModelClasses.h"
+#include "res/resource.h"
 #include "controls/WorkingDlg.h"
 
 using model_test::Bytes;
@@ -175,6 +176,106 @@ TEST_F(DiscDocumentTest, NewDemSimulationDropsADiskOntoACollector)
     EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), -1);
 }
 
+// A seeder just placed has a mass but no radius (no dialog sets one): New
+// DEM Simulation gives its element the radius Throw Discs would give its
+// disc, a rock sphere of its mean mass, and keeps a radius a run has set.
+TEST_F(DiscDocumentTest, NewDemSimulationRunsOnASeederJustPlaced)
+{
+    auto* fresh = new CTalusimRaker;
+    fresh->AddPoint(3, 4);
+    fresh->SetGroupId(GROUP_POINT_SEEDER);
+    fresh->SetCategoryId(CAT_PLACED);
+    doc->GetDatabase()->AddEntity(fresh, false);
+    ASSERT_FALSE(fresh->HasRadius());
+    double mass, sd;
+    fresh->GetMass(mass, sd);
+    AddPointSeeder(7, 4, 1, 0.3);
+    auto* wall = new CTalusimBarrier;
+    wall->SetPoints(0, 2, 10, 2);
+    wall->SetGroupId(GROUP_COLLECTOR);
+    wall->SetCategoryId(CAT_PLACED);
+    doc->GetDatabase()->AddEntity(wall, false);
+    doc->GetDiscParameters().SetEndTime(1.0);
+    MessageBoxRecorder boxes;
+    doc->OnCmdMsg(ID_DEM_NEW_SIMULATION, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+    ASSERT_NE(Results(), nullptr);
+    ASSERT_EQ(Results()->GetTrackCount(), 3);
+    EXPECT_DOUBLE_EQ(Results()->GetTrack(1)[0].radius, std::cbrt(3 * mass / (4 * 3.14159265358979323846 * 2700)));
+    EXPECT_DOUBLE_EQ(Results()->GetTrack(2)[0].radius, 0.3);
+    EXPECT_TRUE(doc->IsModified());
+}
+
+// A 1 g seeder of 1 mm resting on a level collector under a 10 t seeder of
+// 1 m coming down at 44 m/s: no number of sub-steps a run may take follows
+// the light element's contacts stably. Once the run blew up and was stored
+// as done, the light disc 129,000 km under the collector; now it is refused
+// before it starts, naming both seeders and what to change, and the results
+// before stay.
+TEST_F(DiscDocumentTest, NewDemSimulationRefusesARunItCannotFollowStably)
+{
+    AddPointSeeder(5, 10, 1, 0.5);
+    auto* wall = new CTalusimBarrier;
+    wall->SetPoints(0, 0, 10, 0);
+    wall->SetGroupId(GROUP_COLLECTOR);
+    wall->SetCategoryId(CAT_PLACED);
+    doc->GetDatabase()->AddEntity(wall, false);
+    doc->GetDiscParameters().SetEndTime(0.05);
+    RunDemSimulation(doc.get());
+    CDiscEnt* before = Results();
+    ASSERT_NE(before, nullptr);
+    const int frames = doc->GetDiscParameters().GetFrameCount();
+    for (CTalusimRaker* s : CollectAs<CTalusimRaker>(*doc->GetDatabase(), ID_ANY_CATEGORY, KIND_SEEDER, ID_ANY_GROUP))
+        doc->GetDatabase()->DeleteEntity(s, false);
+    CTalusimRaker* pebble = AddPointSeeder(5, 0.001, 0.001, 0.001);
+    pebble->SetName("Pebble");
+    pebble->SetMass(0.001, 0.0);
+    CTalusimRaker* boulder = AddPointSeeder(5, 1.5, 10000, 1.0);
+    boulder->SetName("Boulder");
+    boulder->SetVelocity(0.0, -44.0, 0.0, 0.0);
+    doc->SetModifiedFlag(FALSE);
+    MessageBoxRecorder boxes;
+    boxes.answer = IDYES;
+    RunDemSimulation(doc.get());
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    const std::string& said = boxes.messages[0];
+    EXPECT_EQ(said.rfind("The DEM simulation was not started", 0), 0u) << said;
+    EXPECT_NE(said.find("\"Pebble\" (0.001 kg, radius 0.001 m)"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"Boulder\""), std::string::npos) << said;
+    EXPECT_NE(said.find("more than 1,000,000"), std::string::npos) << said;
+    EXPECT_NE(said.find("Give the seeder \"Pebble\" more mass, or the seeder \"Boulder\" less mass"), std::string::npos) << said;
+    EXPECT_EQ(::FindWindowA(nullptr, "Calculating paths..."), nullptr);
+    EXPECT_EQ(Results(), before);
+    EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), frames);
+    EXPECT_FALSE(doc->IsModified());
+}
+
+// A run of hundreds of thousands of sub-steps to each of a million steps
+// asks first; No leaves the document as it was, and no Working dialog came.
+TEST_F(DiscDocumentTest, AHugeDemRunAsksFirstAndNoChangesNothing)
+{
+    AddPointSeeder(5, 3, 50, 1e-5);
+    auto* wall = new CTalusimBarrier;
+    wall->SetPoints(0, 0, 10, 0);
+    wall->SetGroupId(GROUP_COLLECTOR);
+    wall->SetCategoryId(CAT_PLACED);
+    doc->GetDatabase()->AddEntity(wall, false);
+    doc->GetDiscParameters().SetEndTime(10000.0);
+    doc->SetModifiedFlag(FALSE);
+    MessageBoxRecorder boxes;
+    boxes.answers = {IDNO};
+    RunDemSimulation(doc.get());
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    const std::string& asked = boxes.messages[0];
+    EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    EXPECT_NE(asked.find("1,000,000 time steps of 0.01 s, each in "), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Start it anyway?"), std::string::npos) << asked;
+    EXPECT_EQ(::FindWindowA(nullptr, "Calculating paths..."), nullptr);
+    EXPECT_EQ(doc->GetDiscEntity(), nullptr);
+    EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), -1);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 namespace {
 int* g_runFlagToCancel = nullptr;
 }  // namespace
@@ -308,12 +409,12 @@ private:
 
 }  // namespace
 
-// The smallest disk the dialogs allow, high above a wall, takes a million
+// A disk of 0.01 mm 3 m above a wall takes hundreds of thousands of
 // sub-steps to every 0.01 s step. Cancel still ends the run within half a
 // second of the press, and the results of the run before stay as they were.
 TEST_F(DiscDocumentTest, CancelEndsARunOfMillionsOfSubstepsAtOnce)
 {
-    AddPointSeeder(5, 1e6, 50, 1e-5);
+    AddPointSeeder(5, 3, 50, 1e-5);
     auto* wall = new CTalusimBarrier;
     wall->SetPoints(0, 0, 10, 0);
     wall->SetGroupId(GROUP_COLLECTOR);
@@ -331,6 +432,9 @@ TEST_F(DiscDocumentTest, CancelEndsARunOfMillionsOfSubstepsAtOnce)
     doc->GetDiscParameters().SetEndTime(10000.0);
     std::chrono::milliseconds answered{};
     {
+        // The run asks first, for it takes hours.
+        MessageBoxRecorder boxes;
+        boxes.answer = IDYES;
         CancelPresser presser(std::chrono::milliseconds(300), std::chrono::seconds(10));
         RunDemSimulation(doc.get());
         ASSERT_TRUE(presser.Pressed()) << "the run ended before Cancel was pressed";

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 #include "controls/WorkingDlg.h"
+#include "engine/Random.h"
 #include "model/InteractionModes.h"
 #include "res/resource.h"
 
@@ -482,7 +483,7 @@ TEST_F(ThrowDiscsTest, ACancelledThrowClearsTheResults)
     ASSERT_EQ(doc->GetEndPointCount(), 6);
 
     // The Cancel button clears the run flag; a timer does it here while the run pumps messages.
-    doc->GetDiscParameters().SetEndTime(100000.0);
+    doc->GetDiscParameters().SetEndTime(2000.0);
     doc->SetModifiedFlag(FALSE);
     boxes.messages.clear();
     g_throwToCancel = doc->GetDiscRunFlag();
@@ -567,7 +568,8 @@ TEST_F(ThrowDiscsTest, ACompletedThrowGivesEverySeederItsDiscRadius)
         });
         EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
         ::KillTimer(nullptr, timer);
-        EXPECT_EQ(g_secondBar.rfind("Time step ", 0), 0u) << g_secondBar;
+        // Millions of steps make the label too wide for its bar in full.
+        EXPECT_TRUE(g_secondBar.rfind("Time step ", 0) == 0 || g_secondBar.rfind("Step ", 0) == 0) << g_secondBar;
         EXPECT_EQ(g_secondBar.find("Rock"), std::string::npos) << g_secondBar;
         EXPECT_TRUE(boxes.messages.empty());
         EXPECT_EQ(radius(light), lightBefore);
@@ -621,4 +623,57 @@ TEST_F(ThrowDiscsTest, OnlyPlacedSeedersAndLinesTakePart)
     doc->SetMode(MODE_IDLE);
     EXPECT_TRUE(doc->GetPlacedLines(ID_ANY_GROUP).empty());
     EXPECT_TRUE(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, KIND_BARRIER, ID_ANY_GROUP).empty());
+}
+
+// Seeders of 100,000 kg and 1 g (both within the seeder dialog's range)
+// make every throw take billions of steps. The run says so before it
+// starts, with the steps and the time; No leaves the document as it was,
+// down to the random sequence the next run draws from.
+TEST_F(ThrowDiscsTest, AHugeThrowAsksFirstAndNoLeavesEverythingAsItWas)
+{
+    Slope({{0, 20}, {10, 2}, {30, 0}}, doc->GetFirstMaterial());
+    CTalusimRaker* first = Seeder(1, 21, 1.0);
+    doc->GetDiscParameters().SetEndTime(0.2);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(ThrowDiscs(doc.get()));
+    for (const std::string& m : boxes.messages)
+        EXPECT_EQ(m.find("Start it anyway?"), std::string::npos) << "an ordinary throw asks nothing";
+    const int paths = doc->GetRockPathCount(), frames = doc->GetDiscParameters().GetFrameCount();
+    const CEntity* results = doc->GetDiscEntity();
+    ASSERT_NE(results, nullptr);
+
+    CTalusimRaker* boulder = Seeder(5, 25, 0.0, 100000.0);
+    CTalusimRaker* pebble = Seeder(20, 3, 0.0, 0.001);
+    boulder->SetRadius(0.0, 0.0);
+    pebble->SetRadius(0.0, 0.0);
+    const double firstRadius = first->GetRadiusMean();
+    doc->m_nRocks = 50;
+    doc->GetDiscParameters().SetEndTime(2.0);
+    doc->SetModifiedFlag(FALSE);
+    SeedRandom(1234);
+    const int expectedDraw = NextRandom();
+    SeedRandom(1234);
+    boxes.messages.clear();
+    boxes.types.clear();
+    boxes.answers = {IDNO};
+    std::string error;
+    EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    const std::string& asked = boxes.messages[0];
+    EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    EXPECT_NE(asked.find("time steps of"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("each of the 50 rocks"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Start it anyway?"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("seeder at (20, 3)"), std::string::npos) << "the light seeder is named: " << asked;
+    EXPECT_EQ(::FindWindowA(nullptr, "Calculating paths..."), nullptr);
+    EXPECT_EQ(NextRandom(), expectedDraw) << "the question drew from the run's random sequence";
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetRockPathCount(), paths);
+    EXPECT_EQ(doc->GetEndPointCount(), paths);
+    EXPECT_EQ(doc->GetDiscEntity(), results);
+    EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), frames);
+    EXPECT_EQ(first->GetRadiusMean(), firstRadius);
+    EXPECT_EQ(boulder->GetRadiusMean(), 0.0);
+    EXPECT_EQ(pebble->GetRadiusMean(), 0.0);
 }

@@ -165,6 +165,51 @@ TEST_F(WorkingDlgTest, LabelForms) {
     EXPECT_EQ(bar.GetCurrent(), 1);
 }
 
+// The second bar of Throw Discs counts time steps past the largest int; its
+// label keeps the counts whole and always fits the bar (it once ran out of
+// both ends: "e step 44738560 of 799519..."), dropping words first.
+TEST_F(WorkingDlgTest, ALabelFitsItsBarWhateverTheCounts) {
+    int run = 1;
+    CWorkingDlg dlg(&run, "Working", nullptr);
+    struct Case {
+        bool rock;
+        long long current, total;
+    };
+    const Case cases[] = {{false, 7, 14},
+                          {false, 44738560, 7995190000LL},
+                          {false, 4473856000000LL, 799519000000000LL},
+                          {true, 1234567, 2345678},
+                          {false, 9000000000000000000LL, 9000000000000000000LL}};
+    for (CProgressBarsWnd* bar : {&dlg.GetFirstBar(), &dlg.GetSecondBar()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.total));
+            bar->SetRockLabel(c.rock ? TRUE : FALSE);
+            bar->Reset();
+            ASSERT_EQ(bar == &dlg.GetFirstBar() ? dlg.SetProgress(50, c.current, c.total)
+                                                : dlg.SetSecondaryProgress(50, c.current, c.total),
+                      1);
+            EXPECT_EQ(bar->GetCurrent(), c.current);
+            EXPECT_EQ(bar->GetTotal(), c.total);
+            const std::string label = bar->GetLabel();
+            RECT client{};
+            ::GetClientRect(bar->m_hWnd, &client);
+            HDC dc = ::GetDC(bar->m_hWnd);
+            SIZE size{};
+            ::GetTextExtentPoint32A(dc, label.c_str(), static_cast<int>(label.size()), &size);
+            ::ReleaseDC(bar->m_hWnd, dc);
+            EXPECT_LE(size.cx, client.right - client.left) << label;
+            // Whatever words go, the counts shown are the true ones.
+            if (label.find('%') == std::string::npos)
+                EXPECT_NE(label.find(std::to_string(c.current) + " of " + std::to_string(c.total)), std::string::npos)
+                    << label;
+        }
+    }
+    dlg.GetFirstBar().SetRockLabel(FALSE);
+    dlg.GetFirstBar().Reset();
+    dlg.SetProgress(50, 7, 14);
+    EXPECT_STREQ(dlg.GetFirstBar().GetLabel(), "Time step 7 of 14");
+}
+
 TEST_F(WorkingDlgTest, ABarLowerThanALineLosesItsLabelOnResize) {
     CWnd parentWnd;
     HWND parent = MakeTopLevelWindow("Bar parent");
