@@ -189,10 +189,21 @@ void CSampleStatistics::FitDistribution(DistributionFit& fit) const
             return KolmogorovSmirnov(sorted, Step::OneOverNMinusOne,
                                      [&](double x) { return CandidateCdfs::Uniform(x, lo, hi); });
         });
-        stat[DistributionFit::Triangular] = Guarded([&] {
-            return KolmogorovSmirnov(sorted, Step::OneOverNMinusOne,
-                                     [&](double x) { return CandidateCdfs::Triangular(x, mean, lo, hi); });
-        });
+        // The triangular with the sample's range and mean has its mode at
+        // 3 mean - min - max. A skewed sample puts that outside the range:
+        // no triangular distribution has that range and that mean, and the
+        // statistic would be for a curve that is no distribution. Moving the
+        // mode into the range instead would fit a triangular whose mean is
+        // not the sample's, while the report and the Statistics window show
+        // the sample's mean and derive the mode from it.
+        const double mode = 3.0 * mean - lo - hi;
+        const double slack = 1e-9 * (hi - lo);
+        stat[DistributionFit::Triangular] = !(mode >= lo - slack && mode <= hi + slack)
+            ? DistributionFit::InvalidStatistic
+            : Guarded([&] {
+                  return KolmogorovSmirnov(sorted, Step::OneOverNMinusOne,
+                                           [&](double x) { return CandidateCdfs::Triangular(x, mean, lo, hi); });
+              });
         double a, b;
         BetaParametersFromMoments(mean, sd, lo, hi, a, b);
         stat[DistributionFit::Beta] = !(a > 0.0 && b > 0.0)

@@ -18,7 +18,8 @@ struct DistributionFit
     static constexpr int StatisticCount = 10;
     // Statistic of a candidate that does not apply to the sample or could not be
     // evaluated (no positive beta parameters, a negative sample for the exponential
-    // and lognormal, a special function that did not converge).
+    // and lognormal, a triangular mode outside the sample's range, a special
+    // function that did not converge).
     static constexpr double InvalidStatistic = -1.0;
 
     double m_dMin;

@@ -160,9 +160,8 @@ int CTalusimEngine::LastSegmentStartingAtOrBefore(double x) const
 
 bool CTalusimEngine::JumpCrosses(const Junction& j, const LineReach& line, double& x, double& y)
 {
-    const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
-    const double from = dx * (j.fromY - line.y1) - dy * (j.fromX - line.x1);
-    const double to = dx * (j.toY - line.y1) - dy * (j.toX - line.x1);
+    const double from = SideOf(line, j.fromX, j.fromY);
+    const double to = SideOf(line, j.toX, j.toY);
     if (!((from < 0.0 && to > 0.0) || (from > 0.0 && to < 0.0)))
         return false;
     return enginegeo::SegmentsMeet(j.fromX, j.fromY, j.toX, j.toY, line.x1, line.y1, line.x2, line.y2, &x, &y);

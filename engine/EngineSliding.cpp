@@ -45,7 +45,7 @@ void CTalusimEngine::ReportPieceCrossings(const CRockState& state, double x0, do
     // jump's is.
     auto report = [&](const LineReach& line, auto&& passage) {
         double x, y;
-        const bool crosses = enginegeo::SegmentsMeet(x0, y0, x1, y1, line.x1, line.y1, line.x2, line.y2, &x, &y);
+        const bool crosses = PieceMeets(x0, y0, x1, y1, line, x, y);
         double jx, jy;
         if (jump.pending && JumpCrosses(jump, line, jx, jy))
         {
@@ -69,6 +69,47 @@ void CTalusimEngine::ReportPieceCrossings(const CRockState& state, double x0, do
             OnBarrierImpact(m_context, x, y, v * dirX, v * dirY, state.mass, k, line.entity, state.omega);
         });
     });
+}
+
+double CTalusimEngine::SideOf(const LineReach& line, double x, double y)
+{
+    return (line.x2 - line.x1) * (y - line.y1) - (line.y2 - line.y1) * (x - line.x1);
+}
+
+bool CTalusimEngine::PieceMeets(double x0, double y0, double x1, double y1, const LineReach& line, double& x,
+                                double& y)
+{
+    // Each piece owns the crossings in (start, end]: one that ends on the
+    // line crosses it there, and the piece starting from that point (a
+    // straight run's next piece, a turn back) does not cross it again. The
+    // sides are exact signs of the same product at the same point, so the
+    // end of one piece and the start of the next always agree, where a
+    // tolerance would let both (or neither) count a crossing at a vertex.
+    const double a = SideOf(line, x0, y0), b = SideOf(line, x1, y1);
+    if (a == 0.0 || !(b == 0.0 || (a < 0.0) != (b < 0.0)))
+        return false;
+    if (!(std::isfinite(a) && std::isfinite(b)))
+        return false;
+    if (b == 0.0)
+    {
+        x = x1;
+        y = y1;
+    }
+    else
+    {
+        const double t = a / (a - b);
+        x = x0 + t * (x1 - x0);
+        y = y0 + t * (y1 - y0);
+    }
+    // Within the line, its ends included to rounding.
+    const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
+    const double length2 = dx * dx + dy * dy;
+    if (!(length2 > 0.0))
+        return false;
+    const double u = ((x - line.x1) * dx + (y - line.y1) * dy) / length2;
+    if (u < -1e-8 || u > 1.0 + 1e-8)
+        return false;
+    return true;
 }
 
 int CTalusimEngine::NearestSegment(double x, double y) const

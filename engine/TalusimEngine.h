@@ -213,6 +213,20 @@ protected:
     void ReportPieceCrossings(const CRockState& state, double x0, double y0, double x1, double y1,
                               double startSpeed, double factor, bool uphill, double dirX, double dirY);
 
+    // A line as the crossing tests see it: for a collector whose foot stands
+    // on the slope, reaching a little past the foot into the ground.
+    struct LineReach
+    {
+        double x1, y1, x2, y2;
+    };
+    static LineReach ReachOf(const CEngineLine& line) { return {line.x1, line.y1, line.x2, line.y2}; }
+    // Which side of the line a point lies on (the sign), zero on it.
+    static double SideOf(const LineReach& line, double x, double y);
+    // Whether a straight piece from (x0, y0) to (x1, y1) crosses the line,
+    // and where: a crossing at the piece's end is its own, one at its start
+    // belongs to the piece before.
+    static bool PieceMeets(double x0, double y0, double x1, double y1, const LineReach& line, double& x,
+                           double& y);
     // Accessors for the records, in slope and array order.
     const std::vector<CEngineVertex>& GetVertices() const { return m_vertices; }
     const std::vector<CEngineLine>& GetBarriers() const { return m_barriers; }
@@ -238,13 +252,6 @@ private:
         m_junction.pending = false;
         return j;
     }
-    // A line as the crossing tests see it: for a collector whose foot stands
-    // on the slope, reaching a little past the foot into the ground.
-    struct LineReach
-    {
-        double x1, y1, x2, y2;
-    };
-    static LineReach ReachOf(const CEngineLine& line) { return {line.x1, line.y1, line.x2, line.y2}; }
     // Whether the jump of a junction crosses the line from one side to the
     // other, and where.
     static bool JumpCrosses(const Junction& j, const LineReach& line, double& x, double& y);

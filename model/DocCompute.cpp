@@ -411,7 +411,11 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
         progress.BeforeRock(k, rocks);
 
         m_pEngine->SetRockStart(start.x, start.y, velocity.x, velocity.y, mass, angularVelocity);
+        m_pEngine->BeginRock();
         const int result = m_pEngine->Run();
+        // What the rock held back past its bounds is filed now: all of it, or
+        // for a rock the move cap stopped only its last pieces.
+        m_pEngine->EndRock(result == ENGINE_TIME_LIMIT && !m_pEngine->WasInterrupted());
         // A rock stopped by Cancel did not time out.
         if (result == ENGINE_TIME_LIMIT && !m_pEngine->WasInterrupted())
             ++timeOuts;

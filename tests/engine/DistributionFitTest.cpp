@@ -263,3 +263,45 @@ TEST(DistributionFit, LeavesTheSummaryUntouched)
     EXPECT_EQ(s.GetMean(), 2.0);
     EXPECT_EQ(s.GetSortedValue(0), 1.0);
 }
+
+// The triangular with the sample's range and mean has its mode at
+// 3 mean - min - max; for a skewed sample that lies outside the range, and no
+// triangular distribution exists to fit: it is left out. Samples whose mode
+// lies inside keep their triangular candidate.
+TEST(DistributionFit, TriangularModeLiesWithinTheSampleOrIsLeftOut)
+{
+    LocalSampler sampler(23);
+    std::vector<double> energies, leftSkewed, triangular, uniform;
+    for (int i = 0; i < 400; ++i) {
+        // Energies above 1,053 with a long tail: the mode would be far below the minimum.
+        energies.push_back(1053.0 + sampler.Exponential(800.0) + (i % 50 == 0 ? 60000.0 : 0.0));
+        leftSkewed.push_back(100.0 - sampler.Exponential(5.0));
+        // Triangular on [0, 10] with its mode at 3, by the inverse CDF.
+        const double u = sampler.Uniform();
+        triangular.push_back(u < 0.3 ? std::sqrt(u * 10.0 * 3.0) : 10.0 - std::sqrt((1.0 - u) * 10.0 * 7.0));
+        uniform.push_back(5.0 + 2.0 * sampler.Uniform());
+    }
+    struct Case { const char* what; const std::vector<double>* values; bool modeInside; };
+    const Case cases[] = {
+        {"energies with a long tail", &energies, false},
+        {"skewed to the left", &leftSkewed, false},
+        {"triangular", &triangular, true},
+        {"uniform", &uniform, true},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double>& v = *c.values;
+        double sum = 0.0;
+        for (double x : v) sum += x;
+        const double lo = *std::min_element(v.begin(), v.end()), hi = *std::max_element(v.begin(), v.end());
+        const double mode = 3.0 * sum / v.size() - lo - hi;
+        ASSERT_EQ(mode >= lo && mode <= hi, c.modeInside) << c.what << ": the sample is not the case meant";
+        const DistributionFit fit = Fit(v);
+        if (c.modeInside) {
+            EXPECT_GE(fit.m_adStatistic[DistributionFit::Triangular], 0.0) << c.what;
+        } else {
+            EXPECT_EQ(fit.m_adStatistic[DistributionFit::Triangular], DistributionFit::InvalidStatistic) << c.what;
+            EXPECT_NE(fit.m_nType, DistributionFit::Triangular) << c.what;
+        }
+        EXPECT_NE(fit.m_nType, DistributionFit::None) << c.what;
+    }
+}

@@ -121,14 +121,14 @@ protected:
         for (size_t i = 0; i < locations.size(); ++i)
         {
             const Line& l = locations[i];
-            if (enginegeo::SegmentsMeet(x0, y0, x1, y1, l.x1, l.y1, l.x2, l.y2, &x, &y))
+            if (RecordingEngine::PieceMeets(x0, y0, x1, y1, {l.x1, l.y1, l.x2, l.y2}, x, y))
                 out.push_back({EngineEvent::Location, static_cast<int>(i), x, y});
         }
         for (size_t k = 0; k < COLLECTORS.size(); ++k)
         {
             const Line& c = COLLECTORS[k];
             if (static_cast<int>(k) != BARRIER_INDEX &&
-                enginegeo::SegmentsMeet(x0, y0, x1, y1, c.x1, c.y1, c.x2, c.y2, &x, &y))
+                RecordingEngine::PieceMeets(x0, y0, x1, y1, {c.x1, c.y1, c.x2, c.y2}, x, y))
                 out.push_back({EngineEvent::Barrier, static_cast<int>(k), x, y});
         }
         return out;

@@ -155,3 +155,95 @@ TEST(EngineStraightRun, AVisibleCrestStillThrowsTheRockIntoTheAir)
         leftTheCrest = leftTheCrest || std::fabs(e.x0 - 100.0) < 1e-3;
     EXPECT_TRUE(leftTheCrest);
 }
+
+// A rock running on through a vertex of a straight run ends one piece exactly
+// where the next starts: a location or a collector through that vertex is
+// crossed once, not by both pieces. The count each line gets from a rock is
+// checked against its path taken end to end (a piece crosses x = X when it
+// leaves X's side or reaches X; one starting on X crossed nothing new), and a
+// rock that turns back over a line is still counted each time.
+TEST(EngineStraightRun, ALineThroughAVertexIsCrossedOncePerCrossing)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<double, double>> slope;
+        double phi;
+        double startX, startVx;   // the rock starts on the slope there, moving along it
+    };
+    const double tilt = 5.0 * std::tan(0.01 * 3.14159265358979323846 / 180.0);
+    const std::vector<Case> cases = {
+        {"level floor", {{0, 30}, {30, 0}, {60, 0}, {80, 0}, {120, 0}}, 20.0, 31.0, 0.0},
+        {"inclined run", {{0, 50}, {20, 20}, {60, 10}, {80, 5}, {120, -5}}, 25.0, 21.0, 0.0},
+        {"inclined run, thrown uphill and back", {{0, 50}, {20, 20}, {60, 10}, {80, 5}, {120, -5}}, 10.0, 70.0,
+         -1.0},
+    };
+    const double Xs[] = {40.0, 60.0, 80.0, 100.0};
+    for (const Case& c : cases)
+    {
+        RecordingEngine engine;
+        engine.SetMetricUnits();
+        engine.SetMinimumVelocity(0.01);
+        engine.SetSlope(std::initializer_list<std::pair<double, double>>{}, 0, 0, 0);
+        engine.ClearSlope();
+        for (const auto& v : c.slope)
+            engine.AddSlopeSegment(v.first, v.second, 0.3, 0.0, 0.8, 0.0, c.phi, 0.0, 0.0);
+        engine.ClearLocations();
+        for (int i = 0; i < 4; ++i)
+            engine.AddLocation(Xs[i], 200.0, Xs[i], -100.0, i);
+        engine.ClearBarriers();
+        auto floorAt = [&](double x) {
+            for (size_t j = 1; j < c.slope.size(); ++j)
+                if (x <= c.slope[j].first)
+                    return c.slope[j - 1].second + (c.slope[j].second - c.slope[j - 1].second) *
+                                                       (x - c.slope[j - 1].first) /
+                                                       (c.slope[j].first - c.slope[j - 1].first);
+            return c.slope.back().second;
+        };
+        // Collectors standing on the vertices at 60 and 80: upright, and
+        // tilted a hundredth of a degree either way.
+        engine.AddBarrier(60.0, floorAt(60.0), 60.0, floorAt(60.0) + 5.0, 1e9, FakeEntity(0), true, 0.5, 0, 0.5, 0,
+                          true);
+        engine.AddBarrier(60.0, floorAt(60.0), 60.0 + tilt, floorAt(60.0) + 5.0, 1e9, FakeEntity(1), true, 0.5, 0,
+                          0.5, 0, true);
+        engine.AddBarrier(80.0 - tilt, floorAt(80.0) + 5.0, 80.0, floorAt(80.0), 1e9, FakeEntity(2), true, 0.5, 0,
+                          0.5, 0, true);
+        int passedAll = 0;
+        for (int k = 0; k < 40; ++k)
+        {
+            const double speed = 2.0 + 0.9 * k;
+            const double dx = c.slope[2].first - c.slope[1].first, dy = c.slope[2].second - c.slope[1].second;
+            const double L = std::hypot(dx, dy);
+            const double dir = c.startVx < 0 ? -1.0 : 1.0;
+            engine.Throw(c.startX, floorAt(c.startX), dir * speed * dx / L, dir * speed * dy / L);
+            // The path's own crossings of x = X, piece by piece.
+            auto pathCrossings = [&](double X) {
+                int n = 0;
+                for (const EngineEvent& e : engine.events)
+                    if ((e.kind == EngineEvent::Sliding || e.kind == EngineEvent::Flight) && e.x0 != X &&
+                        (e.x1 == X || (e.x0 < X) != (e.x1 < X)))
+                        ++n;
+                return n;
+            };
+            for (int i = 0; i < 4; ++i)
+            {
+                int passages = 0;
+                for (const EngineEvent& e : engine.Of(EngineEvent::Location))
+                    passages += e.id == i;
+                EXPECT_EQ(passages, pathCrossings(Xs[i])) << c.what << ", speed " << speed << ", x = " << Xs[i];
+            }
+            for (int b = 0; b < 3; ++b)
+            {
+                int hits = 0;
+                for (const EngineEvent& e : engine.Of(EngineEvent::Barrier))
+                    hits += e.index == b;
+                const double X = b < 2 ? 60.0 : 80.0;
+                EXPECT_EQ(hits, pathCrossings(X)) << c.what << ", speed " << speed << ", collector " << b;
+                EXPECT_LE(hits, c.startVx < 0 ? 2 : 1) << c.what << ", speed " << speed << ", collector " << b;
+            }
+            passedAll += pathCrossings(100.0) > 0;
+        }
+        // The cases reach the vertices: some rocks pass every line.
+        EXPECT_GT(passedAll, 0) << c.what;
+    }
+}

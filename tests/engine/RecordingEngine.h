@@ -54,6 +54,7 @@ public:
     using CTalusimEngine::GetBarriers;
     using CTalusimEngine::GetRegion;
     using CTalusimEngine::GetVertices;
+    using CTalusimEngine::PieceMeets;
     using CTalusimEngine::PrepareModel;
     using CTalusimEngine::ReportFlightCrossings;
     using CTalusimEngine::ReportPieceCrossings;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ComputeTestSupport.h"
 #include "tests/support/IceMaterial.h"
 #include "../framework/WindowTestSupport.h"
@@ -54,9 +56,10 @@ TEST_F(ComputeLongRockTest, CancelEndsTheRockBeingThrownFromInsideIt) {
 
     ASSERT_GT(piecesWhenPressed, 0) << "Cancel was never pressed inside the rock";
     ASSERT_EQ(doc->GetRockPathCount(), 1);
-    // Stopped where Cancel found it, far short of the cap.
-    EXPECT_EQ(Pieces(doc->GetRockPath(0)), piecesWhenPressed);
-    EXPECT_LT(piecesWhenPressed, 2 * CTalusimEngine::MOVES_PER_LOOK);
+    // Stopped where Cancel found it, far short of the cap, with every piece
+    // it travelled (those it held back past the filing bounds included).
+    EXPECT_GE(Pieces(doc->GetRockPath(0)), piecesWhenPressed);
+    EXPECT_LE(Pieces(doc->GetRockPath(0)), 2 * CTalusimEngine::MOVES_PER_LOOK);
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(Dialog(), nullptr);
     ExpectConsistent();
@@ -66,7 +69,7 @@ TEST_F(ComputeLongRockTest, CancelEndsTheRockBeingThrownFromInsideIt) {
     doc->m_nRocks = 1;
     doc->RunSimulation(FALSE);
     ASSERT_EQ(doc->GetRockPathCount(), 2);
-    EXPECT_GT(Pieces(doc->GetRockPath(1)), 100000);
+    EXPECT_LE(Pieces(doc->GetRockPath(1)), CTalusimDocEngine::kFiledPieces + CTalusimDocEngine::kEndPieces);
     ASSERT_EQ(boxes.texts.size(), 1u);
     CString timeOut;
     timeOut.LoadString(IDS_TIME_OUT);
@@ -96,4 +99,58 @@ TEST_F(ComputeLongRockTest, RocksWithoutFrictionInAMillimetreDipComeToRest) {
         EXPECT_LT(end.x, 32.0);
     }
     ExpectConsistent();
+}
+
+// What a rock stopped at the move cap files is bounded, whatever it did: its
+// first pieces and its last few (the path ends at its end point), a few
+// crossings of each location and collector. Rocks on ice in a valley with no
+// minimum speed, and perfectly elastic rocks bouncing in a pit, each run
+// 200,000 moves and used to file every one of them.
+TEST_F(ComputeLongRockTest, ARockStoppedAtTheCapFilesABoundedPath) {
+    struct Case { const char* what; double Rn, Rt, minimumVelocity; };
+    const Case cases[] = {{"ice in a valley", 0.0, 1.0, 0.0}, {"elastic in a valley", 1.0, 1.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDocument();
+        CTalusimSlopeType* m = Ice();
+        m->SetRnMean(c.Rn);
+        m->SetRtMean(c.Rt);
+        SetSlope({{0, 5}, {10, 0}, {20, 5}}, m);
+        CTalusimRaker* seeder = AddPointSeeder(2.0, 4.5, 100.0, 0.0);
+        seeder->SetVelocity(0, 0, 0, 0);
+        seeder->SetAngularVelocity(0, 0);
+        CTalusimBarrier* collector = AddLine(10, 0, 10, 6, true);
+        doc->m_dMinimumVelocity = c.minimumVelocity;
+        doc->m_bConsiderAngularVelocity = false;
+        doc->m_nRocks = 2;
+        doc->m_nLocations = 21;
+        MessageBoxRecorder boxes;
+        doc->RunSimulation(FALSE);
+
+        CString timeOut;
+        timeOut.LoadString(IDS_TIME_OUT);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], static_cast<LPCSTR>(timeOut));
+        ASSERT_EQ(doc->GetRockPathCount(), 2);
+        for (int r = 0; r < 2; ++r) {
+            CTalusimRockPath* path = doc->GetRockPath(r);
+            EXPECT_GE(Pieces(path), CTalusimDocEngine::kEndPieces);
+            EXPECT_LE(Pieces(path), CTalusimDocEngine::kFiledPieces + CTalusimDocEngine::kEndPieces);
+            // The path keeps its end: its last piece ends where the rock was
+            // stopped (a hair's placement off it at most).
+            const CVector2D last = path->GetLastPoint(), end = doc->GetEndPoint(r);
+            EXPECT_LT(std::hypot(last.x - end.x, last.y - end.y), 1e-3);
+            int hits = 0;
+            for (CBarrierHit h = collector->GetFirstHit(); h.IsValid(); h = collector->GetNextHit())
+                hits += h.GetRockPath() == path;
+            EXPECT_GT(hits, 0);
+            EXPECT_LE(hits, CTalusimDocEngine::kFiledCrossingsPerLine);
+        }
+        for (int i = 0; i < doc->m_nLocations; ++i) {
+            EXPECT_LE(doc->GetDistribution(i)->GetCount(DIST_VELOCITY), 2 * CTalusimDocEngine::kFiledCrossingsPerLine)
+                << i;
+        }
+        EXPECT_GT(doc->GetDistribution(10)->GetCount(DIST_VELOCITY), 0);
+        ExpectConsistent();
+    }
 }

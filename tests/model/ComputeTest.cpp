@@ -14,6 +14,7 @@
 #include <sstream>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -25,7 +26,10 @@
 
 namespace {
 
-class ComputeTest : public ComputeDocTest {};
+class ComputeTest : public ComputeDocTest {
+protected:
+    void ExpectSameAsTheEngine(CTalusimRaker& seeder, CTalusimBarrier* collector);
+};
 
 // The rocks of a compute as the engine alone reports them: the same hand-over
 // of the model in the same order and the same seeder samples, from the same seed.
@@ -88,15 +92,13 @@ void ThrowReference(CTalusimDoc& doc, CTalusimRaker& seeder, const std::vector<C
     }
 }
 
-TEST_F(ComputeTest, RocksAreWhatTheEngineReportsForTheSameSeed) {
-    SetTalusSlope();
-    CTalusimRaker* seeder = AddPointSeeder(2.0, 42.0);
-    CTalusimBarrier* collector = AddLine(40, 3, 40, 20, true);
-    doc->m_nRocks = 6;
-    doc->RunSimulation(FALSE);
 
+// The document's rocks are the engine's for the same seed, piece by piece,
+// with every passage and collector hit.
+void CompareWithEngine(CTalusimDoc* doc, CTalusimRaker& seeder, CTalusimBarrier* collector,
+                           const std::function<void()>& expectConsistent) {
     ReferenceRun ref;
-    ThrowReference(*doc, *seeder, {collector}, ref);
+    ThrowReference(*doc, seeder, {collector}, ref);
     ASSERT_EQ(doc->GetRockPathCount(), static_cast<int>(ref.rocks.size()));
     std::vector<int> passages(static_cast<size_t>(doc->m_nLocations), 0);
     int collectorHits = 0;
@@ -137,8 +139,46 @@ TEST_F(ComputeTest, RocksAreWhatTheEngineReportsForTheSameSeed) {
         EXPECT_EQ(doc->GetDistribution(i)->GetCount(DIST_VELOCITY), passages[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(collector->GetHitUpperBound(false) + 1, collectorHits);
     EXPECT_GT(collectorHits, 0);
-    ExpectConsistent();
+    expectConsistent();
+}
+
+TEST_F(ComputeTest, RocksAreWhatTheEngineReportsForTheSameSeed) {
+    SetTalusSlope();
+    CTalusimRaker* seeder = AddPointSeeder(2.0, 42.0);
+    CTalusimBarrier* collector = AddLine(40, 3, 40, 20, true);
+    doc->m_nRocks = 6;
+    doc->RunSimulation(FALSE);
+
+    ExpectSameAsTheEngine(*seeder, collector);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// A rock that ends by itself keeps every piece, passage and hit however many
+// it has: past the bounds up to which the document files them at once, they
+// are held back and filed when the rock ends. Here the talus is a straight
+// run cut into 400 pieces, each a sliding move of its own.
+TEST_F(ComputeTest, RocksThatEndKeepEverythingPastTheFilingBounds) {
+    // An incline of 20 degrees in 400 pieces, a rock let go on it sliding down.
+    for (int k = 0; k <= 400; ++k) doc->GetSlope()->AddVertexWithMaterial(0.15 * k, 30.0 - 0.15 * k * 0.36397, material);
+    material->SetFrictionAngleMean(10.0);
+    material->SetFrictionAngleStdDev(0.0);
+    CTalusimRaker* seeder = AddPointSeeder(1.0, 30.0 - 0.36397 + 0.001, 500.0, 0.0, 0.0, 0.0);
+    seeder->SetVelocity(2.819, -1.026, 0.2, 0.0);
+    seeder->SetAngularVelocity(0, 0);
+    CTalusimBarrier* collector = AddLine(40, 10, 40, 25, true);
+    doc->m_nRocks = 6;
+    doc->m_nLocations = 60;
+    doc->RunSimulation(FALSE);
+
+    int longest = 0;
+    for (int r = 0; r < doc->GetRockPathCount(); ++r)
+        longest = std::max(longest, doc->GetRockPath(r)->GetSegmentUpperBound() + 1);
+    EXPECT_GT(longest, CTalusimDocEngine::kFiledPieces + CTalusimDocEngine::kEndPieces);
+    ExpectSameAsTheEngine(*seeder, collector);
+}
+
+void ComputeTest::ExpectSameAsTheEngine(CTalusimRaker& seeder, CTalusimBarrier* collector) {
+    CompareWithEngine(doc, seeder, collector, [this] { ExpectConsistent(); });
 }
 
 TEST_F(ComputeTest, EnvelopesAndSamplesAtALocationAreThoseOfThePathsCrossingIt) {
@@ -549,9 +589,9 @@ TEST_F(ComputeTest, TimeOutsAreReportedOnceAfterTheRun) {
     doc->RunSimulation(FALSE);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], Loaded(IDS_TIME_OUT));
-    // Each rock's path is kept with what it travelled.
+    // Each rock's path is kept with its first pieces and its last.
     EXPECT_EQ(doc->GetRockPathCount(), 2);
-    EXPECT_GT(doc->GetRockPath(0)->GetSegmentUpperBound(), 1000);
+    EXPECT_GE(doc->GetRockPath(0)->GetSegmentUpperBound() + 1, CTalusimDocEngine::kEndPieces);
     ExpectConsistent();
 }
 
