@@ -36,6 +36,7 @@ void CTalusimEngine::FindStandingFeet()
     m_reach.resize(count);
     m_standsAt1.assign(count, 0);
     m_standsAt2.assign(count, 0);
+    m_reachesUnder.assign(count, 0);
     m_barrierFeet.clear();
     for (size_t k = 0; k < count; ++k)
     {
@@ -68,11 +69,14 @@ void CTalusimEngine::FindStandingFeet()
             if (first < 0 || sine < MIN_STANDING_SINE)
                 continue;
             (end == 1 ? m_standsAt1 : m_standsAt2)[k] = 1;
-            if (b.collector)
-            {
-                const double reach = (ATTACH_DISTANCE + REACH_IN_HAIRS * hair) / sine;
+            const double reach = (ATTACH_DISTANCE + REACH_IN_HAIRS * hair) / sine;
+            auto reachUnder = [&] {
                 (end == 1 ? m_reach[k].x1 : m_reach[k].x2) = fx - ux * reach;
                 (end == 1 ? m_reach[k].y1 : m_reach[k].y2) = fy - uy * reach;
+            };
+            if (b.collector)
+            {
+                reachUnder();
                 continue;
             }
             int vertex = -1;
@@ -87,6 +91,15 @@ void CTalusimEngine::FindStandingFeet()
                 }
             }
             m_barrierFeet.push_back({static_cast<int>(k), fx, fy, first, last, vertex});
+            // A flight a hair under the slope passes under a foot standing
+            // between two vertices: the barrier reaches into the ground as a
+            // collector does. A foot on a vertex holds as it always has (the
+            // rock cannot fly past the vertex under the ground).
+            if (vertex < 0)
+            {
+                reachUnder();
+                m_reachesUnder[k] = 1;
+            }
         }
     }
 }
@@ -238,6 +251,8 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     const double v = std::sqrt(2.0 * D * m_gravity * std::sin(theta));
     state.vx = v * downX;
     state.vy = v * downY;
+    // The lift over the target is paid from that speed.
+    PayForLift(state, ty);
     OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
                      m_gravity, state.mass);
     ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
@@ -257,4 +272,21 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     state.contactKind = ENGINE_KIND_AIR;
     state.contactIndex = ENGINE_KIND_AIR;
     return true;
+}
+
+void CTalusimEngine::KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const
+{
+    for (const StandingFoot& foot : m_barrierFeet)
+    {
+        const LineReach& r = m_reach[foot.barrier];
+        const Junction move{true, fromX, fromY, toX, toY};
+        double x, y;
+        if (!JumpCrosses(move, r, x, y))
+            continue;
+        const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+        const double l2 = dx * dx + dy * dy;
+        const double along = ((toX - fromX) * dx + (toY - fromY) * dy) / l2;
+        toX = fromX + along * dx;
+        toY = fromY + along * dy;
+    }
 }

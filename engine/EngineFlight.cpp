@@ -57,9 +57,13 @@ int CTalusimEngine::FindTarget(const CRockState& state, FlightTarget& target) co
     }
 
     bool found = false;
+    // A rock a hair under the slope meets the part of a barrier that reaches
+    // into the ground under its foot before it crosses back up.
+    const bool underSlope = state.contactKind == ENGINE_KIND_SEGMENT;
     auto consider = [&](int kind, int index, bool second) {
         const CImpactEntry e{kind, index, parabola.GetTime(second), second};
-        if (inContact && !Before(contact, e))
+        if (inContact && !Before(contact, e) &&
+            !(underSlope && kind == ENGINE_KIND_BARRIER && m_reachesUnder[index]))
             return;
         if (!found || Before(e, target.entry))
         {

@@ -148,7 +148,12 @@ void CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
     // Put the rock a hair beyond the surface it hit (before it when it broke
     // through), so that the next flight starts with the crossing back through
     // this surface and the contact search finds it first.
-    const CVector2D p = enginegeo::ProjectOnSegment(x1, y1, x2, y2, state.x, state.y);
+    // A barrier is met on its reach: under a standing foot the rock stays
+    // where it met it, and is not lifted to the foot.
+    const CVector2D p = kind == ENGINE_KIND_SEGMENT
+                            ? enginegeo::ProjectOnSegment(x1, y1, x2, y2, state.x, state.y)
+                            : enginegeo::ProjectOnSegment(m_reach[index].x1, m_reach[index].y1, m_reach[index].x2,
+                                                          m_reach[index].y2, state.x, state.y);
     double ox, oy;
     if (kind == ENGINE_KIND_SEGMENT)
     {
@@ -185,9 +190,36 @@ void CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         ox = -ox;
         oy = -oy;
     }
-    m_junction = {true, state.x, state.y, p.x + ox, p.y + oy};
-    state.x = p.x + ox;
-    state.y = p.y + oy;
+    double toX = p.x + ox, toY = p.y + oy;
+    if (kind == ENGINE_KIND_SEGMENT && !m_barrierFeet.empty())
+    {
+        KeepBesideStandingBarriers(state.x, state.y, toX, toY);
+        ox = toX - p.x;
+        oy = toY - p.y;
+    }
+    const double impactY = state.y;
+    m_junction = {true, state.x, state.y, toX, toY};
+    state.x = toX;
+    state.y = toY;
     state.dx = ox;
     state.dy = oy;
+    PayForLift(state, impactY);
+}
+
+bool CTalusimEngine::PayForLift(CRockState& state, double fromY) const
+{
+    const double lift = state.y - fromY;
+    if (!(lift > 0.0))
+        return true;
+    const double speed2 = state.vx * state.vx + state.vy * state.vy;
+    const double left = speed2 - 2.0 * m_gravity * lift;
+    if (!(left > 0.0))
+    {
+        state.vx = state.vy = 0.0;
+        return left == 0.0;
+    }
+    const double f = std::sqrt(left / speed2);
+    state.vx *= f;
+    state.vy *= f;
+    return true;
 }

@@ -89,10 +89,23 @@ void CTalusimEngine::PlaceStartPoint(CRockState& state) const
         sx = p.x;
         sy = p.y;
     }
+    state.contactKind = ENGINE_KIND_AIR;
+    state.contactIndex = ENGINE_KIND_AIR;
 
-    // Region segment k (1 .. n) is slope segment k-1; the hair offsets are
-    // taken at the ends of its straight run, so that vertices inside a
-    // straight run do not move the start point.
+    // A start in the air needs no offset: the rock starts where it was put,
+    // with the speed it was given.
+    const int t = m_region.SegmentAtPoint(sx, sy);
+    if (t == -1)
+    {
+        state.x = sx;
+        state.y = sy;
+        return;
+    }
+
+    // On the region's outline the rock is put a hair into the air. Region
+    // segment k (1 .. n) is slope segment k-1; the hair offsets are taken at
+    // the ends of its straight run, so that vertices inside a straight run do
+    // not move the start point.
     const int count = m_region.GetVertexCount();
     const int slopeSegments = static_cast<int>(m_runLast.size());
     auto endVertex = [&](int k) { return k >= 1 && k <= slopeSegments ? m_runLast[k - 1] + 1 : k; };
@@ -102,9 +115,7 @@ void CTalusimEngine::PlaceStartPoint(CRockState& state) const
         return k >= 1 && k <= slopeSegments ? m_runFirst[k - 1] : a;
     };
     const int o = m_region.FindNearestSegment(sx, sy);
-    const int t = m_region.SegmentAtPoint(sx, sy);
     CVector2D offset(0.0, 0.0);
-    if (t != -1)
     {
         const int a = t == 0 ? count - 1 : t - 1;
         const CVector2D& va = m_region.GetVertex(a).point;
@@ -119,9 +130,24 @@ void CTalusimEngine::PlaceStartPoint(CRockState& state) const
         else if (o >= 0)
             offset = m_region.GetVertex(endVertex(o)).endNormal;
     }
-    else if (o >= 0)
-        offset = m_region.GetVertex(endVertex(o)).endNormal;
 
-    state.x = sx + offset.x;
-    state.y = sy + offset.y;
+    // The hair's offset neither carries the rock through a barrier standing
+    // beside it nor gives it energy: it is paid from the rock's speed. A
+    // rock set down on the slope without that speed is put a hair under the
+    // slope instead, touching it, as after an impact.
+    double tx = sx + offset.x, ty = sy + offset.y;
+    const double speed2 = state.vx * state.vx + state.vy * state.vy;
+    if (offset.y > 0.0 && speed2 < 2.0 * m_gravity * offset.y && t >= 1 && t <= slopeSegments)
+    {
+        const CVector2D& normal = m_region.GetVertex(t).segmentNormal;
+        tx = sx - normal.x;
+        ty = sy - normal.y;
+        state.contactKind = ENGINE_KIND_SEGMENT;
+        state.contactIndex = t - 1;
+    }
+    if (!m_barrierFeet.empty())
+        KeepBesideStandingBarriers(sx, sy, tx, ty);
+    state.x = tx;
+    state.y = ty;
+    PayForLift(state, sy);
 }

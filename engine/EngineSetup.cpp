@@ -217,17 +217,13 @@ void CTalusimEngine::PrepareLines()
     }
     PrepareStraightRuns();
     FindStandingFeet();
-    // A flight meets a barrier where it stands; it crosses a collector where
-    // a slide would, past a foot standing on the slope included.
+    // A flight meets a barrier, and crosses a collector, where a slide
+    // would: past a foot standing on the slope included.
     m_barrierLines.resize(m_barriers.size());
     for (size_t k = 0; k < m_barriers.size(); ++k)
     {
         const LineReach& r = m_reach[k];
-        const CEngineLine& b = m_barriers[k];
-        if (b.collector)
-            m_barrierLines[k].Set(r.x1, r.y1, r.x2, r.y2);
-        else
-            m_barrierLines[k].Set(b.x1, b.y1, b.x2, b.y2);
+        m_barrierLines[k].Set(r.x1, r.y1, r.x2, r.y2);
     }
     std::vector<char> collectors(m_barriers.size());
     for (size_t k = 0; k < m_barriers.size(); ++k)
@@ -295,11 +291,10 @@ int CTalusimEngine::Run()
         return ENGINE_INVALID_PARAMETER;
     PlaceStartPoint(state);
     m_junction.pending = false;
-    state.contactKind = ENGINE_KIND_AIR;
-    state.contactIndex = ENGINE_KIND_AIR;
 
     // The loop ends when two steps in a row leave the rock at or below the
-    // minimum speed (or past its limits), or at once when the path ends.
+    // minimum speed, or at once when the path ends or the rock is past its
+    // limits.
     m_moves = 0;
     m_pastLimits = false;
     m_interrupted = false;
@@ -310,10 +305,12 @@ int CTalusimEngine::Run()
         if (!SimulateRock(state))
             break;
         ++steps;
-        const bool withinLimits = CountMove();
+        // A rock past its limits (the move cap, the clock, the caller's
+        // Cancel) stops where it is.
+        if (!CountMove())
+            break;
         const double speed = std::sqrt(state.vx * state.vx + state.vy * state.vy);
-        const bool passes = speed > m_minimumVelocity && withinLimits;
-        if (passes)
+        if (speed > m_minimumVelocity)
         {
             previousFailed = false;
             continue;

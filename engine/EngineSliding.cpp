@@ -203,8 +203,11 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
             frictionlessTurns = 0;
 
         const double along = (state.vx * dx + state.vy * dy) / L;
-        const double dLow = std::hypot(state.x - lower.x, state.y - lower.y);
-        const double dUp = std::hypot(state.x - upper.x, state.y - upper.y);
+        // The distances along the rock's own track (parallel to the line, at
+        // its distance from it) to the vertices' feet on it: the drop the
+        // rock's speed is worked from is the drop of the track.
+        const double dLow = std::max(0.0, (lower.x - state.x) * downX + (lower.y - state.y) * downY);
+        const double dUp = std::max(0.0, (state.x - upper.x) * downX + (state.y - upper.y) * downY);
         const bool downhill = tailIsLower ? along >= 0.0 : along <= 0.0;
         const double M = state.vx * state.vx + state.vy * state.vy;
         const CRockState copy = state;
@@ -213,6 +216,11 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
                               : startVertex == s + 1 ? L
                                                      : AlongSegment(s, copy.x, copy.y);
         startVertex = -1;
+        // The rock's own distance from the line, across it: the track it
+        // slides along lies that far from the segment.
+        const double ox = copy.x - head.x, oy = copy.y - head.y;
+        const double across = (ox * dx + oy * dy) / (L * L);
+        const double acrossX = ox - across * dx, acrossY = oy - across * dy;
 
         // A barrier standing on the slope meets the rock sliding past its
         // foot: the piece ends there, a hair above the foot, and the step
@@ -223,11 +231,18 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
             const double dirX = uphill ? -downX : downX, dirY = uphill ? -downY : downY;
             const double v2 = M + 2.0 * g * K * std::fabs(FootAlong(foot, s) - along0);
             const double v = v2 > 0.0 ? std::sqrt(v2) : 0.0;
+            // A hair above the foot, on the rock's own side of the barrier,
+            // paid from the speed the rock reaches the foot with.
             const CVector2D& lift = m_region.GetVertex(s + 1).segmentNormal;
-            state.x = foot.x + 2.0 * lift.x;
-            state.y = foot.y + 2.0 * lift.y;
+            const double trackX = head.x + FootAlong(foot, s) * dx / L + acrossX;
+            const double trackY = head.y + FootAlong(foot, s) * dy / L + acrossY;
+            double toX = foot.x + 2.0 * lift.x, toY = foot.y + 2.0 * lift.y;
+            KeepBesideStandingBarriers(trackX, trackY, toX, toY);
+            state.x = toX;
+            state.y = toY;
             state.vx = v * dirX;
             state.vy = v * dirY;
+            PayForLift(state, trackY);
             OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx,
                              state.vy, g, state.mass);
             ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M), K, uphill, dirX, dirY);
@@ -319,27 +334,48 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
                 return meetFoot(met, endsHere ? CORNER_BARRIER_END : CORNER_BARRIER_BOUNCE, !downhill);
             }
         }
-        const bool runsOn = !stopped && corner == CORNER_PASS && m_straightAt[vertex] &&
-                            (state.vx != 0.0 || state.vy != 0.0);
+        bool runsOn = !stopped && corner == CORNER_PASS && m_straightAt[vertex] &&
+                      (state.vx != 0.0 || state.vy != 0.0);
+        // A hair into the air at the vertex reached; a stop takes the offset
+        // of the downhill end of its straight run.
+        const auto& region = m_region.GetVertex(s + 1);
+        CVector2D offset = reachedTail ? region.endNormal : region.startNormal;
+        if (stopped)
+            offset = tailIsLower ? m_region.GetVertex(m_runLast[s] + 1).endNormal
+                                 : m_region.GetVertex(m_runFirst[s] + 1).startNormal;
+        // The rock's height on its own track at the vertex: the hair above the
+        // vertex costs it the speed of the rise from there. A rock without
+        // that speed cannot rise into the air: where the slope ahead goes
+        // down it slides on, at its own distance from the line; where it
+        // rises, the rock has come to rest at the foot of that rise.
+        const double trackY = state.y + acrossY;
+        bool rests = false;
+        if (!stopped && !runsOn && corner == CORNER_PASS)
+        {
+            const double speed2 = state.vx * state.vx + state.vy * state.vy;
+            const double lift = state.y + offset.y - trackY;
+            if (lift > 0.0 && speed2 < 2.0 * g * lift)
+            {
+                const int ahead = reachedTail ? s + 2 : s - 1;
+                if (m_vertices[ahead].y < m_vertices[vertex].y)
+                    runsOn = true;
+                else
+                    rests = true;
+            }
+        }
         if (runsOn)
         {
             // Onto the next piece at the rock's own distance from the line.
-            const double ox = copy.x - head.x, oy = copy.y - head.y;
-            const double t = (ox * dx + oy * dy) / (L * L);
-            state.x += ox - t * dx;
-            state.y += oy - t * dy;
+            state.x += acrossX;
+            state.y += acrossY;
         }
         else
         {
-            // A hair into the air at the vertex reached; a stop takes the offset
-            // of the downhill end of its straight run.
-            const auto& region = m_region.GetVertex(s + 1);
-            CVector2D offset = reachedTail ? region.endNormal : region.startNormal;
-            if (stopped)
-                offset = tailIsLower ? m_region.GetVertex(m_runLast[s] + 1).endNormal
-                                     : m_region.GetVertex(m_runFirst[s] + 1).startNormal;
             state.x += offset.x;
             state.y += offset.y;
+            // Where the path ends, the rock rests: its end point keeps the hair.
+            if (!stopped && (corner == CORNER_PASS || corner == CORNER_BARRIER_BOUNCE))
+                PayForLift(state, trackY);
         }
 
         OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx,
@@ -348,7 +384,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M),
                              ranUphill ? J : I, ranUphill, ranUphill ? -downX : downX,
                              ranUphill ? -downY : downY);
-        if (stopped)
+        if (stopped || rests)
             return {false, 0, 0};
         if (runsOn)
         {

@@ -280,6 +280,17 @@ private:
     void AttachBarriers();
     void BuildRegion();
     void PlaceStartPoint(CRockState& state) const;
+    // The engine's placements put a rock a hair off a surface, so that the
+    // next flight starts on the side the contact search expects. A placement
+    // that lifts the rock above the height it had (on its own track, where
+    // the physics left it) takes the speed the lift costs: falling back gives
+    // it back, and no placement gives a rock energy. False when the rock had
+    // less speed than the lift costs (it is left with none).
+    bool PayForLift(CRockState& state, double fromY) const;
+    // A placement from (fromX, fromY) to (toX, toY) that would cross a
+    // barrier standing on the slope keeps only its part along the barrier:
+    // a hair's offset never carries a rock through a fence.
+    void KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const;
     // False for a rock start the flight and impact formulas cannot follow: a
     // value that is no finite number, or values so large that the rock's
     // energies overflow on its way down the model.
@@ -362,6 +373,10 @@ private:
     // its first and second points stand on the slope.
     std::vector<LineReach> m_reach;
     std::vector<char> m_standsAt1, m_standsAt2;
+    // Per barrier record: a barrier (not a collector) whose reach goes past a
+    // foot standing between two vertices, into the ground. A rock a hair
+    // under the slope after an impact meets it before it crosses back up.
+    std::vector<char> m_reachesUnder;
     // The feet of the barriers (not collectors) standing on the slope.
     std::vector<StandingFoot> m_barrierFeet;
     Junction m_junction;

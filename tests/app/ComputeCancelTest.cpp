@@ -138,12 +138,12 @@ TEST_F(ComputeCancel, RocksWithoutFrictionOnAMillimetreFloorComeToRestInItsDip) 
     CloseUnsaved(doc);
 }
 
-// Ice in an open valley with no minimum speed: a rock slides to and fro for
-// hundreds of thousands of moves. Cancel clicked on the Working dialog while
-// the first rock runs ends the compute at once.
+// Elastic ice high in a wide open valley with no minimum speed: a rock
+// bounces to and fro for hundreds of thousands of moves. Cancel clicked on
+// the Working dialog while the first rock runs ends the compute at once.
 TEST_F(ComputeCancel, CancelEndsAComputeInsideALongRockAtOnce) {
     MessageBoxRecorder boxes;
-    CTalusimDoc* doc = NewDocumentWith({{0.0, 5.0}, {10.0, 0.0}, {20.0, 5.0}}, 2.0, 4.01);
+    CTalusimDoc* doc = NewDocumentWith({{0.0, 60.0}, {120.0, 0.0}, {240.0, 60.0}}, 24.0, 48.01);
     ASSERT_NE(doc, nullptr);
     MakeIce(doc->GetFirstMaterial());
     doc->m_dMinimumVelocity = 0.0;

@@ -12,6 +12,7 @@
 
 #include "engine/Random.h"
 #include "engine/TalusimEngine.h"
+#include "RecordingEngine.h"
 
 namespace
 {
@@ -101,7 +102,7 @@ void SetModel(CountingEngine& e, const Vertices& slope, Friction f, double minim
     const double RtSd = f == Friction::FromRtOne ? 0.0 : 0.1;
     const double Rt = f == Friction::FromRtOne ? 1.0 : 0.9;
     for (const auto& [x, y] : slope)
-        ASSERT_EQ(e.AddSlopeSegment(x, y, Rn, Rn > 0.0 ? 0.1 : 0.0, Rt, RtSd, phi, phiSd, 1.0), ENGINE_OK);
+        ASSERT_EQ(e.AddSlopeSegment(x, y, Rn, Rn > 0.0 && Rn < 1.0 ? 0.1 : 0.0, Rt, RtSd, phi, phiSd, 1.0), ENGINE_OK);
     e.ClearLocations();
     const double left = slope.front().first, right = slope.back().first;
     for (int i = 0; i < 25; ++i)
@@ -114,19 +115,6 @@ void SetModel(CountingEngine& e, const Vertices& slope, Friction f, double minim
 double Uniform()
 {
     return NextRandom() / static_cast<double>(RANDOM_MAX);
-}
-
-// The slope's height at x.
-double HeightAt(const Vertices& slope, double x)
-{
-    for (size_t i = 1; i < slope.size(); ++i)
-        if (x <= slope[i].first)
-        {
-            const auto [x0, y0] = slope[i - 1];
-            const auto [x1, y1] = slope[i];
-            return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
-        }
-    return slope.back().second;
 }
 
 struct Case
@@ -175,7 +163,7 @@ TEST(EngineRunLimits, EveryRunEndsWithinTheRocksLimitsAndItsReportsAreBoundedByT
                     // Dropped or thrown from anywhere above the slope, or set down on it at rest.
                     const double x = left + 0.02 * (right - left) + 0.96 * (right - left) * Uniform();
                     const bool atRest = k % 4 == 0;
-                    const double y = HeightAt(c.slope, x) + (atRest ? 0.05 : 0.5 + 20.0 * Uniform());
+                    const double y = SlopeHeightAt(c.slope, x) + (atRest ? 0.05 : 0.5 + 20.0 * Uniform());
                     const double vx = atRest ? 0.0 : 6.0 * (Uniform() - 0.5);
                     const int result = e.Throw(x, y, vx, 0.0, 10.0 + 990.0 * Uniform());
                     ++rocks;
@@ -217,7 +205,7 @@ TEST(EngineRunLimits, ARockWithoutFrictionInADipRestsAfterOneSwingAcrossIt)
         ASSERT_EQ(e.ends, 1);
         EXPECT_GT(e.endX, 8.0);
         EXPECT_LT(e.endX, 32.0);
-        EXPECT_NEAR(e.endY, HeightAt(kSlopes[0].slope, e.endX), 1e-3);
+        EXPECT_NEAR(e.endY, SlopeHeightAt(kSlopes[0].slope, e.endX), 1e-3);
     }
 }
 
@@ -237,8 +225,9 @@ TEST(EngineRunLimits, TheCallerStopsALongRockAtItsNextLook)
     for (int i = 0; i <= 20000; ++i)
         run.push_back({1.0 + i * 0.5, 999.0 - i * 0.05});
     const Long cases[] = {
-        // Sliding to and fro for ever in an open valley of ice: many short steps.
-        {"valley", {{0, 5}, {10, 0}, {20, 5}}, Friction::FromRtOne, 0.0, 2.0},
+        // Bouncing to and fro in an open valley, elastic and without friction:
+        // many short steps.
+        {"valley", {{0, 5}, {10, 0}, {20, 5}}, Friction::FromRtOne, 1.0, 2.0},
         // One step of many sliding moves: down a straight run of many pieces.
         {"straight run", run, Friction::MaterialAngle0, 0.3, 1.25},
     };
@@ -249,7 +238,7 @@ TEST(EngineRunLimits, TheCallerStopsALongRockAtItsNextLook)
         CountingEngine e;
         SetModel(e, c.slope, c.friction, 0.0, c.Rn);
         e.stopAtLook = 2;
-        const double y = HeightAt(c.slope, c.x) + 0.01;
+        const double y = SlopeHeightAt(c.slope, c.x) + 0.01;
         ASSERT_EQ(e.Throw(c.x, y, 0.0, 0.0, 100.0), ENGINE_TIME_LIMIT);
         EXPECT_TRUE(e.WasInterrupted());
         EXPECT_EQ(e.looks, 2);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingEngine.h"
@@ -194,4 +195,90 @@ TEST(EngineStandingLine, ALineClearOfTheSlopeChangesNothing)
             }
         }
     }
+}
+
+namespace
+{
+// A fence from (100, 14) to (100, 18), standing on the segment from (80, 28)
+// to (120, 0) between its vertices.
+void SetFenceSlope(RecordingEngine& engine, double Rn)
+{
+    engine.SetMetricUnits();
+    engine.SetSlidingVariant();
+    engine.SetMinimumVelocity(0.1);
+    engine.SetOptions(true, false, false, false, 9.144, 1000.0);
+    engine.ClearSlope();
+    for (const auto& [x, y] : {std::pair{0.0, 60.0}, {40.0, 46.0}, {80.0, 28.0}, {120.0, 0.0}, {160.0, -4.0}})
+        engine.AddSlopeSegment(x, y, Rn, 0.05, 0.8, 0.05, 30.0, 3.0, 2.0);
+    engine.ClearBarriers();
+    engine.AddBarrier(100, 14, 100, 18, 0.0, FakeEntity(1), false, 0.3, 0.0, 0.5, 0.0, true);
+}
+
+// A rock that hits a barrier is put 2^-23 m beyond it (its next flight
+// crosses back first): a piece of path is on the fence's far side when it
+// ends beyond that.
+constexpr double BARRIER_HAIR = 1e-6;
+
+// Whether a piece of path ends on the far side of the fence at x = 100 (from
+// a rock coming from the side `side` of it), below its top.
+bool EndsBeyondFence(const EngineEvent& e, double side)
+{
+    if (e.kind != EngineEvent::Flight && e.kind != EngineEvent::Sliding)
+        return false;
+    return side * (e.x1 - 100.0) < -BARRIER_HAIR && e.y1 < 18.0;
+}
+} // namespace
+
+// Rocks coming down at a fence standing on a segment, flying, bouncing and
+// sliding into its foot: none passes its line below its top, at any Rn of the
+// slope. A rock that landed beside the foot was put a hair under the slope's
+// line and its next flight passed under the foot.
+TEST(EngineStandingLine, AFenceStandingOnASegmentStopsEveryRockAtEveryRn)
+{
+    RecordingEngine engine;
+    for (double Rn : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6})
+    {
+        SCOPED_TRACE(Rn);
+        SeedRandom(90210);
+        SetFenceSlope(engine, Rn);
+        int through = 0;
+        for (int r = 0; r < 2000; ++r)
+        {
+            const double vx = 1.0 + 3.0 * NextRandom() / RANDOM_MAX;
+            ASSERT_EQ(engine.Throw(2.0, 61.0, vx, 0.0, 100.0 + 900.0 * NextRandom() / RANDOM_MAX), ENGINE_OK);
+            for (const EngineEvent& e : engine.events)
+                if (EndsBeyondFence(e, -1.0))
+                {
+                    ++through;
+                    break;
+                }
+        }
+        EXPECT_EQ(through, 0);
+    }
+}
+
+// A rock started a hair beside a fence standing on the slope, on the slope,
+// just above it or in the air, stays on its side: the offset that puts a
+// start point into the air does not carry it through the fence.
+TEST(EngineStandingLine, NoStartMovesARockAcrossAStandingFence)
+{
+    RecordingEngine engine;
+    SetFenceSlope(engine, 0.3);
+    for (double side : {-1.0, 1.0})
+        for (double gap : {1e-9, 1e-7})
+            for (double above : {0.0, 1e-7, 2.0})
+            {
+                SCOPED_TRACE(std::to_string(side * gap) + " beside, " + std::to_string(above) + " above");
+                SeedRandom(5);
+                const double x = 100.0 + side * gap;
+                const double y = 28.0 - 28.0 * (x - 80.0) / 40.0 + above;
+                ASSERT_EQ(engine.Throw(x, y, 0.0, 0.0), ENGINE_OK);
+                ASSERT_FALSE(engine.events.empty());
+                EXPECT_GT(side * (engine.events.front().x0 - 100.0), 0.0);
+                for (const EngineEvent& e : engine.events)
+                {
+                    EXPECT_GT(side * (e.x0 - 100.0), -BARRIER_HAIR) << e.kind;
+                    EXPECT_FALSE(EndsBeyondFence(e, side)) << e.kind;
+                }
+            }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/Random.h"
@@ -110,4 +111,17 @@ inline CTalusimBarrier* FakeEntity(int n)
 {
     static char storage[16];
     return reinterpret_cast<CTalusimBarrier*>(&storage[n]);
+}
+
+// The height at x of a slope given by its vertices, left to right.
+inline double SlopeHeightAt(const std::vector<std::pair<double, double>>& slope, double x)
+{
+    for (size_t i = 1; i < slope.size(); ++i)
+        if (x <= slope[i].first)
+        {
+            const auto [x0, y0] = slope[i - 1];
+            const auto [x1, y1] = slope[i];
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+        }
+    return slope.back().second;
 }

@@ -1,6 +1,7 @@
 // A compute whose rocks go on long: Cancel ends the rock being thrown from
 // inside it, and rocks without friction in a dip of a floor surveyed to the
-// millimetre come to rest, so the compute ends with no time-out.
+// millimetre, in a ditch or on a floor surveyed to the centimetre come to
+// rest, so the compute ends with no time-out.
 #include "model/DocumentDependencies.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "ComputeTestSupport.h"
+#include "geometry/Constants.h"
 #include "tests/support/IceMaterial.h"
 #include "../framework/WindowTestSupport.h"
 #include "res/resource.h"
@@ -26,13 +28,13 @@ protected:
 
 }  // namespace
 
-// A rock on ice in an open valley with no minimum speed slides to and fro
-// until the engine's cap stops it, hundreds of thousands of moves. Cancel
-// pressed while it runs ends it at once: it keeps what it travelled, the next
-// rocks are not thrown, and no time-out is reported for it.
+// A rock on elastic ice, high in a wide open valley with no minimum speed,
+// bounces to and fro until the engine's cap stops it, hundreds of thousands
+// of moves. Cancel pressed while it runs ends it at once: it keeps what it
+// travelled, the next rocks are not thrown, and no time-out is reported for it.
 TEST_F(ComputeLongRockTest, CancelEndsTheRockBeingThrownFromInsideIt) {
-    SetSlope({{0, 5}, {10, 0}, {20, 5}}, Ice());
-    CTalusimRaker* seeder = AddPointSeeder(2.0, 4.01, 100.0, 0.0);
+    SetSlope({{0, 60}, {120, 0}, {240, 60}}, Ice());
+    CTalusimRaker* seeder = AddPointSeeder(24.0, 48.01, 100.0, 0.0);
     seeder->SetVelocity(0, 0, 0, 0);
     seeder->SetAngularVelocity(0, 0);
     doc->m_dMinimumVelocity = 0.0;
@@ -103,24 +105,21 @@ TEST_F(ComputeLongRockTest, RocksWithoutFrictionInAMillimetreDipComeToRest) {
 
 // What a rock stopped at the move cap files is bounded, whatever it did: its
 // first pieces and its last few (the path ends at its end point), a few
-// crossings of each location and collector. Rocks on ice in a valley with no
-// minimum speed, and perfectly elastic rocks bouncing in a pit, each run
-// 200,000 moves and used to file every one of them.
+// crossings of each location and collector. Perfectly elastic rocks, let go
+// high in a wide valley (sliding to and fro) and dropped into it (bouncing),
+// each run 200,000 moves and used to file every one of them.
 TEST_F(ComputeLongRockTest, ARockStoppedAtTheCapFilesABoundedPath) {
-    struct Case { const char* what; double Rn, Rt, minimumVelocity; };
-    const Case cases[] = {{"ice in a valley", 0.0, 1.0, 0.0}, {"elastic in a valley", 1.0, 1.0, 0.0}};
+    struct Case { const char* what; double x, y; };
+    const Case cases[] = {{"let go on the side", 24.0, 48.01}, {"dropped onto the side", 24.0, 52.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewDocument();
-        CTalusimSlopeType* m = Ice();
-        m->SetRnMean(c.Rn);
-        m->SetRtMean(c.Rt);
-        SetSlope({{0, 5}, {10, 0}, {20, 5}}, m);
-        CTalusimRaker* seeder = AddPointSeeder(2.0, 4.5, 100.0, 0.0);
+        SetSlope({{0, 60}, {120, 0}, {240, 60}}, Ice());
+        CTalusimRaker* seeder = AddPointSeeder(c.x, c.y, 100.0, 0.0);
         seeder->SetVelocity(0, 0, 0, 0);
         seeder->SetAngularVelocity(0, 0);
-        CTalusimBarrier* collector = AddLine(10, 0, 10, 6, true);
-        doc->m_dMinimumVelocity = c.minimumVelocity;
+        CTalusimBarrier* collector = AddLine(120, 0, 120, 6, true);
+        doc->m_dMinimumVelocity = 0.0;
         doc->m_bConsiderAngularVelocity = false;
         doc->m_nRocks = 2;
         doc->m_nLocations = 21;
@@ -153,4 +152,97 @@ TEST_F(ComputeLongRockTest, ARockStoppedAtTheCapFilesABoundedPath) {
         EXPECT_GT(doc->GetDistribution(10)->GetCount(DIST_VELOCITY), 0);
         ExpectConsistent();
     }
+}
+
+// A ditch 3 m deep with 35-degree sides in the program's own bedrock, the
+// project's friction angle zero, and minimum velocities down to the lowest
+// the settings take: every rock comes to rest in the ditch. A hair of height
+// given at every vertex kept them hopping there until the move cap.
+TEST_F(ComputeLongRockTest, RocksComeToRestInABedrockDitchAtEveryMinimumVelocity) {
+    CTalusimSlopeType* bedrock = nullptr;
+    for (auto* m : CollectAs<CTalusimSlopeType>(*doc->GetDatabase(), 20, KIND_MATERIAL, 21))
+        if (m->GetName().Find("Bedrock outcrops") == 0) bedrock = m;
+    ASSERT_NE(bedrock, nullptr);
+    const double side = 3.0 / std::tan(35.0 * PI / 180.0);
+    SetSlope({{0, 3}, {10, 3}, {10 + side, 0}, {12 + side, 0}, {12 + 2 * side, 3}, {22 + 2 * side, 3}}, bedrock);
+    CTalusimRaker* seeder = AddPointSeeder(9.0, 4.0, 500.0, 100.0, 1.5, 0.5);
+    (void)seeder;
+    doc->m_nFrictionAngleMode = 2;
+    doc->m_nRocks = 50;
+    MessageBoxRecorder boxes;
+    for (double minimumVelocity : {0.04, 0.03, 0.02, 0.01, 0.001}) {
+        SCOPED_TRACE(minimumVelocity);
+        doc->m_dMinimumVelocity = minimumVelocity;
+        doc->RunSimulation(FALSE);
+        EXPECT_TRUE(boxes.texts.empty());
+        boxes.texts.clear();
+    }
+    ASSERT_EQ(doc->GetRockPathCount(), 250);
+    for (int i = 0; i < doc->GetRockPathCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(Pieces(doc->GetRockPath(i)), 5000);
+        const CVector2D end = doc->GetEndPoint(i);
+        EXPECT_GT(end.x, 10.0);
+        EXPECT_LT(end.x, 12.0 + 2 * side);
+    }
+    ExpectConsistent();
+}
+
+// A floor surveyed to the centimetre in a material without friction, at
+// the default minimum velocity: the rocks let go on it come to rest.
+TEST_F(ComputeLongRockTest, RocksWithoutFrictionComeToRestOnAFloorSurveyedToTheCentimetre) {
+    CTalusimSlope* slope = doc->GetSlope();
+    material->SetFrictionAngleMean(0.0);
+    material->SetFrictionAngleStdDev(0.0);
+    slope->AddVertexWithMaterial(0, 5, material);
+    slope->AddVertexWithMaterial(5, 0, material);
+    const double survey[] = {0.01, -0.01, 0.0, 0.02, -0.01, 0.01, 0.0, -0.02, 0.01, 0.0, 0.01, -0.01, 0.0};
+    for (size_t i = 0; i < std::size(survey); ++i) slope->AddVertexWithMaterial(6.0 + i, survey[i], material);
+    slope->AddVertexWithMaterial(25, 0, material);
+    slope->AddVertexWithMaterial(30, 5, material);
+    CTalusimRaker* seeder = AddPointSeeder(12.0, 1.0, 500.0, 100.0, 1.0, 0.5);
+    (void)seeder;
+    doc->m_nRocks = 20;
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_EQ(doc->GetRockPathCount(), 20);
+    for (int i = 0; i < doc->GetRockPathCount(); ++i) EXPECT_LT(Pieces(doc->GetRockPath(i)), 5000) << i;
+    ExpectConsistent();
+}
+
+// An infinite-capacity fence standing on a slope segment between its
+// vertices stops every rock that comes at it below its top, whatever the
+// slope's Rn: no piece of any path gets to the far side of the fence's line
+// below its top (beyond the 2^-23 m a rock is put past a barrier it hits,
+// so that its next flight crosses back first).
+TEST_F(ComputeLongRockTest, AFenceStandingOnASegmentStopsEveryRockAtEveryRn) {
+    SetSlope({{0, 60}, {40, 46}, {80, 28}, {120, 0}, {160, -4}});
+    CTalusimBarrier* fence = AddLine(100, 14, 100, 18, false);
+    fence->SetInfiniteCapacity(true);
+    AddPointSeeder(2.0, 61.0, 800.0, 100.0, 2.0, 1.0);
+    doc->m_nRocks = 2000;
+    MessageBoxRecorder boxes;
+    for (double rn : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}) {
+        SCOPED_TRACE(rn);
+        material->SetRnMean(rn);
+        const int before = doc->GetRockPathCount();
+        doc->RunSimulation(FALSE);
+        ASSERT_EQ(doc->GetRockPathCount(), before + 2000);
+        int through = 0;
+        for (int i = before; i < doc->GetRockPathCount(); ++i) {
+            const CTalusimRockPath* path = doc->GetRockPath(i);
+            for (int j = 0; j <= path->GetSegmentUpperBound(); ++j) {
+                bool straight;
+                double x0, y0, x1, y1, T, g, vx, vy;
+                path->GetSegment(j)->GetParameters(straight, x0, y0, x1, y1, T, g, vx, vy);
+                if (x1 > 100.0 + 1e-6 && y1 < 18.0) {
+                    ++through;
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(through, 0);
+    }
+    EXPECT_TRUE(boxes.texts.empty());
 }

@@ -575,11 +575,11 @@ TEST_F(ComputeTest, AShortBarrierStopsTheComputeAndResultsGoOnlyWhenTheEditorCha
 }
 
 TEST_F(ComputeTest, TimeOutsAreReportedOnceAfterTheRun) {
-    // A frictionless open valley: a rock let go on one side slides to and fro
-    // for ever, until the engine gives up on it.
+    // A wide open valley of elastic ice: a rock let go high on one side
+    // bounces to and fro until the engine gives up on it.
     CTalusimSlopeType* ice = MakeIce(doc->GetFirstMaterial());
-    SetSlope({{0, 5}, {10, 0}, {20, 5}}, ice);
-    CTalusimRaker* seeder = AddPointSeeder(2.0, 4.01, 100.0, 0.0);
+    SetSlope({{0, 60}, {120, 0}, {240, 60}}, ice);
+    CTalusimRaker* seeder = AddPointSeeder(24.0, 48.01, 100.0, 0.0);
     seeder->SetVelocity(0, 0, 0, 0);
     seeder->SetAngularVelocity(0, 0);
     doc->m_dMinimumVelocity = 0.0;
