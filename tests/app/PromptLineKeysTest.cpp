@@ -44,10 +44,21 @@ void Press(CWinApp* app, HWND target, UINT key)
     PumpPending();
 }
 
+// Another window may hold the clipboard open for a moment.
+bool OpenClipboardSoon()
+{
+    for (int i = 0; i < 50; ++i) {
+        if (::OpenClipboard(nullptr))
+            return true;
+        ::Sleep(20);
+    }
+    return false;
+}
+
 std::string ClipboardText()
 {
     std::string text;
-    if (!::OpenClipboard(nullptr))
+    if (!OpenClipboardSoon())
         return text;
     if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
         if (const char* p = static_cast<const char*>(::GlobalLock(data))) {
@@ -67,7 +78,7 @@ bool ClipboardHoldsAPicture()
 
 void ClearClipboard()
 {
-    if (::OpenClipboard(nullptr)) {
+    if (OpenClipboardSoon()) {
         ::EmptyClipboard();
         ::CloseClipboard();
     }
