@@ -46,7 +46,7 @@ std::string NoRoom(const CTalusimRaker& seeder, const CTalusimRaker* other)
 constexpr double kAskAboveSeconds = 20.0;
 // Gap tests of the run a second, measured on the DEM bench (with the rest
 // of a sub-step's work counted in), to say roughly how long a run takes.
-constexpr double kPairTestsPerSecond = 1.5e8;
+constexpr double kPairTestsPerSecond = 5e7;
 
 struct Units {
     const char* mass;

@@ -295,7 +295,7 @@ void ReportDiscsNotAtRest(int moving, int left, int discs, double endTime)
 constexpr double kAskAboveSeconds = 20.0;
 // Bodies (discs and walls) the disc program moves through one time step a
 // second, measured on the disc bench: what a run's time is estimated from.
-constexpr double kBodyStepsPerSecond = 2.0e7;
+constexpr double kBodyStepsPerSecond = 1.0e7;
 
 // What a run will take: the steps of one throw, its time step, and the
 // bodies of the first throw (its discs and walls).

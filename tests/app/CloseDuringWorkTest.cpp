@@ -118,6 +118,9 @@ TEST_F(CloseDuringWork, TheCloseWaitsForTheWorkToEndAndThenAsksItsQuestions) {
         BuildModel(*doc);
         doc->SetRockCount(work.rocks);
         doc->GetDiscParameters().SetEndTime(100000.0);
+        // So long a throw asks before it starts.
+        if (work.command == ID_DISC_THROW)
+            MessageBoxRecorder::answers = {IDYES};
         doc->SetModifiedFlag(TRUE);
         CWebUpdateClient::SetPendingUpdater("C:\\Clastor\\UpdateBrevantics.exe", " -install \"x\"");
 
@@ -382,6 +385,9 @@ TEST_F(WorkingDialogDismissal, EndsTheRunOrStaysShown) {
             dismissal::BuildModel(*doc);
             doc->SetRockCount(work.rocks);
             doc->GetDiscParameters().SetEndTime(100000.0);
+            // So long a throw asks before it starts.
+            if (work.command == ID_DISC_THROW)
+                MessageBoxRecorder::answers = {IDYES};
 
             {
                 DismissWhileWorking dismiss(dismissal, frame->m_hWnd);

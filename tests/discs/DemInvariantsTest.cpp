@@ -11,72 +11,11 @@
 #include <string>
 #include <vector>
 #include "discs/DemModel.h"
+#include "tests/discs/DemSubstepWatch.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Point {
-    double x, y;
-};
-
-double RadiusOf(double kilograms)
-{
-    return std::cbrt(3 * kilograms / (4 * kPi * 2700));
-}
-
-bool Crosses(Point a, Point b, Point c, Point d)
-{
-    auto side = [](Point p, Point q, Point s) { return (q.x - p.x) * (s.y - p.y) - (q.y - p.y) * (s.x - p.x); };
-    const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
-    return ((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) && ((s3 > 0 && s4 < 0) || (s3 < 0 && s4 > 0));
-}
-
-// Watches the moving elements after every sub-step: the highest total
-// energy, and the first centre that crossed a wall.
-struct Watch {
-    CDemModel& model;
-    std::vector<int> movers, walls;
-    std::vector<Point> last;
-    double start = 0, highest = -HUGE_VAL;
-    long long substeps = 0;
-    std::string fault;
-
-    explicit Watch(CDemModel& m) : model(m)
-    {
-        for (int i = 0; i < model.GetElementCount(); ++i)
-            (model.GetElement(i).IsMoving() ? movers : walls).push_back(i);
-        for (int i : movers)
-            last.push_back(Point{model.GetElement(i).GetX(), model.GetElement(i).GetY()});
-        start = Energy();
-    }
-    double Energy()
-    {
-        double e = 0;
-        for (int i : movers) {
-            const auto& d = static_cast<const CDemDisk&>(model.GetElement(i));
-            e += 0.5 * d.m_mass * (d.x.velocity * d.x.velocity + d.y.velocity * d.y.velocity)
-                 + 0.5 * d.GetInertia() * d.rotation.velocity * d.rotation.velocity
-                 - d.m_mass * model.GetGravity() * d.GetY();
-        }
-        return e;
-    }
-    void operator()()
-    {
-        ++substeps;
-        highest = std::max(highest, Energy());
-        for (size_t k = 0; k < movers.size(); ++k) {
-            const Point p{model.GetElement(movers[k]).GetX(), model.GetElement(movers[k]).GetY()};
-            for (int w : walls) {
-                const auto& wall = static_cast<const CDemWall&>(model.GetElement(w));
-                if (fault.empty() && Crosses(last[k], p, Point{wall.x1, wall.y1}, Point{wall.x2, wall.y2}))
-                    fault = "element " + std::to_string(movers[k]) + " through wall " + std::to_string(w)
-                            + " at sub-step " + std::to_string(substeps);
-            }
-            last[k] = p;
-        }
-    }
-};
+using namespace dem_test;
 
 enum Place { kLongWall, kShortCollector, kFence };
 
@@ -133,7 +72,7 @@ void ExpectRefusedOrHeld(const Case& c)
         model.AddWall(w.first.x * L, w.first.y * L, w.second.x * L, w.second.y * L);
     model.SetTiming(0.01, 0.1);
     const CDemPlan plan = model.Plan();
-    Watch watch(model);
+    SubstepWatch watch(model);
     model.SetSubstepWatchForTest([&watch] { watch(); });
     const bool ran = model.Run();
     if (!plan.stable) {

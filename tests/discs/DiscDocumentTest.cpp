@@ -42,6 +42,14 @@ struct DiscDocumentTest : ::testing::Test {
         doc->GetDatabase()->AddEntity(s, false);
         return s;
     }
+    void AddCollector(double x1, double y1, double x2, double y2)
+    {
+        auto* wall = new CTalusimBarrier;
+        wall->SetPoints(x1, y1, x2, y2);
+        wall->SetGroupId(GROUP_COLLECTOR);
+        wall->SetCategoryId(CAT_PLACED);
+        doc->GetDatabase()->AddEntity(wall, false);
+    }
     CDiscEnt* Results() { return dynamic_cast<CDiscEnt*>(doc->GetDiscEntity()); }
     std::unique_ptr<CTalusimDoc> doc;
 };
@@ -109,11 +117,7 @@ TEST_F(DiscDocumentTest, NewDemSimulationRefusesAnElementWithNoRoomAndChangesNot
 TEST_F(DiscDocumentTest, NewDemSimulationDropsADiskOntoACollector)
 {
     AddPointSeeder(5, 4, 1, 0.5);
-    auto* wall = new CTalusimBarrier;
-    wall->SetPoints(0, 2, 10, 2);
-    wall->SetGroupId(GROUP_COLLECTOR);
-    wall->SetCategoryId(CAT_PLACED);
-    doc->GetDatabase()->AddEntity(wall, false);
+    AddCollector(0, 2, 10, 2);
     doc->GetDiscParameters().SetEndTime(3.0);
     MessageBoxRecorder boxes;
     RunDemSimulation(doc.get());
@@ -190,11 +194,7 @@ TEST_F(DiscDocumentTest, NewDemSimulationRunsOnASeederJustPlaced)
     double mass, sd;
     fresh->GetMass(mass, sd);
     AddPointSeeder(7, 4, 1, 0.3);
-    auto* wall = new CTalusimBarrier;
-    wall->SetPoints(0, 2, 10, 2);
-    wall->SetGroupId(GROUP_COLLECTOR);
-    wall->SetCategoryId(CAT_PLACED);
-    doc->GetDatabase()->AddEntity(wall, false);
+    AddCollector(0, 2, 10, 2);
     doc->GetDiscParameters().SetEndTime(1.0);
     MessageBoxRecorder boxes;
     doc->OnCmdMsg(ID_DEM_NEW_SIMULATION, CN_COMMAND, nullptr, nullptr);
@@ -215,11 +215,7 @@ TEST_F(DiscDocumentTest, NewDemSimulationRunsOnASeederJustPlaced)
 TEST_F(DiscDocumentTest, NewDemSimulationRefusesARunItCannotFollowStably)
 {
     AddPointSeeder(5, 10, 1, 0.5);
-    auto* wall = new CTalusimBarrier;
-    wall->SetPoints(0, 0, 10, 0);
-    wall->SetGroupId(GROUP_COLLECTOR);
-    wall->SetCategoryId(CAT_PLACED);
-    doc->GetDatabase()->AddEntity(wall, false);
+    AddCollector(0, 0, 10, 0);
     doc->GetDiscParameters().SetEndTime(0.05);
     RunDemSimulation(doc.get());
     CDiscEnt* before = Results();
@@ -255,11 +251,7 @@ TEST_F(DiscDocumentTest, NewDemSimulationRefusesARunItCannotFollowStably)
 TEST_F(DiscDocumentTest, AHugeDemRunAsksFirstAndNoChangesNothing)
 {
     AddPointSeeder(5, 3, 50, 1e-5);
-    auto* wall = new CTalusimBarrier;
-    wall->SetPoints(0, 0, 10, 0);
-    wall->SetGroupId(GROUP_COLLECTOR);
-    wall->SetCategoryId(CAT_PLACED);
-    doc->GetDatabase()->AddEntity(wall, false);
+    AddCollector(0, 0, 10, 0);
     doc->GetDiscParameters().SetEndTime(10000.0);
     doc->SetModifiedFlag(FALSE);
     MessageBoxRecorder boxes;
@@ -415,11 +407,7 @@ private:
 TEST_F(DiscDocumentTest, CancelEndsARunOfMillionsOfSubstepsAtOnce)
 {
     AddPointSeeder(5, 3, 50, 1e-5);
-    auto* wall = new CTalusimBarrier;
-    wall->SetPoints(0, 0, 10, 0);
-    wall->SetGroupId(GROUP_COLLECTOR);
-    wall->SetCategoryId(CAT_PLACED);
-    doc->GetDatabase()->AddEntity(wall, false);
+    AddCollector(0, 0, 10, 0);
     doc->GetDiscParameters().SetEndTime(0.02);
     RunDemSimulation(doc.get());
     CDiscEnt* before = Results();
@@ -664,11 +652,7 @@ TEST_F(DiscDocumentTest, DiscResultsSurviveTheTextFileByteForByte)
 {
     AddPointSeeder(5, 4, 1.7, 0.45);
     AddPointSeeder(5.3, 6, 0.9, 0.3);
-    auto* wall = new CTalusimBarrier;
-    wall->SetPoints(0, 2, 10, 2.3);
-    wall->SetGroupId(GROUP_COLLECTOR);
-    wall->SetCategoryId(CAT_PLACED);
-    doc->GetDatabase()->AddEntity(wall, false);
+    AddCollector(0, 2, 10, 2.3);
     doc->GetDiscParameters().SetEndTime(1.5);
     RunDemSimulation(doc.get());
     CDiscEnt* results = Results();
