@@ -446,6 +446,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
             break;
         }
     }
+    m_pEngine->EndRun();
     const bool quitting = progress.IsQuitting();
 
     // A cancelled or stopped run ends like a finished one: the rocks thrown so

@@ -46,13 +46,16 @@ void CTalusimDocEngine::EndRock(bool reachedCap)
                 File(r);
         }
     }
+    // The room stays for the next rock of the run: taking fresh memory for
+    // every long rock cost more than the rock's own moves.
     m_held.clear();
-    // A rock that held much gives back what it took, so that one rock's
-    // worth is all the engine keeps between rocks.
-    if (m_held.capacity() > 65536)
-        std::vector<Report>().swap(m_held);
     m_holding = false;
     m_tailCount = 0;
+}
+
+void CTalusimDocEngine::EndRun()
+{
+    std::vector<Report>().swap(m_held);
 }
 
 void CTalusimDocEngine::File(const Report& r)

@@ -33,6 +33,8 @@ public:
     // After each rock's Run: files what the rock held back, all of it, or for
     // a rock stopped at the move cap only its last pieces.
     void EndRock(bool reachedCap);
+    // After the run: gives back the room the held reports took.
+    void EndRun();
 
     // Pieces a rock files directly; past them it holds its reports back.
     static constexpr int kFiledPieces = 128;

@@ -511,6 +511,63 @@ void LeaveWindowsUnmanagedUnderWine()
     ::RegCloseKey(h);
 }
 
+// Rocks that never rest: perfectly elastic rocks (Rn = Rt = 1, no friction,
+// no minimum velocity) let go in a valley with 51 locations and a collector in
+// it, each run to the engine's move cap. Prints the time and the results' memory per rock; the
+// process's peak is read from outside (farm-bench).
+void CapRocks(int rocks)
+{
+    std::unique_ptr<CTalusimDoc> doc(new CTalusimDoc);
+    if (!doc->OnNewDocument())
+        return;
+    CTalusimSlopeType* m = doc->GetFirstMaterial();
+    m->SetRnMean(1.0);
+    m->SetRnStdDev(0.0);
+    m->SetRtMean(1.0);
+    m->SetRtStdDev(0.0);
+    m->SetFrictionAngleMean(0.0);
+    m->SetFrictionAngleStdDev(0.0);
+    for (const auto& v : {std::make_pair(0.0, 5.0), std::make_pair(10.0, 0.0), std::make_pair(20.0, 5.0)})
+        doc->GetSlope()->AddVertexWithMaterial(v.first, v.second, m);
+    auto* seeder = new CTalusimRaker;
+    seeder->AddPoint(2.0, 4.5);
+    seeder->SetGroupId(GROUP_POINT_SEEDER);
+    seeder->SetCategoryId(CAT_PLACED);
+    seeder->SetMass(100.0, 0.0);
+    seeder->SetVelocity(0.0, 0.0, 0.0, 0.0);
+    seeder->SetAngularVelocity(0.0, 0.0);
+    doc->GetDatabase()->AddEntity(seeder, false);
+    auto* collector = new CTalusimBarrier;
+    collector->SetPoints(10.0, 0.0, 10.0, 6.0);
+    collector->SetGroupId(GROUP_COLLECTOR);
+    collector->SetCategoryId(CAT_PLACED);
+    collector->SetSkipLengthCheck(true);
+    doc->GetDatabase()->AddEntity(collector, false);
+    doc->m_nRandomMode = RANDOM_FIXED;
+    doc->m_bGenerateSlopeSamples = false;
+    doc->m_bConsiderAngularVelocity = false;
+    doc->m_dMinimumVelocity = 0.0;
+    doc->m_nLocations = 51;
+    doc->SetRockCount(rocks);
+
+    const double before = bench::PrivateMB();
+    CRunSummary summary{};
+    const auto start = std::chrono::steady_clock::now();
+    doc->RunSimulation(FALSE, &summary);
+    const double t = Seconds(std::chrono::steady_clock::now() - start);
+    const double after = bench::PrivateMB();
+    long pieces = 0;
+    for (int r = 0; r < doc->GetRockPathCount(); ++r)
+        pieces += doc->GetRockPath(r)->GetSegmentUpperBound() + 1;
+    long passages = 0;
+    for (int i = 0; i <= doc->GetLastDistributionIndex(); ++i)
+        passages += doc->GetDistribution(i)->GetCount(DIST_VELOCITY);
+    std::printf("%d rocks at the move cap (%d time-outs): %.3f s a rock, %.2f MB of results a rock, "
+                "%ld pieces, %ld passages, %d collector hits\n",
+                doc->GetRockPathCount(), summary.timeOuts, t / std::max(1, rocks), (after - before) / std::max(1, rocks),
+                pieces, passages, collector->GetHitUpperBound(false) + 1);
+}
+
 int main(int argc, char** argv)
 {
     LeaveWindowsUnmanagedUnderWine();
@@ -548,6 +605,14 @@ int main(int argc, char** argv)
         app.m_pMainWnd = nullptr;
         ::DestroyWindow(main.Detach());
         return rc;
+    }
+
+    if (argc == 3 && std::string(argv[1]) == "--cap")
+    {
+        CapRocks(std::atoi(argv[2]));
+        app.m_pMainWnd = nullptr;
+        ::DestroyWindow(main.Detach());
+        return 0;
     }
 
     if (argc == 2 && std::string(argv[1]) == "--locations")
