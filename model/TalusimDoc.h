@@ -261,9 +261,9 @@ public:
     void DropPendingObject(CEntity* pending);
     void DropPendingObject(CTalusimBarrier*& pending);
     void DropPendingObject(CTalusimRaker*& pending);
-    // The drawing that the working mode holds unplaced, if any: a tool whose
-    // first point is placed and whose second is not, or one whose handle is
-    // being dragged.
+    // The drawing that a mode holds unplaced, if any: a tool whose first
+    // point is placed and whose second is not, or one whose handle is being
+    // dragged.
     CEntity* UnplacedDrawing(int mode) const;
     void TrackSeederPoint(double x, double y) { MoveReferencePoint(x, y); }
     void SetVertexMoveBasePoint(double x, double y);

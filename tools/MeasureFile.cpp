@@ -240,7 +240,9 @@ bool CMeasure::ReadEntity(CToolsTextReader& in, int version)
             return false;
         for (int i = 2; i < count; ++i) {
             double x = 0, y = 0;
-            if (!in.ReadPoint(x, y))
+            // An angle dimension writes its second arm, while not placed, as
+            // (DBL_MAX, DBL_MAX); no other point may lie past the range.
+            if (!in.ReadPoint(x, y, i == 2 && GetType() == TOOL_TYPE_DIM_ANGLE))
                 return false;
             extra.Add(CVector2D(x, y));
         }

@@ -1,6 +1,7 @@
 #include "tools/ToolsFile.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -91,7 +92,7 @@ bool CToolsTextReader::ReadDouble(double& value)
     return true;
 }
 
-bool CToolsTextReader::ReadPoint(double& x, double& y)
+bool CToolsTextReader::ReadPoint(double& x, double& y, bool unplacedMark)
 {
     std::string line;
     if (!NextValueLine(line))
@@ -105,7 +106,10 @@ bool CToolsTextReader::ReadPoint(double& x, double& y)
     // A point is a drawing's coordinate, held to the range of every other
     // coordinate the program reads: past it (let alone at infinity) the
     // view's extents and its world window no longer map to the screen.
-    if (end == rest || !(std::fabs(a) <= COORDINATE_LIMIT) || !(std::fabs(b) <= COORDINATE_LIMIT))
+    if (end == rest)
+        return false;
+    const bool marked = unplacedMark && a == DBL_MAX && b == DBL_MAX;
+    if (!marked && (!(std::fabs(a) <= COORDINATE_LIMIT) || !(std::fabs(b) <= COORDINATE_LIMIT)))
         return false;
     x = a;
     y = b;

@@ -34,7 +34,9 @@ public:
     bool ReadInt(int& value);
     bool ReadFlag(bool& value);
     bool ReadDouble(double& value);
-    bool ReadPoint(double& x, double& y);
+    // `unplacedMark`: the point may also be (DBL_MAX, DBL_MAX), a tool's own
+    // mark for a point not placed yet.
+    bool ReadPoint(double& x, double& y, bool unplacedMark = false);
     bool ReadColour(unsigned long& colour);
     bool ReadLine(std::string& value) { return NextValueLine(value); }
 

@@ -35,23 +35,6 @@ std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Yes to "Save changes?", OK to everything else; every text kept.
-struct YesAnswers {
-    static int Hook(LPCSTR text, UINT type)
-    {
-        texts.emplace_back(text != nullptr ? text : "");
-        return (type & 0xF) == MB_YESNOCANCEL || (type & 0xF) == MB_YESNO ? IDYES : IDOK;
-    }
-    YesAnswers()
-    {
-        texts.clear();
-        previous = AfxSetMessageBoxHook(&Hook);
-    }
-    ~YesAnswers() { AfxSetMessageBoxHook(previous); }
-    static inline std::vector<std::string> texts;
-    AfxMessageBoxHook previous = nullptr;
-};
-
 enum class PanEnd { Save, CloseWithYes, Command, Release };
 
 struct ModeEntry {

@@ -48,23 +48,6 @@ struct SeederConditions : CSlopeViewServices {
     CSlopeViewServices* previous = nullptr;
 };
 
-// Every question answered as a user who goes on: OK, and Yes to "Save changes?".
-struct Answers {
-    static int Hook(LPCSTR text, UINT type)
-    {
-        texts.emplace_back(text != nullptr ? text : "");
-        return (type & 0xF) == MB_YESNOCANCEL || (type & 0xF) == MB_YESNO ? IDYES : IDOK;
-    }
-    Answers()
-    {
-        texts.clear();
-        previous = AfxSetMessageBoxHook(&Hook);
-    }
-    ~Answers() { AfxSetMessageBoxHook(previous); }
-    static inline std::vector<std::string> texts;
-    AfxMessageBoxHook previous = nullptr;
-};
-
 }  // namespace
 
 class PlacedModelTest;
@@ -155,7 +138,7 @@ public:
 
 TEST_P(PlacedModelTest, ComputedAsSavedAndReopened)
 {
-    Answers answers;
+    YesAnswers answers;
     SeederConditions conditions;
     const EditingEpisode& episode = GetParam();
     BuildScene(episode.withBarrier);
@@ -286,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(EveryEditingMode, PlacedModelTest, ::testing::ValuesIn(
 // Objects that wait for their points are never offered to an output or a run.
 TEST_F(SlopeViewTest, WaitingObjectsAreNeitherExportedNorThrown)
 {
-    Answers answers;
+    YesAnswers answers;
     DrawSlope({{20, 400}, {300, 600}, {600, 620}});
     // A line seeder begun and left: nothing of it stays.
     doc->OnAddLineSeeder();

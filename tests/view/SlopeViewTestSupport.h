@@ -35,6 +35,24 @@ struct ViewMessageBoxes {
     AfxMessageBoxHook previous = nullptr;
 };
 
+// Every question answered as a user who goes on: Yes to "Save changes?" and
+// the other yes/no questions, OK to the rest; every text kept.
+struct YesAnswers {
+    static inline std::vector<std::string> texts;
+    static int Hook(LPCSTR text, UINT type)
+    {
+        texts.emplace_back(text != nullptr ? text : "");
+        return (type & 0xF) == MB_YESNOCANCEL || (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+    }
+    YesAnswers()
+    {
+        texts.clear();
+        previous = AfxSetMessageBoxHook(&Hook);
+    }
+    ~YesAnswers() { AfxSetMessageBoxHook(previous); }
+    AfxMessageBoxHook previous = nullptr;
+};
+
 // The main frame as the view sees it: points typed in the prompt line, the
 // material chosen in the material combo, and the coordinates the view reports.
 class CPromptLine : public CMainFrameServices

@@ -47,23 +47,6 @@ struct HeldShift {
     }
 };
 
-// Yes to every question, each text kept.
-struct YesToEverything {
-    static int Hook(LPCSTR text, UINT)
-    {
-        asked.emplace_back(text != nullptr ? text : "");
-        return IDYES;
-    }
-    YesToEverything()
-    {
-        asked.clear();
-        previous = AfxSetMessageBoxHook(&Hook);
-    }
-    ~YesToEverything() { AfxSetMessageBoxHook(previous); }
-    static inline std::vector<std::string> asked;
-    AfxMessageBoxHook previous = nullptr;
-};
-
 }  // namespace
 
 class SlopeViewToolsTest : public SlopeViewTest
@@ -247,10 +230,10 @@ TEST_F(SlopeViewToolsTest, AHandleDraggedWhenTheWindowClosesIsPutBack)
     doc->OnSaveToolsFile(view);
     {
         // Saved, then dragged: nothing placed has changed, nothing is asked.
-        YesToEverything yes;
+        YesAnswers yes;
         dragEndHandle(line);
         EXPECT_TRUE(doc->SaveModified());
-        EXPECT_TRUE(yes.asked.empty()) << yes.asked.front();
+        EXPECT_TRUE(yes.texts.empty()) << yes.texts.front();
         view->SendMessage(WM_LBUTTONUP, 0, At(450, 160));
         doc->SetMode(MODE_IDLE);
     }
@@ -260,14 +243,14 @@ TEST_F(SlopeViewToolsTest, AHandleDraggedWhenTheWindowClosesIsPutBack)
     line = ToolsOf(view).front();
     ExpectAt(line->GetEndPoint(), World(450, 160));
     {
-        YesToEverything yes;
+        YesAnswers yes;
         Click(275, 130);  // on the first line, which now ends at (450, 160)
         Move(450, 160);
         view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(450, 160));
         ASSERT_EQ(doc->GetMode(), MODE_EDIT_TOOL_MOVE);
         view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(547, 229));
         EXPECT_TRUE(doc->SaveModified());
-        EXPECT_EQ(yes.asked.size(), 1u);
+        EXPECT_EQ(yes.texts.size(), 1u);
         EXPECT_EQ(doc->GetMode(), MODE_IDLE);
         view->SendMessage(WM_LBUTTONUP, 0, At(547, 229));
     }
