@@ -73,6 +73,28 @@ void WriteVersion(const char* version) {
     machine.WriteString("Version", version);
 }
 
+// The settings of a user who answered the first question, and the installed version.
+void PrepareSettings() {
+    CRegistryAccess user;
+    user.DeleteKey(kKey);
+    user.SetKey(kKey, TRUE, KEY_ALL_ACCESS);
+    user.WriteBool("CheckWebAutomatic", FALSE);  // asked before; no automatic check at Init
+    WriteVersion("4.037");
+}
+
+// Points the check at a server that has gone: nothing listens on its port.
+void UseServiceThatHasGone() {
+    std::string gone;
+    {
+        LoopbackHttpServer other;
+        gone = other.Base();
+    }
+    CWebUpdateClient::Reset();
+    CWebUpdateClient::SetService((gone + "//IUpdate/IUpdate.dll?UpdateAvailable?").c_str(), nullptr);
+    CWebUpdateClient client;
+    client.Init(kProduct);
+}
+
 bool WaitForCheck() {
     for (int i = 0; i < 300 && CWebUpdateClient::IsCheckRunning(); ++i) ::Sleep(20);
     return !CWebUpdateClient::IsCheckRunning();
@@ -103,11 +125,7 @@ COleDateTime StoredNextCheck() {
 class WebUpdateClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CRegistryAccess user;
-        user.DeleteKey(kKey);
-        user.SetKey(kKey, TRUE, KEY_ALL_ACCESS);
-        user.WriteBool("CheckWebAutomatic", FALSE);  // asked before; no automatic check at Init
-        WriteVersion("4.037");
+        PrepareSettings();
         CWebUpdateClient::Reset();
         CWebUpdateClient::SetService((server.Base() + "//IUpdate/IUpdate.dll?UpdateAvailable?").c_str(), nullptr);
         CWebUpdateClient client;
@@ -291,16 +309,7 @@ TEST_F(WebUpdateClientTest, TwoQuickRequestsStartOneCheck)
 
 TEST_F(WebUpdateClientTest, NoServiceFailsWithAMessageOnlyWhenAsked)
 {
-    // Nothing listens on the port of a server that has gone.
-    std::string gone;
-    {
-        LoopbackHttpServer other;
-        gone = other.Base();
-    }
-    CWebUpdateClient::Reset();
-    CWebUpdateClient::SetService((gone + "//IUpdate/IUpdate.dll?UpdateAvailable?").c_str(), nullptr);
-    CWebUpdateClient client;
-    client.Init(kProduct);
+    UseServiceThatHasGone();
     Boxes boxes;
     ASSERT_EQ(CWebUpdateClient::StartCheck(TRUE), 1);
     ASSERT_TRUE(WaitForCheck());
@@ -314,7 +323,7 @@ TEST_F(WebUpdateClientTest, NoServiceFailsWithAMessageOnlyWhenAsked)
     machine.SetRootKey(HKEY_LOCAL_MACHINE);
     machine.DeleteKey(kKey);
     CWebUpdateClient::Reset();
-    client.Init(kProduct);
+    CWebUpdateClient().Init(kProduct);
     EXPECT_EQ(CWebUpdateClient::GetQueryUrl(), "");
     EXPECT_EQ(CWebUpdateClient::StartCheck(TRUE), 0);
 }
@@ -463,6 +472,9 @@ protected:
         WaitForCheck();
         CWebUpdateClient::Reset();
         CWebUpdateClient::SetService(nullptr, nullptr);
+        // The shell's later tests find the client as the program's start-up left it.
+        AnswerUpdateQuestionNo();
+        CWebUpdateClient().Init("Clastor");
     }
 };
 
@@ -474,20 +486,8 @@ protected:
 // check runs and is answered the same way.
 TEST_F(WebUpdateErrorBoxTest, IsOwnedByTheMainWindowAndTheNextCheckIsAnswered)
 {
-    CRegistryAccess user;
-    user.DeleteKey(kKey);
-    user.SetKey(kKey, TRUE, KEY_ALL_ACCESS);
-    user.WriteBool("CheckWebAutomatic", FALSE);
-    WriteVersion("4.037");
-    std::string gone;
-    {
-        LoopbackHttpServer other;
-        gone = other.Base();
-    }
-    CWebUpdateClient::Reset();
-    CWebUpdateClient::SetService((gone + "//IUpdate/IUpdate.dll?UpdateAvailable?").c_str(), nullptr);
-    CWebUpdateClient client;
-    client.Init(kProduct);
+    PrepareSettings();
+    UseServiceThatHasGone();
     AfxSetReportErrorHandler(nullptr);  // the program's own report
     HWND main = frame->GetSafeHwnd();
     ASSERT_NE(main, nullptr);

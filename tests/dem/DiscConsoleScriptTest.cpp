@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -56,7 +57,7 @@ private:
 struct Session {
     std::string out;
     long long steps = 0;
-    long long announced = -1;   // the last count announced before the analysis
+    double announced = -1;   // the last count announced before the analysis
     bool started = false, completed = false, cut = false;
 };
 
@@ -81,7 +82,7 @@ Session RunScript(const DiscFolder& folder, const std::string& script, double se
     const char* const kCount = "TOTAL NUMBER OF TIME-STEPS =";
     const size_t at = s.out.rfind(kCount, started);
     if (at != std::string::npos)
-        s.announced = std::stoll(s.out.substr(at + std::strlen(kCount)));
+        s.announced = std::strtod(s.out.c_str() + at + std::strlen(kCount), nullptr);
     return s;
 }
 
@@ -93,9 +94,9 @@ void ExpectSound(const Session& s, const std::string& script)
     if (!s.started)
         return;
     ASSERT_GE(s.announced, 0) << "an analysis without a count announced\n" << script;
-    EXPECT_LE(s.steps, s.announced) << script;
+    EXPECT_LE(static_cast<double>(s.steps), s.announced) << script;
     if (s.completed) {
-        EXPECT_EQ(s.steps, s.announced) << script;
+        EXPECT_EQ(static_cast<double>(s.steps), s.announced) << script;
     }
     if (s.cut) {
         EXPECT_GT(s.announced, 100000) << "a short run did not end by itself\n" << script;
