@@ -214,7 +214,8 @@ std::vector<BarrierState> SnapshotBarriers(CTalusimDoc& doc)
     return out;
 }
 
-void ShowRunSummary(int invalidSlopes, bool sampledSlopes, int invalidMasses, int timeOuts, int unfollowable)
+void ShowRunSummary(int invalidSlopes, bool sampledSlopes, int invalidMasses, int timeOuts, int unfollowable,
+                    int shortened)
 {
     if (sampledSlopes && invalidSlopes > 0)
     {
@@ -247,6 +248,19 @@ void ShowRunSummary(int invalidSlopes, bool sampledSlopes, int invalidMasses, in
                     "They are not part of the results (one lost part-way ends where it was lost). Decreasing the "
                     "means or standard deviations of the seeders may correct this problem.",
                     unfollowable);
+        AfxMessageBox(text, MB_OK);
+    }
+    // A rock that ended by itself but kept only part of its path is no
+    // complete result: said, never passed off as one.
+    if (shortened > 0)
+    {
+        CString text;
+        text.Format("%d rocks travelled so long that keeping their whole paths would have taken more memory than "
+                    "the computer can be expected to have.\nTheir end points are part of the results, but their "
+                    "paths keep only their first and last pieces, and their later passages over the analysis "
+                    "locations, collectors and barriers were not recorded.\nIncreasing the minimum velocity or "
+                    "decreasing a coefficient of restitution may correct this problem.",
+                    shortened);
         AfxMessageBox(text, MB_OK);
     }
 }
@@ -373,6 +387,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     int invalidMasses = 0;
     int timeOuts = 0;
     int unfollowable = 0;
+    m_pEngine->BeginRun();
     const unsigned rocks = m_nRocks > 0 ? static_cast<unsigned>(m_nRocks) : 0u;
 
     for (unsigned k = 0; k < rocks && run != 0 && !progress.IsQuitting(); ++k)
@@ -446,7 +461,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
             break;
         }
     }
-    m_pEngine->EndRun();
+    const int shortened = m_pEngine->EndRun();
     const bool quitting = progress.IsQuitting();
 
     // A cancelled or stopped run ends like a finished one: the rocks thrown so
@@ -460,6 +475,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     // computations collects their reports and tells the user once.
     CRunSummary report{invalidSlopes, m_bGenerateSlopeSamples, invalidMasses, timeOuts};
     report.unfollowable = unfollowable;
+    report.shortened = shortened;
     if (summary != nullptr)
         summary->Add(report);
     else if (!quitting)
@@ -530,7 +546,8 @@ void CTalusimDoc::EndFailedRun(const CVector2D& start, const CTalusimRockPath* p
 
 void CTalusimDoc::ReportRunSummary(const CRunSummary& run)
 {
-    ShowRunSummary(run.invalidSlopes, run.sampledSlopes, run.invalidMasses, run.timeOuts, run.unfollowable);
+    ShowRunSummary(run.invalidSlopes, run.sampledSlopes, run.invalidMasses, run.timeOuts, run.unfollowable,
+                   run.shortened);
 }
 
 BOOL CTalusimDoc::ValidateSlope(BOOL report)

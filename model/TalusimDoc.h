@@ -82,9 +82,11 @@ struct CRunSummary {
     int invalidMasses = 0;
     int timeOuts = 0;
     int unfollowable = 0;   // rocks the engine could not follow
+    int shortened = 0;      // rocks that ended by themselves but kept only part of their paths
     void Add(const CRunSummary& run)
     {
         unfollowable += run.unfollowable;
+        shortened += run.shortened;
         invalidSlopes += run.invalidSlopes;
         sampledSlopes = sampledSlopes || run.sampledSlopes;
         invalidMasses += run.invalidMasses;

@@ -1,5 +1,7 @@
 #include "model/TalusimDocEngine.h"
 
+#include <algorithm>
+
 #include "model/ComputeProgress.h"
 #include "model/DocumentDependencies.h"
 
@@ -34,14 +36,18 @@ void CTalusimDocEngine::EndRock(bool reachedCap)
 {
     if (m_holding)
     {
-        if (reachedCap || m_overflow)
+        const bool overBudget = m_held.size() > m_runHeldBudget - std::min(m_runHeld, m_runHeldBudget);
+        if (reachedCap || m_overflow || overBudget)
         {
+            if (!reachedCap)
+                ++m_shortened;
             const size_t n = m_tailCount < kEndPieces ? m_tailCount : kEndPieces;
             for (size_t i = m_tailCount - n; i < m_tailCount; ++i)
                 File(m_tail[i % kEndPieces]);
         }
         else
         {
+            m_runHeld += m_held.size();
             for (const Report& r : m_held)
                 File(r);
         }
@@ -53,9 +59,18 @@ void CTalusimDocEngine::EndRock(bool reachedCap)
     m_tailCount = 0;
 }
 
-void CTalusimDocEngine::EndRun()
+void CTalusimDocEngine::BeginRun()
+{
+    m_runHeld = 0;
+    m_shortened = 0;
+}
+
+int CTalusimDocEngine::EndRun()
 {
     std::vector<Report>().swap(m_held);
+    const int shortened = m_shortened;
+    BeginRun();
+    return shortened;
 }
 
 void CTalusimDocEngine::File(const Report& r)

@@ -33,8 +33,19 @@ public:
     // After each rock's Run: files what the rock held back, all of it, or for
     // a rock stopped at the move cap only its last pieces.
     void EndRock(bool reachedCap);
-    // After the run: gives back the room the held reports took.
-    void EndRun();
+    // Before the run: no rock of it has been shortened yet.
+    void BeginRun();
+    // After the run: gives back the room the held reports took, and returns
+    // how many rocks that ended by themselves kept only their first and last
+    // pieces (see SetRunHeldBudget).
+    int EndRun();
+    // The held reports that rocks ending by themselves may file over one run,
+    // all together: past it a further long rock keeps, as a capped one does,
+    // only its first and last pieces, and the user is told. A run of the
+    // largest number of rocks then stays within an ordinary desktop's memory
+    // however long its rocks travel; ordinary rocks never come near it.
+    void SetRunHeldBudget(size_t reports) { m_runHeldBudget = reports; }
+    static constexpr size_t kRunHeldReports = 6000000;
 
     // Pieces a rock files directly; past them it holds its reports back.
     static constexpr int kFiledPieces = 128;
@@ -84,6 +95,9 @@ private:
     bool m_holding = false;
     bool m_overflow = false;
     std::vector<Report> m_held;
+    size_t m_runHeld = 0;                // held reports filed in this run
+    size_t m_runHeldBudget = kRunHeldReports;
+    int m_shortened = 0;                 // rocks of this run that ended by themselves, shortened
     // The last pieces held, in a ring: what a trimmed rock keeps.
     std::array<Report, kEndPieces> m_tail{};
     size_t m_tailCount = 0;
