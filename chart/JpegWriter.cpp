@@ -1,5 +1,6 @@
 #include "chart/JpegWriter.h"
 
+#include "framework/JpegMemoryDestination.h"
 #include "framework/ReplacingFile.h"
 
 #include <csetjmp>
@@ -27,11 +28,10 @@ void OnError(j_common_ptr info) {
 void OnMessage(j_common_ptr) {}  // warnings are not shown to anyone
 
 // Only plain data lives in this frame, so leaving it by longjmp is safe.
-// The picture goes to memory (the library's buffer, freed here), so that the
-// file is written as a whole or not at all.
+// The picture goes to memory, so that the file is written as a whole or not
+// at all.
 bool Compress(std::vector<uint8_t>& out, const uint8_t* rgb, int width, int height, int quality) {
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
+    CJpegMemoryDestination destination;
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -39,11 +39,10 @@ bool Compress(std::vector<uint8_t>& out, const uint8_t* rgb, int width, int heig
     errors.base.output_message = OnMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
-        std::free(buffer);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    destination.Attach(&info, out);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 3;
@@ -57,9 +56,7 @@ bool Compress(std::vector<uint8_t>& out, const uint8_t* rgb, int width, int heig
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    out.assign(buffer, buffer + size);
-    std::free(buffer);
-    return true;
+    return !destination.Failed();
 }
 
 }  // namespace

@@ -114,14 +114,14 @@ void CProgressBarsWnd::SetPos(int pos, int range, long long current, long long t
     if (m_nPercent > m_nHighestPercent)
     {
         m_nHighestPercent = m_nPercent;
-        FormatLabel(false);
         HDC dc = ::GetDC(m_hWnd);
+        FormatLabel(dc, false);
         Draw(dc, m_bTextShown != 0);
         ::ReleaseDC(m_hWnd, dc);
     }
 }
 
-void CProgressBarsWnd::FormatLabel(bool percentWhenNoCounts)
+void CProgressBarsWnd::FormatLabel(HDC dc, bool percentWhenNoCounts)
 {
     if (percentWhenNoCounts && m_nCurrent == 0 && m_nTotal == 0)
     {
@@ -137,19 +137,21 @@ void CProgressBarsWnd::FormatLabel(bool percentWhenNoCounts)
                   m_nCurrent, m_nTotal);
     std::snprintf(forms[2], sizeof(forms[2]), "%lld of %lld", m_nCurrent, m_nTotal);
     std::snprintf(forms[3], sizeof(forms[3]), "%d%%", m_nPercent);
+    // Measured on the device the label is drawn on; a form the same as the
+    // one before it (a rock's or a division's) is not measured again.
     int chosen = 0;
-    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+    if (dc != nullptr)
     {
         const int room = (m_clientRect.right - m_clientRect.left) - 4;
-        HDC dc = ::GetDC(m_hWnd);
         for (; chosen < 3; ++chosen)
         {
+            if (chosen > 0 && std::strcmp(forms[chosen], forms[chosen - 1]) == 0)
+                continue;
             SIZE size{};
             ::GetTextExtentPoint32A(dc, forms[chosen], static_cast<int>(std::strlen(forms[chosen])), &size);
             if (size.cx <= room)
                 break;
         }
-        ::ReleaseDC(m_hWnd, dc);
     }
     std::memcpy(m_szText, forms[chosen], sizeof(m_szText));
 }
@@ -191,7 +193,7 @@ BOOL CProgressBarsWnd::OnEraseBkgnd(CDC* pDC)
         return 0;
     const bool withText = m_bTextShown && m_nPercent != 0;
     if (withText)
-        FormatLabel(true);
+        FormatLabel(pDC->GetSafeHdc(), true);
     Draw(pDC->GetSafeHdc(), withText);
     return 0;
 }

@@ -50,7 +50,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void FormatLabel(bool percentWhenNoCounts);
+    void FormatLabel(HDC dc, bool percentWhenNoCounts);
     void Draw(HDC dc, bool withText);
     void ReadTextMetrics();
 

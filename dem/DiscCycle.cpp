@@ -77,7 +77,7 @@ bool CDisc::CheckCancel(long long step, long long totalSteps, int& lastPercent, 
     if (m_context.progress) {
         if (byPercent)
             lastPercent = percent;
-        m_context.progress->SetSecondaryProgress(std::max(0, std::min(100, percent)), step, totalSteps);
+        m_context.progress->SetSecondaryProgress(percent, step, totalSteps);
         m_context.progress->PumpMessages();
     }
     return !(m_context.document && !m_context.document->IsDiscRunActive());

@@ -13,8 +13,9 @@ namespace {
 // Every step must move the clock by thousands of its last places (2^-40 of
 // the largest time it shows), so that each step has a time of its own.
 constexpr double kClockResolution = 0x1p-40;
-// Step counts, like the counters of the periodic outputs and the progress
-// shown, stay within an int.
+// A run typed at the console takes at most this many steps. Runs read from
+// a case (Throw Discs among them) are bounded by the counters' own range:
+// the question asked before a long throw is what holds those.
 constexpr long long kMostSteps = 2147483647;
 }
 

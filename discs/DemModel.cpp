@@ -169,17 +169,15 @@ bool CDemModel::CallProgress()
     const int percent = PercentDone();
     // The next call for the percent done comes when it has grown by one.
     m_nextPercentAt = ((static_cast<long long>(percent) + 1) * m_substepsTotal + 99) / 100;
-    if (!m_progress(percent)) {
-        m_bCancelled = true;
+    if (!m_progress(percent))
         m_fault = kCancelled;
-    }
-    return !m_bCancelled;
+    return m_fault != kCancelled;
 }
 
 bool CDemModel::LookAtClock()
 {
     m_work = 0;
-    if (m_bCancelled)
+    if (m_fault == kCancelled)
         return false;
     if (!m_progress || std::chrono::steady_clock::now() - m_lastCall < kProgressInterval)
         return true;
@@ -375,7 +373,6 @@ bool CDemModel::Run()
     m_substepsDone = 0;
     m_substepsTotal = 0;
     m_work = 0;
-    m_bCancelled = false;
     m_fault = kNone;
     m_faultElement = m_faultWall = -1;
     m_faultTime = 0.0;

@@ -160,7 +160,6 @@ private:
     long long m_substepsTotal = 0;
     long long m_nextPercentAt = 0;
     long long m_work = 0;
-    bool m_bCancelled = false;
     Fault m_fault = kNone;
     int m_faultElement = -1;
     int m_faultWall = -1;

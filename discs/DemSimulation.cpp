@@ -42,8 +42,15 @@ std::string NoRoom(const CTalusimRaker& seeder, const CTalusimRaker* other)
            + " have no room to start:\nthey can't be placed clear of each other and of the data collectors.";
 }
 
-// A run whose sub-steps are estimated to take longer than this asks first.
-constexpr double kAskAboveSeconds = 20.0;
+// The time step of a DEM run; its sub-steps divide it.
+constexpr double kDemTimeStep = 0.01;
+// A time in seconds as the messages write it: "0.01 s".
+std::string Seconds(double t)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", t);
+    return text;
+}
 // Gap tests of the run a second, measured on the DEM bench (with the rest
 // of a sub-step's work counted in), to say roughly how long a run takes.
 constexpr double kPairTestsPerSecond = 5e7;
@@ -87,7 +94,7 @@ std::string Unstable(CDemModel& model, const CDemPlan& plan, const std::vector<c
     const std::string against = ElementName(model, seeders, plan.against, u, false);
     std::string text = "The DEM simulation was not started: it can't be followed stably.\nThe contact of "
                        + quick + " with " + against + " would need " + GroupedCount(plan.substeps)
-                       + " sub-steps to every 0.01 s step, more than " + GroupedCount(CDemModel::kMaxSubsteps)
+                       + " sub-steps to every " + Seconds(kDemTimeStep) + " step, more than " + GroupedCount(CDemModel::kMaxSubsteps)
                        + ": every contact spring is made stiff enough for the energy (motion and fall) of "
                        + ElementName(model, seeders, plan.energetic, u, true);
     if (plan.smallest != plan.energetic && plan.smallest != plan.quickest)
@@ -115,11 +122,11 @@ std::string Unstable(CDemModel& model, const CDemPlan& plan, const std::vector<c
 }
 
 // What a long run will take, for the question before it.
-std::string Cost(CDemModel& model, const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders, Units u)
+std::string Cost(CDemModel& model, const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders, Units u,
+                 double seconds)
 {
-    const double seconds = static_cast<double>(plan.TotalSubsteps()) * plan.pairTests / kPairTestsPerSecond;
     return "This DEM simulation will take " + AboutDuration(seconds) + ": " + GroupedCount(plan.steps)
-           + " time steps of 0.01 s, each in " + GroupedCount(plan.substeps) + " sub-steps ("
+           + " time steps of " + Seconds(kDemTimeStep) + ", each in " + GroupedCount(plan.substeps) + " sub-steps ("
            + GroupedCount(plan.TotalSubsteps()) + " in all).\nThe sub-steps follow the contact of "
            + ElementName(model, seeders, plan.quickest, u, true) + " with "
            + ElementName(model, seeders, plan.against, u, false)
@@ -205,7 +212,7 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
 
     // Before anything changes: a run that can't be followed stably is
     // refused, and a long one asks first.
-    model.SetTiming(0.01, block.GetEndTime());
+    model.SetTiming(kDemTimeStep, block.GetEndTime());
     const Units units = doc->IsMetric() ? Units{"kg", "m"} : Units{"lb", "ft"};
     const CDemPlan plan = model.Plan();
     if (!plan.stable) {
@@ -213,7 +220,7 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         return;
     }
     const double seconds = static_cast<double>(plan.TotalSubsteps()) * plan.pairTests / kPairTestsPerSecond;
-    if (seconds > kAskAboveSeconds && !AskToStartLongRun(Cost(model, plan, placedSeeders, units)))
+    if (seconds > kAskAboveSeconds && !AskToStartLongRun(Cost(model, plan, placedSeeders, units, seconds)))
         return;
 
     auto* results = new CDiscEnt;

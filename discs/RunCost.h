@@ -10,6 +10,8 @@ std::string GroupedCount(long long n);
 // A duration in seconds as "about 40 seconds", "about 25 minutes", "about 3
 // hours" or "about 12 days".
 std::string AboutDuration(double seconds);
+// A run estimated to take longer than this (seconds) asks before it starts.
+constexpr double kAskAboveSeconds = 20.0;
 // Asks whether to start a run that `cost` describes; true for Yes. No is
 // the default button, so an Enter pressed by habit goes back.
 bool AskToStartLongRun(const std::string& cost);

@@ -291,8 +291,6 @@ void ReportDiscsNotAtRest(int moving, int left, int discs, double endTime)
         AfxMessageBox(text, MB_OK);
 }
 
-// A run estimated to take longer than this asks before it starts.
-constexpr double kAskAboveSeconds = 20.0;
 // Bodies (discs and walls) the disc program moves through one time step a
 // second, measured on the disc bench: what a run's time is estimated from.
 constexpr double kBodyStepsPerSecond = 1.0e7;
@@ -303,6 +301,11 @@ struct ThrowCost {
     long long stepsPerThrow = 0;
     double timeStep = 0.0;
     int bodies = 0;
+    // Roughly how long the rocks' throws take, in seconds.
+    double Seconds(int rocks) const
+    {
+        return static_cast<double>(stepsPerThrow) * rocks * bodies / kBodyStepsPerSecond;
+    }
 };
 
 // The cost of a run, from the first throw's case at the seeders' mean masses
@@ -326,8 +329,8 @@ bool EstimateCost(CDiscCaseWriter& writer, const std::string& folder, double end
     const double dt = probe.EstimateTimeStep(false) / probe.m_context.timeStepDivisor;
     if (!(dt > 0.0) || !std::isfinite(dt) || !(endTime > 0.0))
         return false;
-    const double steps = std::ceil(endTime / dt);
-    cost.stepsPerThrow = steps < 1e18 ? static_cast<long long>(steps) : 1000000000000000000LL;
+    const long long steps = CDisc::StepCount(probe.Time(), endTime, dt);
+    cost.stepsPerThrow = steps >= 0 ? steps : 1000000000000000000LL;
     cost.timeStep = dt;
     cost.bodies = written.balls + written.walls;
     return true;
@@ -338,7 +341,7 @@ bool EstimateCost(CDiscCaseWriter& writer, const std::string& folder, double end
 std::string CostText(CTalusimDoc& doc, const ThrowCost& cost, int rocks, double endTime)
 {
     const double total = static_cast<double>(cost.stepsPerThrow) * rocks;
-    const double seconds = total * cost.bodies / kBodyStepsPerSecond;
+    const double seconds = cost.Seconds(rocks);
     char step[32], finish[32];
     std::snprintf(step, sizeof step, "%g", cost.timeStep);
     std::snprintf(finish, sizeof finish, "%g", endTime);
@@ -401,7 +404,7 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     // the user may go back with the document as it was.
     ThrowCost cost;
     if (EstimateCost(writer, folder, block.GetEndTime(), cost)
-        && static_cast<double>(cost.stepsPerThrow) * rocks * cost.bodies / kBodyStepsPerSecond > kAskAboveSeconds
+        && cost.Seconds(rocks) > kAskAboveSeconds
         && !AskToStartLongRun(CostText(*doc, cost, rocks, block.GetEndTime()))) {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);

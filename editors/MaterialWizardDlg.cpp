@@ -184,13 +184,11 @@ BOOL CMaterialWizardDlg::ReadFieldData(std::vector<double>& values, std::vector<
             if (!AfxParseDecimal(xText, x))
                 valid = false;
             // A whole number and nothing else: "12x" is no quantity of 12.
-            const char* q = qText;
-            char* stop = nullptr;
-            errno = 0;
-            quantity = std::strtol(q, &stop, 10);
-            if (stop == q || *stop != '\0' || errno == ERANGE || quantity < kWizardQuantityRange.low ||
-                quantity > kWizardQuantityRange.high)
+            long long q = 0;
+            if (!AfxParseInteger(qText, q) || q < kWizardQuantityRange.low || q > kWizardQuantityRange.high)
                 valid = false;
+            else
+                quantity = static_cast<long>(q);
         }
         if (!valid) {
             values.clear();

@@ -206,20 +206,19 @@ void CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
     PayForLift(state, impactY);
 }
 
-bool CTalusimEngine::PayForLift(CRockState& state, double fromY) const
+void CTalusimEngine::PayForLift(CRockState& state, double fromY) const
 {
     const double lift = state.y - fromY;
     if (!(lift > 0.0))
-        return true;
+        return;
     const double speed2 = state.vx * state.vx + state.vy * state.vy;
     const double left = speed2 - 2.0 * m_gravity * lift;
     if (!(left > 0.0))
     {
         state.vx = state.vy = 0.0;
-        return left == 0.0;
+        return;
     }
     const double f = std::sqrt(left / speed2);
     state.vx *= f;
     state.vy *= f;
-    return true;
 }

@@ -136,8 +136,7 @@ void CTalusimEngine::PlaceStartPoint(CRockState& state) const
     // rock set down on the slope without that speed is put a hair under the
     // slope instead, touching it, as after an impact.
     double tx = sx + offset.x, ty = sy + offset.y;
-    const double speed2 = state.vx * state.vx + state.vy * state.vy;
-    if (offset.y > 0.0 && speed2 < 2.0 * m_gravity * offset.y && t >= 1 && t <= slopeSegments)
+    if (!AffordsLift(state, offset.y) && t >= 1 && t <= slopeSegments)
     {
         const CVector2D& normal = m_region.GetVertex(t).segmentNormal;
         tx = sx - normal.x;

@@ -352,9 +352,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         bool rests = false;
         if (!stopped && !runsOn && corner == CORNER_PASS)
         {
-            const double speed2 = state.vx * state.vx + state.vy * state.vy;
-            const double lift = state.y + offset.y - trackY;
-            if (lift > 0.0 && speed2 < 2.0 * g * lift)
+            if (!AffordsLift(state, state.y + offset.y - trackY))
             {
                 const int ahead = reachedTail ? s + 2 : s - 1;
                 if (m_vertices[ahead].y < m_vertices[vertex].y)

@@ -284,9 +284,14 @@ private:
     // next flight starts on the side the contact search expects. A placement
     // that lifts the rock above the height it had (on its own track, where
     // the physics left it) takes the speed the lift costs: falling back gives
-    // it back, and no placement gives a rock energy. False when the rock had
-    // less speed than the lift costs (it is left with none).
-    bool PayForLift(CRockState& state, double fromY) const;
+    // it back, and no placement gives a rock energy. A rock with less speed
+    // than the lift costs is left with none.
+    void PayForLift(CRockState& state, double fromY) const;
+    // Whether the rock has the speed a lift of that height costs.
+    bool AffordsLift(const CRockState& state, double lift) const
+    {
+        return !(lift > 0.0) || state.vx * state.vx + state.vy * state.vy >= 2.0 * m_gravity * lift;
+    }
     // A placement from (fromX, fromY) to (toX, toY) that would cross a
     // barrier standing on the slope keeps only its part along the barrier:
     // a hair's offset never carries a rock through a fence.

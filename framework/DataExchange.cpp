@@ -79,15 +79,6 @@ bool OnlySpaces(const char* p) {
     return *p == 0;
 }
 
-// Reads a whole signed number; false when the text holds anything else.
-bool ParseSigned(const CString& text, long long& value) {
-    const char* s = text;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(s, &end, 10);
-    return end != s && errno == 0 && OnlySpaces(end);
-}
-
 bool ParseUnsigned(const CString& text, unsigned long long& value) {
     const char* s = text;
     while (*s == ' ' || *s == '\t') ++s;
@@ -103,7 +94,7 @@ void TextSigned(CDataExchange* pDX, int nIDC, T& value, T minVal, T maxVal) {
     HWND h = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         long long v = 0;
-        if (!ParseSigned(ControlText(h), v) || v < minVal || v > maxVal) FailWith(pDX, AFX_IDP_PARSE_INT);
+        if (!AfxParseInteger(ControlText(h), v) || v < minVal || v > maxVal) FailWith(pDX, AFX_IDP_PARSE_INT);
         value = static_cast<T>(v);
     } else {
         char text[32];
@@ -335,6 +326,14 @@ CString AfxRealRangeMessage(double minVal, double maxVal) {
     text.Replace("%1", low);
     text.Replace("%2", high);
     return text;
+}
+
+bool AfxParseInteger(const char* text, long long& value) {
+    if (text == nullptr) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return end != text && errno == 0 && OnlySpaces(end);
 }
 
 bool AfxParseDecimal(const char* text, double& value) {

@@ -66,5 +66,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 // sign, digits with an optional point, an optional exponent, spaces around.
 // "0x10", "inf" and "nan" are no numbers a user types into a number field.
 bool AfxParseDecimal(const char* text, double& value);
+// Reads text that is a whole number and nothing else (spaces around it).
+bool AfxParseInteger(const char* text, long long& value);
 // The message a refused real gets from DDV_MinMaxDouble, for the same bounds.
 CString AfxRealRangeMessage(double minVal, double maxVal);

@@ -55,10 +55,7 @@ void AfxReportUnusableFileName(LPCSTR shown, LPCSTR advice) {
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
-namespace {
-
-// ANSI text (`length` bytes, -1: up to its zero) in wide characters, zero ended.
-std::wstring Widen(const char* text, int length = -1) {
+std::wstring AfxAnsiToWide(const char* text, int length) {
     if (text == nullptr) return std::wstring();
     if (length < 0) length = lstrlenA(text);
     std::wstring wide(static_cast<size_t>(length), L'\0');
@@ -68,6 +65,8 @@ std::wstring Widen(const char* text, int length = -1) {
     }
     return wide;
 }
+
+namespace {
 
 // Length of a list of zero-ended strings up to and with the zero that ends the list.
 template <class Char> int ListLength(const Char* list, int limit) {
@@ -132,13 +131,13 @@ INT_PTR CFileDialog::DoModal() {
     // keeps it exactly or refuses it.
     const std::wstring filter =
         m_ofn.lpstrFilter != nullptr
-            ? Widen(m_ofn.lpstrFilter, ListLength(m_ofn.lpstrFilter, static_cast<int>(m_strFilter.GetLength()) + 1))
+            ? AfxAnsiToWide(m_ofn.lpstrFilter, ListLength(m_ofn.lpstrFilter, static_cast<int>(m_strFilter.GetLength()) + 1))
             : std::wstring();
-    const std::wstring defExt = Widen(m_ofn.lpstrDefExt);
-    const std::wstring title = Widen(m_ofn.lpstrTitle);
-    const std::wstring initialDir = Widen(m_ofn.lpstrInitialDir);
+    const std::wstring defExt = AfxAnsiToWide(m_ofn.lpstrDefExt);
+    const std::wstring title = AfxAnsiToWide(m_ofn.lpstrTitle);
+    const std::wstring initialDir = AfxAnsiToWide(m_ofn.lpstrInitialDir);
     std::vector<wchar_t> file(m_fileBuffer.size(), L'\0');
-    const std::wstring initialName = Widen(m_fileBuffer.data());
+    const std::wstring initialName = AfxAnsiToWide(m_fileBuffer.data());
     initialName.copy(file.data(), std::min(initialName.size(), file.size() - 1));
     std::vector<wchar_t> fileTitle(MAX_PATH, L'\0');
 

@@ -21,6 +21,8 @@
 // system's default conversion would put a look-alike ("a" for an alpha) and so
 // name another file than the one typed.
 bool AfxWideToAnsiExact(const wchar_t* text, int length, std::string& out);
+// ANSI text (`length` bytes, -1: up to its zero) in wide characters.
+std::wstring AfxAnsiToWide(const char* text, int length = -1);
 
 // Tells the user that a file name cannot be used: `shown` is the name as the
 // code page shows it ('?' for each character it lacks), `advice` says what to

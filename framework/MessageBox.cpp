@@ -11,8 +11,6 @@ namespace {
 
 std::atomic<AfxMessageBoxHook> messageBoxHook{nullptr};
 
-int ReportErrorThroughBox(LPCSTR text, UINT type) { return AfxShowMessageBox(nullptr, text, nullptr, type, 0); }
-
 // A box asked for on a thread other than the main window's.
 struct BoxRequest {
     LPCSTR text;
@@ -39,8 +37,8 @@ LRESULT AfxAnswerMessageBoxRequest(LPARAM request) {
 }
 
 AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook) {
-    // Exceptions report through the same box, so the hook answers them too.
-    AfxSetReportErrorHandler(ReportErrorThroughBox);
+    // Exceptions report through the same box (the default report handler),
+    // so the hook answers them too.
     return messageBoxHook.exchange(hook);
 }
 

@@ -480,15 +480,6 @@ CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR l
 
 namespace {
 
-std::wstring WidenAnsi(LPCSTR text) {
-    if (text == nullptr) return std::wstring();
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
-    if (n > 0) ::MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
 } // namespace
 
 BOOL CWinApp::GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& value) {
@@ -498,14 +489,14 @@ BOOL CWinApp::GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& 
     std::wstring wide;
     if (m_pszRegistryKey == nullptr) {
         std::wstring text(4096, L'\0');
-        const DWORD n = ::GetPrivateProfileStringW(WidenAnsi(lpszSection).c_str(), WidenAnsi(lpszEntry).c_str(), L"",
+        const DWORD n = ::GetPrivateProfileStringW(AfxAnsiToWide(lpszSection).c_str(), AfxAnsiToWide(lpszEntry).c_str(), L"",
                                                    text.data(), static_cast<DWORD>(text.size()),
-                                                   WidenAnsi(m_pszProfileName).c_str());
+                                                   AfxAnsiToWide(m_pszProfileName).c_str());
         wide.assign(text.c_str(), n);
     } else {
         HKEY key = GetSectionKey(lpszSection);
         if (key == nullptr) return TRUE;
-        const std::wstring entry = WidenAnsi(lpszEntry);
+        const std::wstring entry = AfxAnsiToWide(lpszEntry);
         DWORD type = 0, size = 0;
         if (::RegQueryValueExW(key, entry.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
             std::wstring text(size / sizeof(wchar_t) + 1, L'\0');

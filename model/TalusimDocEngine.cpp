@@ -98,15 +98,14 @@ void CTalusimDocEngine::File(const Report& r)
     }
 }
 
-void CTalusimDocEngine::Take(const Report& r, bool crossing, std::vector<std::array<unsigned, 2>>* perLine,
-                             int line)
+void CTalusimDocEngine::Take(const Report& r, std::vector<std::array<unsigned, 2>>* perLine, int line)
 {
     if (!m_holding)
     {
         bool within = true;
         if (IsPiece(r))
             within = m_pieces < kFiledPieces;
-        else if (crossing)
+        else
         {
             within = m_crossings < kFiledCrossings;
             if (within && perLine != nullptr && line >= 0)
@@ -153,7 +152,7 @@ void CTalusimDocEngine::OnFlightSegment(void* context, double x0, double y0, dou
     m_document = DocumentOf(context);
     if (m_document == nullptr)
         return;
-    Take({Report::Flight, -1, {x0, y0, x1, y1, vx0, vy0, g, t}, nullptr}, false, nullptr, -1);
+    Take({Report::Flight, -1, {x0, y0, x1, y1, vx0, vy0, g, t}, nullptr}, nullptr, -1);
 }
 
 void CTalusimDocEngine::OnLocationPassage(void* context, double x, double y, double vx, double vy,
@@ -164,7 +163,7 @@ void CTalusimDocEngine::OnLocationPassage(void* context, double x, double y, dou
     m_document = DocumentOf(context);
     if (m_document == nullptr)
         return;
-    Take({Report::Passage, locationId, {x, y, vx, vy, mass, omega, 0.0, 0.0}, nullptr}, true, &m_passagesAt,
+    Take({Report::Passage, locationId, {x, y, vx, vy, mass, omega, 0.0, 0.0}, nullptr}, &m_passagesAt,
          locationId);
 }
 
@@ -174,7 +173,7 @@ void CTalusimDocEngine::OnSlidingSegment(void* context, double x0, double y0, do
     m_document = DocumentOf(context);
     if (m_document == nullptr)
         return;
-    Take({Report::Sliding, -1, {x0, y0, x1, y1, 0.0, 0.0, g, 0.0}, nullptr}, false, nullptr, -1);
+    Take({Report::Sliding, -1, {x0, y0, x1, y1, 0.0, 0.0, g, 0.0}, nullptr}, nullptr, -1);
 }
 
 void CTalusimDocEngine::OnBarrierImpact(void* context, double x, double y, double vx, double vy,
@@ -183,7 +182,7 @@ void CTalusimDocEngine::OnBarrierImpact(void* context, double x, double y, doubl
     m_document = DocumentOf(context);
     if (m_document == nullptr)
         return;
-    Take({Report::Impact, -1, {x, y, vx, vy, mass, omega, 0.0, 0.0}, entity}, true, &m_hitsAt, lineIndex);
+    Take({Report::Impact, -1, {x, y, vx, vy, mass, omega, 0.0, 0.0}, entity}, &m_hitsAt, lineIndex);
 }
 
 void CTalusimDocEngine::OnEndPoint(void* context, double x, double y)

@@ -84,7 +84,7 @@ private:
     };
     void File(const Report& r);
     // Files the report, or holds it back once the rock is past its bounds.
-    void Take(const Report& r, bool crossing, std::vector<std::array<unsigned, 2>>* perLine, int line);
+    void Take(const Report& r, std::vector<std::array<unsigned, 2>>* perLine, int line);
     static bool IsPiece(const Report& r) { return r.kind == Report::Flight || r.kind == Report::Sliding; }
 
     CComputeProgress* m_progress = nullptr;

@@ -249,12 +249,7 @@ bool CToolsFile::Load(CWnd* pView)
         AfxMessageBox("Unable to open the tools file\n" + path, MB_ICONEXCLAMATION);
         return false;
     }
-    if (!LooksLikeToolsFile(text)) {
-        AfxMessageBox(NotToolsFileMessage(path), MB_ICONEXCLAMATION);
-        return false;
-    }
-    CToolsTextReader in(std::move(text));
-    return Read(in, pView);
+    return ReadText(pView, path, std::move(text));
 }
 
 bool CToolsFile::LoadFromPath(CWnd* pView, CREGDatabase* pDatabase, LPCSTR path)
@@ -267,7 +262,13 @@ bool CToolsFile::LoadFromPath(CWnd* pView, CREGDatabase* pDatabase, LPCSTR path)
     std::string text;
     if (!ReadFileText(path, text))
         return false;
-    // The file beside a document may be another document of the same stem.
+    return ReadText(pView, path, std::move(text));
+}
+
+bool CToolsFile::ReadText(CWnd* pView, LPCSTR path, std::string text)
+{
+    // The file named may be no tools file at all (beside a document, another
+    // document of the same stem): said so, not read.
     if (!LooksLikeToolsFile(text)) {
         AfxMessageBox(NotToolsFileMessage(path), MB_ICONEXCLAMATION);
         return false;

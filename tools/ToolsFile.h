@@ -106,6 +106,8 @@ public:
     // reports its errors in a message box and keeps the tools read before.
     std::string Write(CWnd* pView);
     bool Read(CToolsTextReader& in, CWnd* pView);
+    // Reads the text of the file at `path`, or says that it is no tools file.
+    bool ReadText(CWnd* pView, LPCSTR path, std::string text);
     // What Write would give for the view, without touching the database's
     // work sets and with the points the view derives (a picture's corner at
     // its own pixel size) masked; empty when the view has no tools. Comparing

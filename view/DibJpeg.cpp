@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "framework/JpegMemoryDestination.h"
 #include "framework/ReplacingFile.h"
 
 extern "C" {
@@ -52,12 +53,11 @@ void OnError(j_common_ptr info)
 void OnMessage(j_common_ptr) {}  // warnings are not shown to anyone
 
 // Only plain data lives in this frame, so leaving it by longjmp is safe. The
-// picture goes to memory (the library's buffer, freed here), so that the file
-// is written as a whole or not at all.
+// picture goes to memory, so that the file is written as a whole or not at
+// all.
 bool Compress(std::vector<BYTE>& out, const BITMAPINFOHEADER* dib, int quality, CString* error)
 {
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
+    CJpegMemoryDestination destination;
     jpeg_compress_struct info;
     ErrorManager errors;
     errors.message[0] = '\0';
@@ -66,12 +66,11 @@ bool Compress(std::vector<BYTE>& out, const BITMAPINFOHEADER* dib, int quality, 
     errors.base.output_message = OnMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
-        std::free(buffer);
         SetError(error, errors.message[0] != '\0' ? errors.message : "The JPEG file could not be written");
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    destination.Attach(&info, out);
     info.image_width = static_cast<JDIMENSION>(dib->biWidth);
     info.image_height = static_cast<JDIMENSION>(ImageHeight(dib));
     info.input_components = 3;
@@ -90,10 +89,9 @@ bool Compress(std::vector<BYTE>& out, const BITMAPINFOHEADER* dib, int quality, 
     if (converted)
         jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    if (converted)
-        out.assign(buffer, buffer + size);
-    std::free(buffer);
-    return converted;
+    if (converted && destination.Failed())
+        SetError(error, "Insufficient memory to perform operation.");
+    return converted && !destination.Failed();
 }
 
 }  // namespace
