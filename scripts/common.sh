@@ -6,12 +6,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 
+# CLASTOR_JOBS caps the parallel jobs of the build and the tests (default: every core).
 configure_and_build() {
   cmake -S "$here" -B "$build/cross" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
         -DCLASTOR_THIRD_PARTY="${CLASTOR_THIRD_PARTY_DIR:-$build/third_party}/install" >"$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
   local rc=0
-  cmake --build "$build/cross" -j"$(nproc)" >"$build/build.log" 2>&1 || rc=$?
+  cmake --build "$build/cross" -j"${CLASTOR_JOBS:-$(nproc)}" >"$build/build.log" 2>&1 || rc=$?
   grep -vE '^\[ *[0-9]+%\] |^-- |^gmake' "$build/build.log" || true
   [ "$rc" -eq 0 ] || { echo "The build failed (log: $build/build.log)."; return 1; }
 }

@@ -14,7 +14,7 @@ start_wine
 # instead of waiting behind Wine's crash dialog until ctest's time-out.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null || true
 cd "$build/cross"
-ctest --output-on-failure -j"$(nproc)" --timeout 900 | tee "$build/ctest.log"
+ctest --output-on-failure -j"${CLASTOR_JOBS:-$(nproc)}" --timeout 900 | tee "$build/ctest.log"
 summary=$(grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1)
 
 # The README's run command without a display: the program's main job, checked
