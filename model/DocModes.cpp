@@ -289,7 +289,7 @@ int CTalusimDoc::BeginTransientMode(int mode)
 
 BOOL CTalusimDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (nCode == CN_COMMAND && pHandlerInfo == nullptr)
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && !DeliversPanEnd(nID))
         EndTransientMode();
     return CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

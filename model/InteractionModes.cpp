@@ -1,5 +1,7 @@
 #include "model/InteractionModes.h"
 
+#include "res/resource.h"
+
 namespace {
 
 struct ModePrompt {
@@ -171,6 +173,11 @@ bool AllowsTransientPan(int mode)
            || (mode >= MODE_ADD_POINT_SEEDER && mode <= MODE_DELETE_SEEDERS)
            || (mode >= MODE_MEASURE_FROM && mode <= MODE_DELETE_TOOLS)
            || (mode >= MODE_ELLIPSE_FIRST && mode <= MODE_EDIT_TOOL_SELECT);
+}
+
+bool DeliversPanEnd(UINT command)
+{
+    return command == IDOK || command == IDCANCEL || command == ID_EVENT_CANCEL || command == ID_EVENT_SELECTED;
 }
 
 bool HoldsUnplacedPoint(int mode)

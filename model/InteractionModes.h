@@ -88,6 +88,12 @@ int FirstToolStage(int mode);
 bool AreEquivalentModes(int a, int b);
 // True when a middle-button pan may interrupt the mode.
 bool AllowsTransientPan(int mode);
+// True for a command whose whole work is to hand the view a cancel (301) or
+// a done (302): Escape and Enter in the prompt line, the Cancel and Done
+// items. A pan takes those events as its own end, so such a command ends a
+// middle-button pan alone and the mode it interrupted goes on; every other
+// command first gives that mode back.
+bool DeliversPanEnd(UINT command);
 // True while the mode holds a point that follows the mouse and is not placed
 // yet: a pending line, seeder or slope vertex, vertices or collectors moved
 // live, a drawing tool's second point or a drawing's dragged handle. Leaving

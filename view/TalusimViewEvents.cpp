@@ -86,7 +86,9 @@ void CTalusimView::OnMButtonUp(UINT, CPoint point)
 
 BOOL CTalusimView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && m_pDoc != nullptr)
+    // A command gives back the mode a pan interrupted before it runs; Escape
+    // and Enter reach the pan itself, which ends and keeps that mode.
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && m_pDoc != nullptr && !DeliversPanEnd(nID))
         m_pDoc->EndTransientMode();
     return CScrollView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -2,6 +2,7 @@
 // posted to the window that has the focus (the prompt line's command line or
 // the slope view) and run through the application's own message filter, they
 // must reach the active slope view's interaction modes.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -412,4 +413,126 @@ TEST_F(ViewRouting, TheKeyThatHidesTheSplashGoesNoFurther) {
     Press(CommandLine(), VK_ESCAPE);
     EXPECT_EQ(doc->GetMode(), MODE_IDLE);
     CSplashWnd::EnableSplash(FALSE);
+}
+
+namespace {
+
+// Every point the document holds, the ones that follow the mouse included.
+std::vector<double> HeldPoints(CTalusimDoc* doc) {
+    std::vector<double> out;
+    auto add = [&out](const CVector2D& p) {
+        out.push_back(p.x);
+        out.push_back(p.y);
+    };
+    CREGDatabase* db = doc->GetDatabase();
+    for (int i = 0; i < db->GetEntityCount(); ++i) {
+        CEntity* e = db->GetEntityAt(i);
+        if (auto* line = dynamic_cast<CPolyLine*>(e))
+            for (int v = 0; v < line->GetVertexCount(); ++v) add(line->GetVertexPoint(v));
+        else if (auto* barrier = dynamic_cast<CLine*>(e)) {
+            add(barrier->GetStartPoint());
+            add(barrier->GetEndPoint());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Escape and Enter during a middle-button pan end the pan only: in the
+// prompt line (where the press puts the focus) or in the view, the mode the
+// pan interrupted goes on with its rubber band where the pan found it, and
+// the release of the button changes nothing more. The next Escape is the
+// mode's own.
+TEST_F(ViewRouting, EscapeAndEnterDuringAPanEndOnlyThePan) {
+    MessageBoxRecorder boxes;
+    SeederConditions conditions;
+    CSlopeViewServices* previous = InstallSlopeViewServices(&conditions);
+    struct Entry {
+        const char* name;
+        int mode;
+        std::function<void()> enter;
+    };
+    auto typed = [](const char* p) {
+        Type(p);
+        Press(CommandLine(), VK_RETURN);
+    };
+    const Entry modes[] = {
+        {"DefineSlope", MODE_DEFINE_SLOPE, [&] {
+             doc->BeginDefineSlope();
+             typed("0,30");
+             typed("20,15");
+         }},
+        {"AddCollectorSecond", MODE_ADD_COLLECTOR_SECOND, [&] {
+             frame->SendMessage(WM_COMMAND, ID_ADD_DATA_COLLECTOR);
+             typed("30,20");
+         }},
+        {"AddLineSeederNext", MODE_ADD_LINE_SEEDER_NEXT, [&] {
+             frame->SendMessage(WM_COMMAND, ID_ADD_LINE_SEEDER);
+             typed("5,35");
+             typed("8,35");
+         }},
+        {"RectangleSecond", MODE_RECTANGLE_SECOND, [&] {
+             frame->SendMessage(WM_COMMAND, ID_TOOL_RECTANGLE);
+             typed("10,10");
+         }},
+        {"DeleteSeeders", MODE_DELETE_SEEDERS, [&] { doc->SetMode(MODE_DELETE_SEEDERS); }},
+    };
+    enum class End { EscapeInPromptLine, EnterInPromptLine, EscapeInView, EnterInView, CancelItem };
+    const std::pair<End, const char*> ends[] = {{End::EscapeInPromptLine, "Escape in the prompt line"},
+                                                {End::EnterInPromptLine, "Enter in the empty prompt line"},
+                                                {End::EscapeInView, "Escape in the view"},
+                                                {End::EnterInView, "Enter in the view"},
+                                                {End::CancelItem, "the Cancel item"}};
+    for (const Entry& entry : modes) {
+        for (const auto& [end, endName] : ends) {
+            SCOPED_TRACE(std::string(entry.name) + ", " + endName);
+            SetUp();   // a new document each time
+            entry.enter();
+            view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+            ASSERT_EQ(doc->GetMode(), entry.mode);
+            const std::vector<double> held = HeldPoints(doc);
+
+            view->SendMessage(WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(200, 150));
+            view->SendMessage(WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(240, 190));
+            ASSERT_EQ(doc->GetMode(), MODE_PAN);
+            ASSERT_EQ(::GetFocus(), CommandLine());
+            switch (end) {
+            case End::EscapeInPromptLine: Press(CommandLine(), VK_ESCAPE); break;
+            case End::EnterInPromptLine: Press(CommandLine(), VK_RETURN); break;
+            case End::EscapeInView:
+            case End::EnterInView:
+                ::SetFocus(view->m_hWnd);
+                Press(view->m_hWnd, end == End::EscapeInView ? VK_ESCAPE : VK_RETURN);
+                break;
+            case End::CancelItem: frame->SendMessage(WM_COMMAND, ID_EVENT_CANCEL); break;
+            }
+            EXPECT_EQ(doc->GetMode(), entry.mode);
+            EXPECT_FALSE(doc->HasTransientMode());
+            EXPECT_EQ(::GetCapture(), nullptr);
+            EXPECT_EQ(HeldPoints(doc), held) << "the rubber band moved or went";
+            view->SendMessage(WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(250, 200));
+            view->SendMessage(WM_MBUTTONUP, 0, MAKELPARAM(250, 200));
+            EXPECT_EQ(doc->GetMode(), entry.mode);
+
+            // The mode's own Escape ends it, as without the pan.
+            Press(CommandLine(), VK_ESCAPE);
+            EXPECT_EQ(doc->GetMode(), MODE_IDLE);
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+        }
+    }
+    InstallSlopeViewServices(previous);
+}
+
+// Where the pan is refused, the middle button leaves the mode as it is and
+// Escape still ends it.
+TEST_F(ViewRouting, EscapeEndsAModeThatRefusesThePan) {
+    for (int mode : {MODE_MOVE_BARRIER_SELECT, MODE_IMAGE_OLD_TOP_LEFT}) {
+        doc->SetMode(mode);
+        view->SendMessage(WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(200, 150));
+        EXPECT_EQ(doc->GetMode(), mode);
+        view->SendMessage(WM_MBUTTONUP, 0, MAKELPARAM(200, 150));
+        Press(CommandLine(), VK_ESCAPE);
+        EXPECT_EQ(doc->GetMode(), MODE_IDLE) << mode;
+    }
 }
