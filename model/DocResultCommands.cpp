@@ -479,14 +479,16 @@ void CTalusimDoc::SetToolText(LPCSTR text)
         DrawingToolServices().SetText(m_pCurrentTool, text);
 }
 
-void CTalusimDoc::FinishCurrentTool()
+bool CTalusimDoc::FinishCurrentTool()
 {
     if (!m_pCurrentTool)
-        return;
+        return false;
+    if (!DrawingToolServices().FinishTool(m_pCurrentTool))
+        return false;
     m_pCurrentTool->MakeSelectable();
-    DrawingToolServices().FinishTool(m_pCurrentTool);
     DrawingToolServices().SetShiftConstrain(m_pCurrentTool, false);
     m_pCurrentTool = nullptr;
+    return true;
 }
 
 void CTalusimDoc::DeleteCurrentTool()
@@ -514,18 +516,10 @@ void CTalusimDoc::DragEntityBy(const CVector2D& point)
 
 bool CTalusimDoc::IsCurrentEntityInRange()
 {
-    auto* drawing = dynamic_cast<CPolyLine*>(m_pCurrentEntity);
-    if (drawing == nullptr)
-        return true;
-    // The points a tools file holds, as its writer settles them.
-    if (auto* tool = dynamic_cast<CMeasure*>(drawing))
-        tool->SettleDerivedPoints();
-    for (int i = 0; i < drawing->GetVertexCount(); ++i) {
-        const CVector2D v = drawing->GetVertexPoint(i);
-        if (!IsModelPoint(v.x, v.y))
-            return false;
-    }
-    return true;
+    // The points a tools file holds, as its writer settles them; the one
+    // check every placed, moved or typed drawing passes.
+    auto* tool = dynamic_cast<CMeasure*>(m_pCurrentEntity);
+    return tool == nullptr || tool->HoldsStorablePoints();
 }
 
 void CTalusimDoc::SnapshotCurrentEntity()

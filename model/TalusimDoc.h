@@ -437,7 +437,11 @@ public:
     void SetToolOwner(CWnd* pView);
     void SetToolSelectable(bool selectable);
     void SetToolText(LPCSTR text);
-    void FinishCurrentTool();
+    // The tool being drawn is placed and forgotten; false, with the range
+    // message, when a point it would keep (a held Shift's corner, a picture
+    // placed where the view shows) lies past the coordinate limit: it then
+    // stays the tool being drawn, as it was.
+    bool FinishCurrentTool();
     // Takes the unfinished tool out of the drawing (a picture whose file was not loaded).
     void DeleteCurrentTool();
     void SetToolView(CView* pView) { m_pToolView = pView; }
@@ -450,8 +454,8 @@ public:
     void DragEntityBy(const CVector2D& point);
     void SnapshotCurrentEntity();
     void RestoreCurrentEntity();
-    // False, with the range message, when a point of the current drawing lies
-    // past the coordinate range.
+    // False, with the range message, when a point the current drawing would
+    // keep in its tools file lies past the coordinate range.
     bool IsCurrentEntityInRange();
     bool EndAllEditing();
     void DeleteEditingEntities();

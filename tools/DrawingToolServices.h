@@ -42,7 +42,10 @@ public:
     virtual void SetShiftConstrain(CEntity* /*tool*/, bool /*held*/) {}
     virtual void SetControlPoint(CEntity* /*tool*/, int /*index*/, double /*x*/, double /*y*/) {}
     virtual void SetText(CEntity* /*tool*/, LPCSTR /*text*/) {}
-    virtual void FinishTool(CEntity* /*tool*/) {}
+    // Finishes the tool as placed; false, with the range message, when a
+    // point it would keep lies past the coordinates a drawing may have (the
+    // tool is then as it was).
+    virtual bool FinishTool(CEntity* /*tool*/) { return true; }
     // Clears the image-scaling-in-progress flag of an image tool.
     virtual void ClearImageScaling(CEntity* /*tool*/) {}
     // Format Tool (10029) on one tool.

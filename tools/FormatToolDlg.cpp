@@ -422,11 +422,23 @@ LRESULT CFormatToolDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
+bool CFormatToolDlg::ApplyIfStorable(const Style& s)
+{
+    // A typed Head or Tail within the limit can still carry a point the tool
+    // derives from it past the limit (a dimension line's end beside it): the
+    // range message, and the tool keeps what it had.
+    const Style before = ReadTool();
+    if (m_pTool->ChangeIfStorable([&] { ApplyToTool(s, false); }))
+        return true;
+    ApplyToTool(before, false);
+    return false;
+}
+
 void CFormatToolDlg::OnApply()
 {
     Style s;
     if (m_pTool != nullptr && TakeValues(s))
-        ApplyToTool(s, false);
+        ApplyIfStorable(s);
 }
 
 void CFormatToolDlg::OnOK()
@@ -436,9 +448,8 @@ void CFormatToolDlg::OnOK()
         CDialog::OnOK();
         return;
     }
-    if (!TakeValues(s))
+    if (!TakeValues(s) || !ApplyIfStorable(s))
         return;
-    ApplyToTool(s, false);
     EndDialog(IDOK);
 }
 
@@ -453,9 +464,8 @@ void CFormatToolDlg::OnCancel()
 void CFormatToolDlg::OnDefault()
 {
     Style s;
-    if (m_pTool == nullptr || !TakeValues(s))
+    if (m_pTool == nullptr || !TakeValues(s) || !ApplyIfStorable(s))
         return;
-    ApplyToTool(s, false);
     const CString question = "Apply the current style to all new " + PluralOf(m_pTool->GetType());
     if (AfxMessageBox(question, MB_YESNO) == IDYES)
         m_pTool->SaveStyleToRegistry();

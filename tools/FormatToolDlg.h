@@ -77,6 +77,9 @@ private:
 
     Style ReadTool() const;
     void ApplyToTool(const Style& style, bool withFont);
+    // ApplyToTool, kept only when the tool's points stay storable; false
+    // (with the range message, the tool as it was) otherwise.
+    bool ApplyIfStorable(const Style& style);
     // The dialog's values as the tool's; the controls are read first.
     bool TakeValues(Style& style);
     void ShowValues(const Style& style);

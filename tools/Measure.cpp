@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include "framework/DC.h"
+#include "framework/DataExchange.h"
 #include "framework/Gdi.h"
+#include "framework/MessageBox.h"
 #include "framework/Rect.h"
 #include "framework/Wnd.h"
 #include "geometry/Constants.h"
@@ -243,6 +245,50 @@ void CMeasure::PlaceVerticesAfterEnds(const CVectorArray& points)
             AddPoint(points[k].x, points[k].y);
         SetVertexPoint(k + 2, points[k].x, points[k].y);
     }
+}
+
+// ---- where a drawing may lie --------------------------------------------------------------
+
+bool CMeasure::IsStorablePoint(double x, double y)
+{
+    // Written so that a NaN fails too.
+    return std::fabs(x) <= COORDINATE_LIMIT && std::fabs(y) <= COORDINATE_LIMIT;
+}
+
+bool CMeasure::MayHoldUnplacedMark(int type, int vertex)
+{
+    return type == TOOL_TYPE_DIM_ANGLE && vertex == 2;
+}
+
+bool CMeasure::HoldsStorablePoints(bool tell)
+{
+    // The tools file writes every vertex a kind has (the start and end among
+    // them) as it stands once what the tool derives is put in place.
+    SettleDerivedPoints();
+    for (int i = 0; i < GetVertexCount(); ++i) {
+        const CVector2D p = GetVertexPoint(i);
+        if (IsStorablePoint(p.x, p.y) || (MayHoldUnplacedMark(m_nType, i) && p.x == DBL_MAX && p.y == DBL_MAX))
+            continue;
+        if (tell)
+            AfxMessageBox(AfxRealRangeMessage(-COORDINATE_LIMIT, COORDINATE_LIMIT), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool CMeasure::ChangeIfStorable(const std::function<void()>& change)
+{
+    CVectorArray before;
+    GetPointArray(before);
+    const bool shift = m_bShiftHeld, circle = m_bIsCircle;
+    change();
+    if (HoldsStorablePoints())
+        return true;
+    for (int i = 0; i < (int)before.GetSize() && i < GetVertexCount(); ++i)
+        SetVertexPoint(i, before[i].x, before[i].y);
+    m_bShiftHeld = shift;
+    m_bIsCircle = circle;
+    return false;
 }
 
 // ---- the entity's operations ------------------------------------------------------------

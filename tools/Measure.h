@@ -9,6 +9,7 @@
 // (MeasureRegistry.cpp) and per tool in the tools file (MeasureFile.cpp).
 #pragma once
 
+#include <functional>
 #include <string>
 #include "framework/Gdi.h"
 #include "framework/Wnd.h"
@@ -155,6 +156,28 @@ public:
     // Point sizes taken from a file or the registry: 0 would draw nothing,
     // a huge one more than any page holds.
     static bool IsPlausiblePointSize(int size) { return size >= 1 && size <= 1000; }
+
+    // ---- where a drawing may lie -------------------------------------------------
+    // A point a drawing may keep: within COORDINATE_LIMIT either way, the
+    // coordinates the tools file's reader takes (and every other reader).
+    static bool IsStorablePoint(double x, double y);
+    // Whether vertex i of a kind may hold the kind's mark for a point not
+    // placed yet, (DBL_MAX, DBL_MAX): an angle dimension's second arm.
+    static bool MayHoldUnplacedMark(int type, int vertex);
+    // Whether every point the tools file keeps for the tool would be read
+    // back, the points the tool derives settled first. When not, and `tell`,
+    // the range message every other point past the limit gets.
+    bool HoldsStorablePoints(bool tell = true);
+    // Runs a change of the tool and keeps its points only when they are then
+    // storable (HoldsStorablePoints, which tells); otherwise the vertices and
+    // the placing flags go back to what they were, and false comes back.
+    bool ChangeIfStorable(const std::function<void()>& change);
+    // Finishes the tool as the user placed it (OnPlaced: a held Shift's
+    // square corner stored), if what it then keeps is storable.
+    bool Place()
+    {
+        return ChangeIfStorable([this] { OnPlaced(); });
+    }
 
     // ---- the tools file (MeasureFile.cpp) ---------------------------------------
     // The tool's block at a file version; coordinates keep every digit.

@@ -242,7 +242,7 @@ bool CMeasure::ReadEntity(CToolsTextReader& in, int version)
             double x = 0, y = 0;
             // An angle dimension writes its second arm, while not placed, as
             // (DBL_MAX, DBL_MAX); no other point may lie past the range.
-            if (!in.ReadPoint(x, y, i == 2 && GetType() == TOOL_TYPE_DIM_ANGLE))
+            if (!in.ReadPoint(x, y, MayHoldUnplacedMark(GetType(), i)))
                 return false;
             extra.Add(CVector2D(x, y));
         }

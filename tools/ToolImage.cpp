@@ -205,6 +205,17 @@ void CToolImage::FitToImage(CViewContext* pView)
     SetEndPoint(pView->DeviceToWorld(a.x + s.cx, a.y + s.cy));
 }
 
+void CToolImage::SettleDerivedPoints()
+{
+    if (!HasViewDerivedEnd())
+        return;
+    const CVector2D c = GetEndPoint();
+    const CVector2D held(std::clamp(c.x, -COORDINATE_LIMIT, COORDINATE_LIMIT),
+                         std::clamp(c.y, -COORDINATE_LIMIT, COORDINATE_LIMIT));
+    if (!(held == c))
+        SetEndPoint(held);
+}
+
 int CToolImage::GetCursorAt(CViewContext* pView, POINT p)
 {
     if (m_nImageScaleStyle != kNaturalSize || pView == nullptr)
@@ -378,17 +389,21 @@ bool CToolImage::ScaleToPoints(const CVector2D& targetA, const CVector2D& target
         std::fabs(sy) < kMinScaleSpan)
         return false;
     const double fx = tx / sx, fy = ty / sy;
-    const CVector2D p0 = GetStartPoint(), p1 = GetEndPoint();
+    const CVector2D p0 = GetStartPoint();
+    // At its own size the picture's box is the one this view shows (the
+    // stored far corner may have been held at the coordinate limit).
+    const CRect shown = GetDestination(pView);
+    const CVector2D p1 =
+        m_nImageScaleStyle == kNaturalSize ? pView->DeviceToWorld(shown.right, shown.bottom) : GetEndPoint();
     const double width = p1.x - p0.x, height = p0.y - p1.y;
     const CVector2D q0(targetA.x - (a.x - p0.x) * fx, targetA.y - (a.y - p0.y) * fy);
     const CVector2D q1(q0.x + width * fx, q0.y - height * fy);
     // Stretched beyond the coordinates a drawing holds (a huge factor from
     // points picked close together), the corners would be no place to draw.
-    for (double v : {q0.x, q0.y, q1.x, q1.y})
-        if (!(std::fabs(v) <= COORDINATE_LIMIT)) {
-            AfxMessageBox(kScaledTooFar, MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
+    if (!IsStorablePoint(q0.x, q0.y) || !IsStorablePoint(q1.x, q1.y)) {
+        AfxMessageBox(kScaledTooFar, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     SetStartPoint(q0);
     SetEndPoint(q1);
     m_nImageScaleStyle = kStretched;

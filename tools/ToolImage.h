@@ -35,6 +35,11 @@ public:
     bool AcceptAfterRead() override { return HasImage(); }
     // At its own pixel size the far corner follows the view's zoom.
     bool HasViewDerivedEnd() const override { return m_nImageScaleStyle == 12201; }
+    // That corner is where the zoom of the last paint put it, and zoomed out
+    // far it can lie past the coordinates a drawing keeps though the picture
+    // itself (its anchor) does not: it is kept at the limit, and the next
+    // paint derives it again.
+    void SettleDerivedPoints() override;
     // The picture covers the box: it is picked anywhere inside.
     bool HasInterior() const override { return HasImage(); }
 

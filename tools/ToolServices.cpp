@@ -67,10 +67,10 @@ void CToolServices::SetText(CEntity* tool, LPCSTR text)
         t->SetText(text);
 }
 
-void CToolServices::FinishTool(CEntity* tool)
+bool CToolServices::FinishTool(CEntity* tool)
 {
-    if (CMeasure* t = Tool(tool))
-        t->OnPlaced();
+    CMeasure* t = Tool(tool);
+    return t == nullptr || t->Place();
 }
 
 void CToolServices::ClearImageScaling(CEntity* tool)

@@ -15,7 +15,7 @@ public:
     void SetShiftConstrain(CEntity* tool, bool held) override;
     void SetControlPoint(CEntity* tool, int index, double x, double y) override;
     void SetText(CEntity* tool, LPCSTR text) override;
-    void FinishTool(CEntity* tool) override;
+    bool FinishTool(CEntity* tool) override;
     void ClearImageScaling(CEntity* tool) override;
     INT_PTR RunFormatTool(CEntity* tool, CDocument* doc, CREGDatabase* database) override;
     bool SaveOrLoadToolsFile(CWnd* parent, CREGDatabase* database, bool save, bool metric) override;

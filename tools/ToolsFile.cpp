@@ -109,7 +109,7 @@ bool CToolsTextReader::ReadPoint(double& x, double& y, bool unplacedMark)
     if (end == rest)
         return false;
     const bool marked = unplacedMark && a == DBL_MAX && b == DBL_MAX;
-    if (!marked && (!(std::fabs(a) <= COORDINATE_LIMIT) || !(std::fabs(b) <= COORDINATE_LIMIT)))
+    if (!marked && !CMeasure::IsStorablePoint(a, b))
         return false;
     x = a;
     y = b;

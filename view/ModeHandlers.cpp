@@ -176,7 +176,10 @@ void CModeHandlers::ToolSecondPoint(int event, int x, int y)
             doc->SetToolShiftConstrain(ShiftHeld());
             doc->DragToolEndPoint(p.x, p.y);
             doc->SetToolOwner(view);
-            doc->FinishCurrentTool();
+            // A corner the Shift squares past the coordinate limit is refused
+            // as a point picked there is: the second point is picked again.
+            if (!doc->FinishCurrentTool())
+                break;
         }
         doc->SetMode(MODE_IDLE);
         break;
@@ -249,7 +252,8 @@ void CModeHandlers::ToolTextBox(int event, int x, int y)
             doc->DragToolEndPoint(p.x, p.y);
             doc->SetToolOwner(m_host.ModeView());
             doc->SetToolSelectable(true);
-            doc->FinishCurrentTool();
+            if (!doc->FinishCurrentTool())
+                doc->DeleteCurrentTool();
         }
         doc->SetMode(MODE_IDLE);
         m_host.RepaintDrawings();

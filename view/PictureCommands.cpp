@@ -41,9 +41,13 @@ bool PlacePictureFromFile(CTalusimDoc* pDoc, CView* pView, CViewContext* pContex
                                                      area.top + (area.Height() - size.cy) / 2);
     pDoc->SetToolStartPoint(corner.x, corner.y);
     image->FitToImage(pContext);
-    pDoc->FinishCurrentTool();
+    // The centre of a view that shows past the coordinate limit is no place
+    // for a drawing: refused with the range message, the picture goes.
+    const bool placed = pDoc->FinishCurrentTool();
+    if (!placed)
+        pDoc->DeleteCurrentTool();
     pView->Invalidate(FALSE);
-    return true;
+    return placed;
 }
 
 bool CanScalePicture(const CTalusimDoc* pDoc) { return CurrentPicture(pDoc) != nullptr; }

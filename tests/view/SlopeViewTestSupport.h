@@ -53,6 +53,19 @@ struct YesAnswers {
     AfxMessageBoxHook previous = nullptr;
 };
 
+// Holds Shift down for the thread's key state while it lives.
+struct HeldShift {
+    HeldShift() { Set(0x80); }
+    ~HeldShift() { Set(0); }
+    static void Set(BYTE state)
+    {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = state;
+        ::SetKeyboardState(keys);
+    }
+};
+
 // The main frame as the view sees it: points typed in the prompt line, the
 // material chosen in the material combo, and the coordinates the view reports.
 class CPromptLine : public CMainFrameServices

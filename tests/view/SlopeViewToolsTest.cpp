@@ -34,19 +34,6 @@ struct RecordedToolCmdUI : CCmdUI {
     void SetCheck(int check) override { checked = check; }
 };
 
-// Holds Shift down for the thread's key state while it lives.
-struct HeldShift {
-    HeldShift() { Set(0x80); }
-    ~HeldShift() { Set(0); }
-    static void Set(BYTE state)
-    {
-        BYTE keys[256];
-        ::GetKeyboardState(keys);
-        keys[VK_SHIFT] = state;
-        ::SetKeyboardState(keys);
-    }
-};
-
 }  // namespace
 
 class SlopeViewToolsTest : public SlopeViewTest
