@@ -372,7 +372,10 @@ bool CToolsFile::Read(CToolsTextReader& in, CWnd* pView)
             tool = std::make_unique<CMeasure>();
         if (auto* image = dynamic_cast<CToolImage*>(tool.get()))
             image->SetSourceFolder(m_strSourceFolder);
-        if (!tool->ReadEntity(in, version)) {
+        // Points read one by one each lie in range; what the tool derives
+        // from them (a length dimension's line ends) must too, or the next
+        // save would write a file this reader refuses.
+        if (!tool->ReadEntity(in, version) || !tool->HoldsStorablePoints(false)) {
             AfxMessageBox(kMessageVersion, MB_OK);
             ok = false;
             break;

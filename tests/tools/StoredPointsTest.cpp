@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include "framework/DataExchange.h"
 #include "framework/Wnd.h"
 #include "geometry/Constants.h"
@@ -79,9 +80,8 @@ void Configure(CToolsFile& file)
     file.SetRegistryBase(kToolRegistryBase);
 }
 
-// Whether the tools file written for (a copy of) the tool reads back with
-// it, unasked.
-bool ReadsBack(const CMeasure& tool)
+// The tools file written for (a copy of) the tool.
+std::string WrittenFor(const CMeasure& tool)
 {
     CWnd view;
     CREGDatabase written;
@@ -92,8 +92,13 @@ bool ReadsBack(const CMeasure& tool)
     CToolsFile out;
     Configure(out);
     out.SetDatabase(&written);
-    const std::string text = out.Write(&view);
+    return out.Write(&view);
+}
 
+// The messages reading the text gives, and how many drawings it reads.
+int DrawingsRead(const std::string& text, std::vector<std::string>& messages)
+{
+    CWnd view;
     MessageBoxRecorder boxes;
     CREGDatabase read;
     CToolsFile in;
@@ -101,7 +106,15 @@ bool ReadsBack(const CMeasure& tool)
     in.SetDatabase(&read);
     CToolsTextReader reader(text);
     in.Read(reader, &view);
-    return read.GetEntityCount() == 1 && boxes.texts.empty();
+    messages = boxes.texts;
+    return read.GetEntityCount();
+}
+
+// Whether the tools file written for the tool reads back with it, unasked.
+bool ReadsBack(const CMeasure& tool)
+{
+    std::vector<std::string> messages;
+    return DrawingsRead(WrittenFor(tool), messages) == 1 && messages.empty();
 }
 
 // A length dimension measuring v0 to v1 with its line through the pick.
@@ -162,6 +175,16 @@ TEST(StoredPoints, DerivedPointsCountAsTheFileWritesThem)
     MessageBoxRecorder boxes;
     EXPECT_FALSE(dimension->HoldsStorablePoints());
     EXPECT_FALSE(ReadsBack(*dimension));
+    // A file that gives that line end inside the limit all the same (written
+    // by hand, or by another program) is refused too: the next paint would
+    // put the end past the limit, and the next save would write it there.
+    std::string text = WrittenFor(*dimension);
+    const std::string past = FormatToolNumber(dimension->GetVertexPoint(4).x);
+    ASSERT_NE(text.find(past), std::string::npos);
+    text.replace(text.find(past), past.size(), "999999999");
+    std::vector<std::string> messages;
+    EXPECT_EQ(DrawingsRead(text, messages), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{CToolsFile::kMessageVersion});
 
     // A picture at its own size: its far corner follows the zoom and may lie
     // past the limit while the picture itself does not. It is kept at the
