@@ -457,8 +457,12 @@ void CTalusimDoc::DragToolEndPoint(double x, double y)
 
 void CTalusimDoc::SetToolShiftConstrain(bool held)
 {
-    if (m_pCurrentTool)
-        DrawingToolServices().SetShiftConstrain(m_pCurrentTool, held);
+    if (!m_pCurrentTool)
+        return;
+    // The square a held Shift drew is wiped where it stood, even when the key
+    // went up unseen (while a message box had the keyboard).
+    RedrawEntity(m_pCurrentTool);
+    DrawingToolServices().SetShiftConstrain(m_pCurrentTool, held);
 }
 
 void CTalusimDoc::SetToolOwner(CWnd* pView)
