@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include "DimensionFixtures.h"
 #include "DrawingCanvas.h"
 #include "tools/ToolDimAngle.h"
 #include "tools/ToolDimLength.h"
@@ -19,20 +20,6 @@ void ExpectNear(const CVector2D& p, double x, double y, const char* what)
 {
     EXPECT_NEAR(p.x, x, 1e-9) << what;
     EXPECT_NEAR(p.y, y, 1e-9) << what;
-}
-
-// A length dimension from v0 to v1 with its handle at h.
-std::unique_ptr<CToolDimLength> MakeLength(CVector2D v0, CVector2D v1, CVector2D h, int style)
-{
-    auto tool = std::make_unique<CToolDimLength>();
-    tool->SetStartPoint(v0);
-    tool->SetEndPoint(v1);
-    CVectorArray extra;
-    extra.Add(v1);
-    extra.Add(h);
-    extra.Add(v0);
-    tool->ApplyDimensionVertices(extra, true, true, style);
-    return tool;
 }
 
 std::unique_ptr<CToolDimAngle> MakeAngle(CVector2D v0, CVector2D apex, CVector2D v2)

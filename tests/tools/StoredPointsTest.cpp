@@ -20,6 +20,7 @@
 #include "support/WhenShown.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "tools/FormatToolDlg.h"
+#include "tests/tools/DimensionFixtures.h"
 #include "tools/ToolDimLength.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolImage.h"
@@ -34,6 +35,14 @@ std::string RangeMessage() { return static_cast<LPCSTR>(AfxRealRangeMessage(-L, 
 
 // A point `inside` metres inside the limit on the side (+1 or -1) of x.
 CVector2D Near(int side, double inside, double y) { return CVector2D(side * (L - inside), y); }
+
+// A length dimension measuring v0 to v1 with its line through the pick.
+std::unique_ptr<CToolDimLength> MakeDimension(CVector2D v0, CVector2D v1, CVector2D pick)
+{
+    auto tool = MakeLength(v0, v1, pick, 12101);
+    tool->SetThirdPoint(pick);
+    return tool;
+}
 
 // A picture as its tools file names it.
 void LoadPicture(CToolImage& picture)
@@ -59,12 +68,7 @@ std::unique_ptr<CMeasure> MakeNearLimit(int type, int side)
         tool->ApplyDimensionVertices(extra, false, false, 12101);
         break;
     case TOOL_TYPE_DIM_LENGTH:
-        extra.Add(Near(side, 8, 9));
-        extra.Add(Near(side, 5, 7));
-        extra.Add(Near(side, 3, 5));
-        tool->ApplyDimensionVertices(extra, true, true, 12101);
-        tool->SetThirdPoint(Near(side, 6, 4));
-        break;
+        return MakeDimension(Near(side, 3, 5), Near(side, 8, 9), Near(side, 6, 4));
     case TOOL_TYPE_IMAGE:
         LoadPicture(*static_cast<CToolImage*>(tool.get()));
         break;
@@ -115,21 +119,6 @@ bool ReadsBack(const CMeasure& tool)
 {
     std::vector<std::string> messages;
     return DrawingsRead(WrittenFor(tool), messages) == 1 && messages.empty();
-}
-
-// A length dimension measuring v0 to v1 with its line through the pick.
-std::unique_ptr<CToolDimLength> MakeDimension(CVector2D v0, CVector2D v1, CVector2D pick)
-{
-    auto tool = std::make_unique<CToolDimLength>();
-    tool->SetStartPoint(v0);
-    tool->SetEndPoint(v1);
-    CVectorArray extra;
-    extra.Add(v1);
-    extra.Add(pick);
-    extra.Add(v0);
-    tool->ApplyDimensionVertices(extra, true, true, 12101);
-    tool->SetThirdPoint(pick);
-    return tool;
 }
 
 const int kKinds[] = {TOOL_TYPE_MEASURE, TOOL_TYPE_ARROW,    TOOL_TYPE_TEXT_BOX,       TOOL_TYPE_RECTANGLE,

@@ -200,6 +200,24 @@ Steps Squared(const char* name, UINT command)
             }};
 }
 
+// A drawing from 20 m inside the limit (at y0) to 10 m inside (at y = 30
+// for a box, y0 for a line), picked at (grab, grabY) and dragged whole 15 m
+// towards the limit: refused and put back. Dragged 5 m, it is moved.
+Steps MovedWhole(const char* name, UINT command, double y0, double grab, double grabY)
+{
+    return {name, RangeMessage, [=](T& t) {
+                const double y1 = command == ID_TOOL_RECTANGLE ? 30 : y0;
+                t.Draw(command, 20, y0, 10, y1);
+                CMeasure* drawing = t.Drawings().back();
+                t.Click(t.X(grab), t.Y(grabY));
+                ASSERT_EQ(t.doc->GetMode(), MODE_EDIT_TOOL_SELECT);
+                t.DragFrom(t.X(grab), t.Y(grabY), t.X(grab - 15), t.Y(grabY));
+                EXPECT_EQ(drawing->GetEndPoint(), t.At(10, y1)) << "put back";
+                t.DragFrom(t.X(grab), t.Y(grabY), t.X(grab - 5), t.Y(grabY));
+                EXPECT_EQ(drawing->GetEndPoint(), t.At(5, y1));
+            }};
+}
+
 Steps Placed(const char* name, UINT command)
 {
     return {name, nullptr, [command](T& t) {
@@ -267,26 +285,8 @@ const Steps kSteps[] = {
          if (t.side > 0)
              EXPECT_GT(vc->DeviceToWorld(d0.x + 16, d0.y + 16).x, L) << "the zoom does not carry the corner past";
      }},
-    // A line 20 to 10 m inside, dragged whole 15 m towards the limit, then 5.
-    {"LineMovedPastTheLimit", RangeMessage, [](T& t) {
-         t.Draw(ID_TOOL_LINE, 20, 20, 10, 20);
-         CMeasure* line = t.Drawings().back();
-         t.Click(t.X(15), t.Y(20));
-         ASSERT_EQ(t.doc->GetMode(), MODE_EDIT_TOOL_SELECT);
-         t.DragFrom(t.X(15), t.Y(20), t.X(0), t.Y(20));
-         EXPECT_EQ(line->GetEndPoint(), t.At(10, 20)) << "put back";
-         t.DragFrom(t.X(15), t.Y(20), t.X(10), t.Y(20));
-         EXPECT_EQ(line->GetEndPoint(), t.At(5, 20));
-     }},
-    // A box 20 to 10 m inside, dragged whole by its left side.
-    {"RectangleMovedPastTheLimit", RangeMessage, [](T& t) {
-         t.Draw(ID_TOOL_RECTANGLE, 20, 10, 10, 30);
-         CMeasure* box = t.Drawings().back();
-         t.Click(t.X(20), t.Y(15));
-         ASSERT_EQ(t.doc->GetMode(), MODE_EDIT_TOOL_SELECT);
-         t.DragFrom(t.X(20), t.Y(15), t.X(5), t.Y(15));
-         EXPECT_EQ(box->GetEndPoint(), t.At(10, 30)) << "put back";
-     }},
+    MovedWhole("LineMovedPastTheLimit", ID_TOOL_LINE, 20, 15, 20),
+    MovedWhole("RectangleMovedPastTheLimit", ID_TOOL_RECTANGLE, 10, 20, 15),
     // Scale Picture with old B 8 pixels into the picture: the new points
     // put the picture's far corner past the limit.
     {"PictureScaledPastTheLimit", [] { return std::string(CToolImage::kScaledTooFar); }, [](T& t) {
