@@ -486,7 +486,7 @@ void CTalusimDoc::SetToolText(LPCSTR text)
 bool CTalusimDoc::FinishCurrentTool()
 {
     if (!m_pCurrentTool)
-        return false;
+        return true;   // nothing being drawn, nothing refused
     if (!DrawingToolServices().FinishTool(m_pCurrentTool))
         return false;
     m_pCurrentTool->MakeSelectable();
