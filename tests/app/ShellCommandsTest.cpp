@@ -10,6 +10,20 @@
 #include "framework/Document.h"
 #include "res/resource.h"
 
+namespace {
+
+// The File popup of the frame's menu bar (a maximised document window puts
+// its own menu first).
+HMENU FilePopup(CMainFrame* frame) {
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i)
+        if (HMENU sub = ::GetSubMenu(bar, i); ::GetMenuState(sub, ID_FILE_SAVE, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            return sub;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(ShellTest, SettingsLiveUnderTheMakersKey) {
     app->WriteProfileInt("Shell Test", "Value", 42);
     HKEY key = nullptr;
@@ -30,12 +44,7 @@ TEST_F(ShellTest, RecentFilesShowInTheOwnerDrawnFileMenu) {
     app->AddToRecentFileList(path.c_str());
     if (frame->MDIGetActive() == nullptr) app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
     Idle();
-    // The File popup (a maximised document window puts its own menu first).
-    HMENU bar = ::GetMenu(frame->m_hWnd);
-    HMENU file = nullptr;
-    for (int i = 0; i < ::GetMenuItemCount(bar) && file == nullptr; ++i)
-        if (HMENU sub = ::GetSubMenu(bar, i); ::GetMenuState(sub, ID_FILE_SAVE, MF_BYCOMMAND) != static_cast<UINT>(-1))
-            file = sub;
+    HMENU file = FilePopup(frame);
     ASSERT_NE(file, nullptr);
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
     int pos = -1;
@@ -69,11 +78,7 @@ TEST_F(ShellTest, TheLastRecentFileRemovedBringsBackThePlaceholder)
     app->AddToRecentFileList(gone.c_str());
     if (frame->MDIGetActive() == nullptr) app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
     Idle();
-    HMENU bar = ::GetMenu(frame->m_hWnd);
-    HMENU file = nullptr;
-    for (int i = 0; i < ::GetMenuItemCount(bar) && file == nullptr; ++i)
-        if (HMENU sub = ::GetSubMenu(bar, i); ::GetMenuState(sub, ID_FILE_SAVE, MF_BYCOMMAND) != static_cast<UINT>(-1))
-            file = sub;
+    HMENU file = FilePopup(frame);
     ASSERT_NE(file, nullptr);
     auto* menu = static_cast<KsMenu*>(CMenu::FromHandlePermanent(file));
     ASSERT_NE(menu, nullptr);

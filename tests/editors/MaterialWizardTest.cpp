@@ -257,36 +257,51 @@ TEST(MaterialWizardData, TypedFieldDataIsCheckedAndStoredOnOkOnly)
     EXPECT_EQ(doc->GetWizardItem(0).value, 512345.678);
 }
 
-class MaterialWizardRun : public WorkingWindowsTest {
+// A document with a fixed seed for the wizard to fit on.
+class WizardDocumentTest : public WorkingWindowsTest {
 protected:
     std::unique_ptr<CTalusimDoc> doc;
-    CTalusimSlopeType* material = nullptr;
 
-    void SetUp() override
+    void MakeDocument(int rocks)
     {
-        WorkingWindowsTest::SetUp();
         doc = NewDocument();
         doc->m_nRandomMode = RANDOM_FIXED;
         doc->SetLocations(5);
-        doc->SetRockCount(6);
-        material = doc->GetFirstMaterial();
-        CTalusimSlope* slope = doc->GetSlope();
-        for (auto [x, y] : {std::pair{0.0, 40.0}, {8.0, 38.0}, {12.0, 15.0}, {30.0, 8.0}, {60.0, 0.0}})
-            slope->AddVertexWithMaterial(x, y, material);
+        doc->SetRockCount(rocks);
+    }
+    // A point seeder of rocks of one mass thrown sideways at vx.
+    void AddSeeder(double x, double y, double mass, double vx)
+    {
         auto* seeder = new CTalusimRaker;
-        seeder->AddPoint(2.0, 42.0);
+        seeder->AddPoint(x, y);
         seeder->SetGroupId(GROUP_POINT_SEEDER);
         seeder->SetCategoryId(CAT_PLACED);
-        seeder->SetMass(1000.0, 0.0);
-        seeder->SetVelocity(2.0, 0.0, 0.0, 0.0);
+        seeder->SetMass(mass, 0.0);
+        seeder->SetVelocity(vx, 0.0, 0.0, 0.0);
         doc->GetDatabase()->AddEntity(seeder, false);
-        material->SetRnMean(0.35);
-        material->SetRnStdDev(0.04);
     }
     void TearDown() override
     {
         doc.reset();
         WorkingWindowsTest::TearDown();
+    }
+};
+
+class MaterialWizardRun : public WizardDocumentTest {
+protected:
+    CTalusimSlopeType* material = nullptr;
+
+    void SetUp() override
+    {
+        WorkingWindowsTest::SetUp();
+        MakeDocument(6);
+        material = doc->GetFirstMaterial();
+        CTalusimSlope* slope = doc->GetSlope();
+        for (auto [x, y] : {std::pair{0.0, 40.0}, {8.0, 38.0}, {12.0, 15.0}, {30.0, 8.0}, {60.0, 0.0}})
+            slope->AddVertexWithMaterial(x, y, material);
+        AddSeeder(2.0, 42.0, 1000.0, 2.0);
+        material->SetRnMean(0.35);
+        material->SetRnStdDev(0.04);
     }
 
     // Runs the wizard with a few trials; script acts once it shows.
@@ -589,19 +604,15 @@ namespace {
 
 // A plateau of "Rock" at y = 10 from x = 0 to 20, then "Gravel shoulder" down
 // to the toe at x = 80: one rock dropped slowly on the plateau stops there.
-class MaterialWizardReach : public WorkingWindowsTest {
+class MaterialWizardReach : public WizardDocumentTest {
 protected:
-    std::unique_ptr<CTalusimDoc> doc;
     CTalusimSlopeType* plateau = nullptr;
     CTalusimSlopeType* shoulder = nullptr;
 
     void SetUp() override
     {
         WorkingWindowsTest::SetUp();
-        doc = NewDocument();
-        doc->m_nRandomMode = RANDOM_FIXED;
-        doc->SetLocations(5);
-        doc->SetRockCount(1);
+        MakeDocument(1);
         plateau = doc->GetFirstMaterial();
         plateau->SetRnMean(0.3);
         shoulder = new CTalusimSlopeType;
@@ -613,18 +624,7 @@ protected:
         slope->AddVertexWithMaterial(20.0, 10.0, plateau);
         slope->AddVertexWithMaterial(24.0, 2.0, shoulder);
         slope->AddVertexWithMaterial(80.0, 0.0, shoulder);
-        auto* seeder = new CTalusimRaker;
-        seeder->AddPoint(5.0, 12.0);
-        seeder->SetGroupId(GROUP_POINT_SEEDER);
-        seeder->SetCategoryId(CAT_PLACED);
-        seeder->SetMass(100.0, 0.0);
-        seeder->SetVelocity(1.0, 0.0, 0.0, 0.0);
-        doc->GetDatabase()->AddEntity(seeder, false);
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        WorkingWindowsTest::TearDown();
+        AddSeeder(5.0, 12.0, 100.0, 1.0);
     }
 };
 
