@@ -246,6 +246,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs) {
     }
     m_comboMaterial.SetFont(&m_fontMaterial, TRUE);
     SetMessageText(AFX_IDS_IDLEMESSAGE);
+    // The panes were sized with texts such as "88888 Rocks", which are no
+    // texts to show: they take their own at once, not at the first idle time,
+    // which a document opened from the command line paints before.
+    InvalidateStatusBar();
     m_services = std::make_unique<CShellFrameServices>(this);
     InstallMainFrameServices(m_services.get());
     CSplashWnd::ShowSplash(this);

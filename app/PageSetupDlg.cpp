@@ -243,6 +243,9 @@ void CPageSetupDlg::OnSelChangeAutoFormat()
 {
     if (m_bBusy)
         return;
+    // The format picked replaces margins typed just before it: their pause
+    // must not come later and make the set-up custom again.
+    KillTimer(kTypingTimer);
     m_bBusy = TRUE;
     if (m_bAutoApply) {
         Apply();
@@ -447,7 +450,11 @@ void CPageSetupDlg::ShowOrientationIcon(bool landscape)
 
 void CPageSetupDlg::OnOK()
 {
-    KillTimer(kTypingTimer);
+    // Margins typed and confirmed before their pause are taken as the pause
+    // would have taken them (a custom set-up), not lost to the format still
+    // selected.
+    if (KillTimer(kTypingTimer))
+        MarginsEdited();
     if (!CheckMargins() || !UpdateData(TRUE))
         return;   // the dialog stays open on the value to mend
     Apply();

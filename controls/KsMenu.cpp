@@ -296,6 +296,19 @@ void KsMenu::UpdateMenu(CMenu* pMenu) {
     if (own != nullptr && own->IsKindOf(RUNTIME_CLASS(KsMenu))) static_cast<KsMenu*>(own)->SynchronizeItems();
 }
 
+int KsMenu::GetMenuString(UINT id, CString& text, UINT flags) const {
+    int pos = (flags & MF_BYPOSITION) ? static_cast<int>(id) : -1;
+    for (int i = 0; pos < 0 && i < static_cast<int>(::GetMenuItemCount(m_hMenu)); ++i)
+        if (::GetSubMenu(m_hMenu, i) == nullptr && ::GetMenuItemID(m_hMenu, i) == id) pos = i;
+    if (pos >= 0 && (::GetMenuState(m_hMenu, pos, MF_BYPOSITION) & MF_OWNERDRAW) != 0) {
+        if (KsMenuItemData* d = GetItemData(pos)) {
+            text = d->GetText();
+            return text.GetLength();
+        }
+    }
+    return CMenu::GetMenuString(id, text, flags);
+}
+
 CString KsMenu::GetItemText(int nPos) const {
     KsMenuItemData* d = GetItemData(nPos);
     return d != nullptr ? d->GetText() : CString();

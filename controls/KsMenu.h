@@ -51,6 +51,8 @@ public:
 
     void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
+    // The text of an item of this menu; an owner-drawn item has none in the menu itself.
+    int GetMenuString(UINT id, CString& text, UINT flags) const override;
     virtual BOOL LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCEA(nIDResource)); }
     virtual BOOL LoadMenu(LPCSTR lpszResourceName);
     virtual BOOL DestroyMenu();

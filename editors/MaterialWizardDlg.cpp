@@ -252,6 +252,73 @@ void CMaterialWizardDlg::ComputeMeanAndStdDev(const std::vector<double>& values,
     stdDev = statistics.GetStdDev();
 }
 
+CMaterialWizardDlg::TrialVerdict CMaterialWizardDlg::JudgeTrials(const std::vector<double>& observations,
+                                                                 const std::vector<double>& trialMeans,
+                                                                 double& lowest, double& highest)
+{
+    lowest = DBL_MAX;
+    highest = -DBL_MAX;
+    int ended = 0;
+    for (double m : trialMeans) {
+        if (m == DBL_MAX)
+            continue;
+        lowest = std::min(lowest, m);
+        highest = std::max(highest, m);
+        ++ended;
+    }
+    if (ended == 0)
+        return TrialVerdict::NoEndPoint;
+    // The same rock ending at the same place in every trial: the match would
+    // tie everywhere and propose the first trial's Rn as if it were found.
+    if (lowest == highest)
+        return TrialVerdict::MeansDoNotVary;
+    // Beyond the trials' ends by more than the search resolves along the
+    // slope, the nearest trial is only the end of the search.
+    const double resolution = (highest - lowest) / ended;
+    for (double x : observations)
+        if (x >= lowest - resolution && x <= highest + resolution)
+            return TrialVerdict::Informative;
+    return TrialVerdict::OutOfReach;
+}
+
+namespace {
+
+// Why the trials tell nothing, and what the user can change.
+CString TrialsTellNothing(CMaterialWizardDlg::TrialVerdict verdict, LPCSTR material, double lowest, double highest,
+                          const std::vector<double>& observations, double lastTrialRn)
+{
+    CString text;
+    switch (verdict) {
+    case CMaterialWizardDlg::TrialVerdict::NoEndPoint:
+        text = "None of the trial runs gave a rock end point, so there is nothing to match the field data to.";
+        break;
+    case CMaterialWizardDlg::TrialVerdict::MeansDoNotVary:
+        text.Format("The trial rocks ended at the same place (mean end point x = %.2f) whatever the Rn of \"%s\": "
+                    "they do not bounce on that material, so the field data cannot tell its Rn and nothing is "
+                    "proposed.\nPick the material the rocks bounce on, or place the seeders so that their rocks "
+                    "reach \"%s\".",
+                    lowest, material, material);
+        break;
+    default: {
+        const auto [least, most] = std::minmax_element(observations.begin(), observations.end());
+        CString observed;
+        if (*least == *most)
+            observed.Format("x = %.2f", *least);
+        else
+            observed.Format("x = %.2f to %.2f", *least, *most);
+        text.Format("The trials' mean end points lie between x = %.2f and %.2f, and none of the observed end points "
+                    "(%s) comes near them: no Rn of \"%s\" from 0 to %.2f sends the rocks where they were "
+                    "observed, so nothing is proposed.\nCheck that the observed end points are given in the "
+                    "slope's x coordinates, and that \"%s\" is the material the rocks bounce on before they stop.",
+                    lowest, highest, static_cast<LPCSTR>(observed), material, lastTrialRn, material);
+        break;
+    }
+    }
+    return text;
+}
+
+}  // namespace
+
 CTalusimSlopeType* CMaterialWizardDlg::SelectedMaterial() const
 {
     const int index = m_materialCombo.GetCurSel();
@@ -367,14 +434,16 @@ void CMaterialWizardDlg::OnFitToFieldData()
     m_pDocument->SetRockCount(savedRocks);
     CTalusimDoc::ReportRunSummary(summary);
 
-    const bool anyEndPoint =
-        std::any_of(trialMeans.begin(), trialMeans.end(), [](double m) { return m != DBL_MAX; });
-    if (refused || !anyEndPoint) {
+    double lowest = 0.0, highest = 0.0;
+    const TrialVerdict verdict =
+        refused ? TrialVerdict::NoEndPoint : JudgeTrials(observations, trialMeans, lowest, highest);
+    if (refused || verdict != TrialVerdict::Informative) {
         // Nothing to propose: Apply stays grey, and no trial's results stay
         // behind to contradict the material.
         if (!refused)
-            AfxMessageBox("None of the trial runs gave a rock end point, so there is nothing to match the field "
-                          "data to.",
+            AfxMessageBox(TrialsTellNothing(verdict, static_cast<LPCSTR>(material->GetName()), lowest, highest,
+                                            observations,
+                                            trialValues.empty() ? 0.0 : trialValues.back()),
                           MB_OK | MB_ICONEXCLAMATION);
         m_pDocument->ClearResults();
         m_pDocument->UpdateAllViews(nullptr, 0, nullptr);

@@ -68,7 +68,8 @@ public:
     int GetMenuString(UINT id, LPSTR text, int maxCount, UINT flags) const {
         return ::GetMenuStringA(m_hMenu, id, text, maxCount, flags);
     }
-    int GetMenuString(UINT id, CString& text, UINT flags) const;
+    // A menu that draws its own items keeps their texts itself, and says them here.
+    virtual int GetMenuString(UINT id, CString& text, UINT flags) const;
     BOOL GetMenuItemInfo(UINT item, LPMENUITEMINFOA info, BOOL byPos = FALSE) const {
         return ::GetMenuItemInfoA(m_hMenu, item, byPos, info);
     }

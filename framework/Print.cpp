@@ -106,10 +106,7 @@ bool CPrinterTarget::StartDoc(LPCSTR title)
     m_hCancel = CreateCancelWindow(title);
     g_hCancelWindow = m_hCancel;
     m_dc.SetAbortProc(&PrintAbortProc);
-    if (CPrintTarget::StartDoc(title))
-        return true;
-    CloseCancelWindow();
-    return false;
+    return CPrintTarget::StartDoc(title);
 }
 
 bool CPrinterTarget::EndPage()
@@ -119,16 +116,8 @@ bool CPrinterTarget::EndPage()
     return CPrintTarget::EndPage() && !g_bUserAbort;
 }
 
-bool CPrinterTarget::EndDoc()
+void CPrinterTarget::EndJob()
 {
-    bool ok = CPrintTarget::EndDoc();
-    CloseCancelWindow();
-    return ok;
-}
-
-void CPrinterTarget::AbortDoc()
-{
-    CPrintTarget::AbortDoc();
     CloseCancelWindow();
 }
 
@@ -162,10 +151,12 @@ public:
             ::EnableWindow(h, FALSE);
         }
     }
-    ~CMainWindowHeld()
+    ~CMainWindowHeld() { Release(); }
+    void Release()
     {
         if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
             ::EnableWindow(m_hWnd, TRUE);
+        m_hWnd = nullptr;
     }
     CMainWindowHeld(const CMainWindowHeld&) = delete;
     CMainWindowHeld& operator=(const CMainWindowHeld&) = delete;
@@ -220,6 +211,12 @@ bool AfxPrintPages(CView& view, CPrintInfo& info, CPrintTarget& target, LPCSTR t
         else
             target.AbortDoc();
     }
+    // The main window takes input again before the job's own windows go:
+    // Windows hands the activation of a closing window to its owner only
+    // when the owner is enabled, and would otherwise leave the program with
+    // no active window, deaf to the keyboard until a click.
+    held.Release();
+    target.EndJob();
     view.OnEndPrinting(&dc, &info);
     return ok;
 }

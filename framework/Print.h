@@ -19,6 +19,9 @@ public:
     virtual bool EndPage();
     virtual bool EndDoc();
     virtual void AbortDoc();
+    // After EndDoc or AbortDoc (or a StartDoc that failed), once the main
+    // window takes input again: the windows the job showed go.
+    virtual void EndJob() {}
 };
 
 // A printer DC handle taken over from the print dialog (deleted with the target).
@@ -31,8 +34,8 @@ public:
     // Shows the Cancel window and hooks the abort procedure before the job starts.
     bool StartDoc(LPCSTR title) override;
     bool EndPage() override;
-    bool EndDoc() override;
-    void AbortDoc() override;
+    // Closes the Cancel window.
+    void EndJob() override;
 
 private:
     void CloseCancelWindow();
@@ -42,7 +45,7 @@ private:
 
 // Runs the view's page loop on the target: OnBeginPrinting, StartDoc, for each
 // page OnPrepareDC and, while the view wants more, StartPage, OnPrint, EndPage;
-// then EndDoc (or AbortDoc after a failure or the user's Cancel) and
+// then EndDoc (or AbortDoc after a failure or the user's Cancel), EndJob and
 // OnEndPrinting. True when every page went out.
 bool AfxPrintPages(CView& view, CPrintInfo& info, CPrintTarget& target, LPCSTR title);
 

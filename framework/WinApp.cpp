@@ -964,8 +964,16 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCu
 
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     CMenu* menu = pCmdUI->m_pMenu;
+    // The placeholder's text, taken before the list first replaces it.
+    if (menu != nullptr && m_strOriginal.IsEmpty()) menu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
     if (GetCount() == 0) {
-        // An empty list keeps the placeholder item, disabled.
+        // An empty list shows the placeholder, disabled; after its last entry
+        // was removed too, when the menu still holds the entries.
+        if (menu != nullptr && !m_strOriginal.IsEmpty()) {
+            for (int i = 1; i < m_nSize; ++i) menu->DeleteMenu(pCmdUI->m_nID + i, MF_BYCOMMAND);
+            menu->ModifyMenu(pCmdUI->m_nID, MF_BYCOMMAND | MF_STRING, pCmdUI->m_nID, m_strOriginal);
+            pCmdUI->m_nIndexMax = menu->GetMenuItemCount();
+        }
         pCmdUI->Enable(FALSE);
         return;
     }

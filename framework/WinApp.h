@@ -242,6 +242,7 @@ protected:
     CString m_strSectionName;
     CString m_strEntryFormat;
     int m_nMaxDisplayLength;
+    CString m_strOriginal;  // the menu's placeholder item, shown while the list is empty
 };
 
 // Loads a library string, or the library's own English text when the program's

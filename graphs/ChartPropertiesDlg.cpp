@@ -56,10 +56,10 @@ void CChartPropertiesDlg::ExchangeSettings(bool toView)
 void CChartPropertiesDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_CHART_X_MAX, m_settings.givenXMax);
-    DDX_Text(pDX, IDC_CHART_X_MIN, m_settings.givenXMin);
-    DDX_Text(pDX, IDC_CHART_Y_MAX, m_settings.givenYMax);
-    DDX_Text(pDX, IDC_CHART_Y_MIN, m_settings.givenYMin);
+    ExchangeBound(pDX, IDC_CHART_X_MAX, m_settings.givenXMax, m_shownBounds[0]);
+    ExchangeBound(pDX, IDC_CHART_X_MIN, m_settings.givenXMin, m_shownBounds[1]);
+    ExchangeBound(pDX, IDC_CHART_Y_MAX, m_settings.givenYMax, m_shownBounds[2]);
+    ExchangeBound(pDX, IDC_CHART_Y_MIN, m_settings.givenYMin, m_shownBounds[3]);
     DDX_Text(pDX, IDC_CHART_BINS, m_nBins);
     // A count the user cannot change (an envelope's, one per location) is
     // not the user's to correct: it travels back as it came.
@@ -83,6 +83,25 @@ void CChartPropertiesDlg::DoDataExchange(CDataExchange* pDX)
         CheckDlgButton(IDC_CHART_X_CUSTOM_TITLE, m_settings.customXTitleFlag ? 1 : 0);
         CheckDlgButton(IDC_CHART_Y_CUSTOM_TITLE, m_settings.customYTitleFlag ? 1 : 0);
         CheckDlgButton(IDC_CHART_CUSTOM_BINS, m_settings.customBins ? 1 : 0);
+    }
+}
+
+void CChartPropertiesDlg::ExchangeBound(CDataExchange* pDX, int id, double& value, CString& shown)
+{
+    // The edit shows 15 digits: a bound read back from them is no longer
+    // the one the graph offered, and the window takes a bound that differs
+    // from its offer for one the user typed. What was not edited goes back
+    // as it came.
+    if (pDX->m_bSaveAndValidate) {
+        CString text;
+        GetDlgItemText(id, text);
+        if (text == shown)
+            return;
+        DDX_Text(pDX, id, value);
+        shown = text;
+    } else {
+        DDX_Text(pDX, id, value);
+        GetDlgItemText(id, shown);
     }
 }
 

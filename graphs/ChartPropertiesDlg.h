@@ -38,11 +38,13 @@ protected:
     afx_msg void OnCustomBins();
     afx_msg BOOL OnHelpInfo(HELPINFO*) { return TRUE; }
     void Enable(int id, bool enable);
+    void ExchangeBound(CDataExchange* pDX, int id, double& value, CString& shown);
 
     CTalusimOlectraView* m_pView = nullptr;
     ChartSettings m_settings;    // the working copy: titles, flags, ranges and bins
     UINT m_nBins = 1;            // the custom bin count as the edit holds it
     BYTE m_bBinsEditable = 1;
+    CString m_shownBounds[4];    // the range edits' texts as last filled: x max, x min, y max, y min
 
     DECLARE_MESSAGE_MAP()
 };

@@ -150,15 +150,38 @@ void FollowChosenLocation(CGraphResults& results, GraphState& state)
         state.chosen = state.location;
 }
 
-// The ranges Chart Properties offers: an axis without a custom range shows
-// the present computed bounds, so that ticking Custom Range starts from what
-// the graph shows now; an axis with one keeps the bounds the user gave.
-static void OfferComputedRanges(ChartSettings& s)
+// A bound the user never gave (DBL_MAX) takes the computed one.
+static void FillUngivenRanges(ChartSettings& s)
 {
-    if (!s.customXRange || s.givenXMin == DBL_MAX) s.givenXMin = s.computedXMin;
-    if (!s.customXRange || s.givenXMax == DBL_MAX) s.givenXMax = s.computedXMax;
-    if (!s.customYRange || s.givenYMin == DBL_MAX) s.givenYMin = s.computedYMin;
-    if (!s.customYRange || s.givenYMax == DBL_MAX) s.givenYMax = s.computedYMax;
+    if (s.givenXMin == DBL_MAX) s.givenXMin = s.computedXMin;
+    if (s.givenXMax == DBL_MAX) s.givenXMax = s.computedXMax;
+    if (s.givenYMin == DBL_MAX) s.givenYMin = s.computedYMin;
+    if (s.givenYMax == DBL_MAX) s.givenYMax = s.computedYMax;
+}
+
+namespace {
+// The computed bounds of the rebuild before this one.
+struct LastBounds {
+    double xMin, xMax, yMin, yMax;
+};
+}
+
+// The ranges Chart Properties offers: an axis without a custom range whose
+// range is still the one the last rebuild offered follows the present
+// computed bounds, so that ticking Custom Range starts from what the graph
+// shows now. A range the user typed is the user's, ticked or not: unticking
+// only stops the graph using it, and ticking again brings it back.
+static void OfferComputedRanges(ChartSettings& s, const LastBounds& last)
+{
+    if (!s.customXRange && s.givenXMin == last.xMin && s.givenXMax == last.xMax) {
+        s.givenXMin = s.computedXMin;
+        s.givenXMax = s.computedXMax;
+    }
+    if (!s.customYRange && s.givenYMin == last.yMin && s.givenYMax == last.yMax) {
+        s.givenYMin = s.computedYMin;
+        s.givenYMax = s.computedYMax;
+    }
+    FillUngivenRanges(s);
 }
 
 void SetupDistribution(CGraphResults& results, GraphState& state)
@@ -173,7 +196,7 @@ void SetupDistribution(CGraphResults& results, GraphState& state)
     s.computedYMin = 0.0;
     s.computedXMax = maxValue;
     s.computedYMax = maxCount;
-    OfferComputedRanges(s);
+    FillUngivenRanges(s);
 
     FollowChosenLocation(results, state);
     double h = state.location.slopeHeight;
@@ -367,6 +390,7 @@ void RebuildGraphData(CGraphResults& results, GraphState& state)
         s.customBinCount = s.defaultBins;
     }
     state.raw.Reset();
+    const LastBounds last{s.computedXMin, s.computedXMax, s.computedYMin, s.computedYMax};
 
     if (IsDistributionGraph(state.kind))
         SetupDistribution(results, state);
@@ -377,7 +401,7 @@ void RebuildGraphData(CGraphResults& results, GraphState& state)
     else if (IsImpactGraph(state.kind))
         SetupImpactGraph(results, state);
 
-    OfferComputedRanges(s);
+    OfferComputedRanges(s, last);
 }
 
 bool HasData(CGraphResults* results, const GraphState& state)

@@ -19,6 +19,7 @@
 #include "framework/MessageBox.h"
 #include "geometry/SegmentRecords.h"
 #include "model/ComputeProgress.h"
+#include "model/MainFrameServices.h"
 #include "model/RunSeeders.h"
 #include "res/resource.h"
 #include "model/SlopeViewServices.h"
@@ -470,6 +471,9 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     FocusCommandLine();
 
     m_pSlope->RestoreVertices();
+    // The status bar counts the whole run before a message at its end covers
+    // the program: the idle update that would count it comes only after.
+    MainFrameServices().InvalidateStatusBar();
 
     // A quitting application gets no more questions; a caller that runs many
     // computations collects their reports and tells the user once.

@@ -8,10 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "controls/WorkingDlg.h"
 #include "model/ComputeProgress.h"
+#include "model/DocumentDependencies.h"
 #include "model/SettingLimits.h"
 #include "model/TalusimDoc.h"
 #include "model/TalusimRaker.h"
@@ -170,5 +172,43 @@ TEST_F(ComputeCancel, CancelEndsAComputeInsideALongRockAtOnce) {
     EXPECT_LE(MessageBoxRecorder::texts.size(), 1u);
     for (const auto& text : MessageBoxRecorder::texts)
         EXPECT_EQ(text, static_cast<LPCSTR>(timeOut));
+    CloseUnsaved(doc);
+}
+
+namespace {
+
+// The rock-count pane as it is shown when the end-of-run message comes up.
+struct RockPaneAtMessage {
+    static inline CMainFrame* frame = nullptr;
+    static inline std::string shown;
+    static int Hook(LPCSTR, UINT) {
+        CStatusBar& bar = frame->m_wndStatusBar;
+        char text[64] = {};
+        bar.SendMessage(SB_GETTEXTA, bar.CommandToIndex(ID_INDICATOR_ROCKS), reinterpret_cast<LPARAM>(text));
+        shown = text;
+        return IDOK;
+    }
+};
+
+}  // namespace
+
+// The message that ends a run comes up over the status bar's count of the
+// whole run, not the count the bar last showed while the run went on.
+TEST_F(ComputeCancel, TheEndOfRunMessageShowsOverTheWholeRunsRockCount) {
+    CTalusimDoc* doc = NewDocumentWith({{0.0, 40.0}, {8.0, 38.0}, {12.0, 15.0}, {30.0, 8.0}, {60.0, 0.0}}, 2.0, 42.0);
+    ASSERT_NE(doc, nullptr);
+    // Some sampled masses are below the smallest one thrown: the run ends by saying how many.
+    for (CTalusimRaker* seeder : CollectAs<CTalusimRaker>(*doc->GetDatabase(), CAT_PLACED, KIND_SEEDER, ID_ANY_GROUP))
+        seeder->SetMass(100.0, 60.0);
+    doc->SetRockCount(3000);
+    RockPaneAtMessage::frame = frame;
+    RockPaneAtMessage::shown.clear();
+    const AfxMessageBoxHook previous = AfxSetMessageBoxHook(&RockPaneAtMessage::Hook);
+    frame->SendMessage(WM_COMMAND, ID_COMPUTE);
+    AfxSetMessageBoxHook(previous);
+    const int thrown = doc->GetRockPathCount();
+    ASSERT_GT(thrown, 2000);
+    ASSERT_LT(thrown, 3000);
+    EXPECT_EQ(RockPaneAtMessage::shown, std::to_string(thrown) + " Rocks");
     CloseUnsaved(doc);
 }

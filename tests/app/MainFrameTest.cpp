@@ -2,12 +2,14 @@
 // material combo, the prompt bar, the status bar and a first document; menus
 // switching between the frame's and the document's; update handlers.
 #include <cfloat>
+#include <string>
 
 #include "ShellFixture.h"
 #include "app/DistributionStatsDlg.h"
 #include "framework/ControlBar.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
+#include "model/MainFrameServices.h"
 #include "res/dialogs-shell.h"
 #include "res/resource.h"
 
@@ -118,4 +120,30 @@ TEST_F(ShellTest, ToolbarsThatDoNotFitStartNewRowsAndComeBackWhenThereIsRoom) {
     EXPECT_EQ(rowOf(frame->m_wndMaterialsBar), 1);
     EXPECT_EQ(rowOf(frame->m_wndToolsBar), 1);
     EXPECT_EQ(frame->m_wndStandardBar.GetDockBar()->GetRowCount(), 2);
+}
+
+// The status bar's panes are sized by texts such as "88888 Rocks" that are
+// never shown: from its creation, before any idle time (a document opened
+// from the command line paints first), each pane shows what its update gives.
+TEST_F(ShellTest, TheStatusBarNeverShowsThePanesSizingTexts) {
+    // A frame created as the program creates its own: no document open yet.
+    app->CloseAllDocuments(FALSE);
+    Idle();
+    CMainFrameServices* installed = &MainFrameServices();
+    auto* second = new CMainFrame;
+    ASSERT_TRUE(second->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+    if (CSplashWnd::GetSplash() != nullptr) CSplashWnd::HideSplash();
+    CStatusBar& bar = second->m_wndStatusBar;
+    auto shown = [&](UINT id) {
+        char text[128] = {};
+        bar.SendMessage(SB_GETTEXTA, bar.CommandToIndex(id), reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    EXPECT_EQ(shown(ID_INDICATOR_ROCKS), "\t");
+    EXPECT_EQ(shown(ID_INDICATOR_COORDINATES), "0.000,0.000");
+    EXPECT_EQ(shown(ID_INDICATOR_SNAP), "\t");
+    EXPECT_EQ(shown(ID_INDICATOR_GRID), "\t");
+    EXPECT_EQ(shown(ID_INDICATOR_NUM), (::GetKeyState(VK_NUMLOCK) & 1) ? "NUM" : "");
+    second->DestroyWindow();
+    InstallMainFrameServices(installed);
 }

@@ -299,3 +299,64 @@ TEST_F(PageSetupTest, LettersInAMarginAreRefusedWithAMessage)
     EXPECT_DOUBLE_EQ(app->m_pageSettings.m_dLeft, 1.25);
     EXPECT_TRUE(app->m_pageSettings.m_bInches);
 }
+
+// What the margins show is what OK takes, however soon after the typing: a
+// margin typed over a built-in format makes the set-up custom at once when
+// OK or Enter comes before the typing pause; a format picked after typing
+// stays picked.
+TEST_F(PageSetupTest, OkTakesTheMarginsTypedJustBefore)
+{
+    MessageBoxRecorder boxes;
+    const struct Case {
+        const char* name;
+        BOOL autoApply;
+        bool enter;       // Enter in the edit, else a click on OK
+        int pickAfter;    // a format picked after the typing, or -1
+        int format;       // what OK gives the application
+        double left;
+    } cases[] = {
+        {"OK, auto apply", TRUE, false, -1, -1, 2.5},
+        {"Enter, auto apply", TRUE, true, -1, -1, 2.5},
+        {"OK, no auto apply", FALSE, false, -1, -1, 2.5},
+        {"Enter, no auto apply", FALSE, true, -1, -1, 2.5},
+        {"a format picked after typing", TRUE, false, 4, 4, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageSetup([&](HWND dialog) {
+            Click(dialog, IDC_PAGE_INCHES);
+            ChooseFormat(dialog, 0);  // "Landscape - Default", left 1
+            if (IsDlgButtonChecked(dialog, IDC_PAGE_AUTO_APPLY) != static_cast<UINT>(c.autoApply))
+                Click(dialog, IDC_PAGE_AUTO_APPLY);
+            // Typed over the whole text, keys as the user presses them.
+            HWND left = ::GetDlgItem(dialog, IDC_PAGE_MARGIN_LEFT);
+            ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(left), TRUE);
+            ::SendMessageA(left, EM_SETSEL, 0, -1);
+            if (c.enter) {
+                for (char key : {'2', '.', '5'})
+                    ::PostMessageA(left, WM_CHAR, static_cast<BYTE>(key), 1);
+                ::PostMessageA(left, WM_KEYDOWN, VK_RETURN, 1);
+                ::PostMessageA(left, WM_KEYUP, VK_RETURN, 0xC0000001);
+                return;  // the dialog's own loop takes the keys
+            }
+            for (char key : {'2', '.', '5'})
+                ::SendMessageA(left, WM_CHAR, static_cast<BYTE>(key), 1);
+            if (c.pickAfter >= 0)
+                ChooseFormat(dialog, c.pickAfter);
+            Press(dialog, IDOK);
+        });
+        EXPECT_EQ(app->m_pageSettings.m_nAutoFormat, c.format);
+        EXPECT_DOUBLE_EQ(app->m_pageSettings.m_dLeft, c.left);
+        // Opened again, the dialog shows what was taken.
+        std::string left;
+        int selected = -2;
+        PageSetup([&](HWND dialog) {
+            left = Text(dialog, IDC_PAGE_MARGIN_LEFT);
+            selected = Selected(dialog);
+            Press(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(left, c.left == 2.5 ? "2.5" : "1.5");
+        EXPECT_EQ(selected, c.format);
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}

@@ -10,6 +10,20 @@
 #include "framework/Document.h"
 #include "res/resource.h"
 
+namespace {
+
+// The File popup of the frame's menu bar (a maximised document window puts
+// its own menu first).
+HMENU FilePopup(CMainFrame* frame) {
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i)
+        if (HMENU sub = ::GetSubMenu(bar, i); ::GetMenuState(sub, ID_FILE_SAVE, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            return sub;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(ShellTest, SettingsLiveUnderTheMakersKey) {
     app->WriteProfileInt("Shell Test", "Value", 42);
     HKEY key = nullptr;
@@ -30,12 +44,7 @@ TEST_F(ShellTest, RecentFilesShowInTheOwnerDrawnFileMenu) {
     app->AddToRecentFileList(path.c_str());
     if (frame->MDIGetActive() == nullptr) app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
     Idle();
-    // The File popup (a maximised document window puts its own menu first).
-    HMENU bar = ::GetMenu(frame->m_hWnd);
-    HMENU file = nullptr;
-    for (int i = 0; i < ::GetMenuItemCount(bar) && file == nullptr; ++i)
-        if (HMENU sub = ::GetSubMenu(bar, i); ::GetMenuState(sub, ID_FILE_SAVE, MF_BYCOMMAND) != static_cast<UINT>(-1))
-            file = sub;
+    HMENU file = FilePopup(frame);
     ASSERT_NE(file, nullptr);
     frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
     int pos = -1;
@@ -53,6 +62,42 @@ TEST_F(ShellTest, RecentFilesShowInTheOwnerDrawnFileMenu) {
     CString text = menu->GetItemText(pos);
     EXPECT_NE(text.Find("recent-test.cla"), -1) << (LPCSTR)text;
     std::remove(path.c_str());
+}
+
+// A file that can no longer be opened leaves the recent list; when it was
+// the last one, the File menu shows its greyed placeholder again, as before
+// any file was opened, not the removed name greyed.
+TEST_F(ShellTest, TheLastRecentFileRemovedBringsBackThePlaceholder)
+{
+    MessageBoxRecorder boxes;
+    while (app->m_pRecentFileList->GetCount() > 0) app->m_pRecentFileList->Remove(0);
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string gone = std::string(temp) + "recent-gone.cla";
+    std::remove(gone.c_str());
+    app->AddToRecentFileList(gone.c_str());
+    if (frame->MDIGetActive() == nullptr) app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+    Idle();
+    HMENU file = FilePopup(frame);
+    ASSERT_NE(file, nullptr);
+    auto* menu = static_cast<KsMenu*>(CMenu::FromHandlePermanent(file));
+    ASSERT_NE(menu, nullptr);
+    auto item = [&] {
+        frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        for (int i = 0; i < ::GetMenuItemCount(file); ++i)
+            if (::GetMenuItemID(file, i) == ID_FILE_MRU_FILE1)
+                return std::make_pair(std::string(menu->GetItemText(i)),
+                                      (::GetMenuState(file, i, MF_BYPOSITION) & MF_GRAYED) != 0);
+        return std::make_pair(std::string("(none)"), false);
+    };
+    EXPECT_NE(item().first.find("recent-gone.cla"), std::string::npos);
+    app->OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(app->m_pRecentFileList->GetCount(), 0);
+    const auto [text, grey] = item();
+    EXPECT_EQ(text, "Recent File");
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(::GetMenuState(file, ID_FILE_MRU_FILE2, MF_BYCOMMAND), static_cast<UINT>(-1));
 }
 
 TEST_F(ShellTest, ToolbarButtonsExplainThemselves) {

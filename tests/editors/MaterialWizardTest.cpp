@@ -109,6 +109,42 @@ TEST(MaterialWizardFit, ObservationsMatchTheNearestTrialMeanAndGiveTheMeanAndSam
     }
 }
 
+// The trials tell nothing when no trial gave an end point, when their means
+// do not vary, or when no observation lies within their span widened by the
+// span over the number of trials that gave an end point.
+TEST(MaterialWizardFit, TrialsThatCannotReachTheObservationsTellNothing)
+{
+    using V = CMaterialWizardDlg::TrialVerdict;
+    const double none = DBL_MAX;
+    const std::vector<double> spread{10, 12, 11, 20};  // span 10 to 20, widened by 2.5
+    const struct Case {
+        std::vector<double> observations, means;
+        V verdict;
+        double lowest, highest;
+    } cases[] = {
+        {{107, 107, 107, 111}, std::vector<double>(50, 9.77), V::MeansDoNotVary, 9.77, 9.77},
+        {{9.77}, std::vector<double>(50, 9.77), V::MeansDoNotVary, 9.77, 9.77},
+        {{107, 111}, spread, V::OutOfReach, 10, 20},
+        {{22.6, 7.4}, spread, V::OutOfReach, 10, 20},
+        {{22.5}, spread, V::Informative, 10, 20},
+        {{7.5}, spread, V::Informative, 10, 20},
+        {{107, 15}, spread, V::Informative, 10, 20},
+        {{15}, {none, none}, V::NoEndPoint, 0, 0},
+        {{15}, {none, 10, none}, V::MeansDoNotVary, 10, 10},
+        {{40}, {none, 10, 30}, V::Informative, 10, 30},   // widened by 10: two trials ended
+        {{40.5}, {none, 10, 30}, V::OutOfReach, 10, 30},
+    };
+    for (const Case& c : cases) {
+        double lowest = 0, highest = 0;
+        EXPECT_EQ(CMaterialWizardDlg::JudgeTrials(c.observations, c.means, lowest, highest), c.verdict)
+            << c.observations[0];
+        if (c.verdict != V::NoEndPoint) {
+            EXPECT_EQ(lowest, c.lowest);
+            EXPECT_EQ(highest, c.highest);
+        }
+    }
+}
+
 TEST(MaterialWizardData, TypedFieldDataIsCheckedAndStoredOnOkOnly)
 {
     auto doc = NewDocument();
@@ -221,36 +257,51 @@ TEST(MaterialWizardData, TypedFieldDataIsCheckedAndStoredOnOkOnly)
     EXPECT_EQ(doc->GetWizardItem(0).value, 512345.678);
 }
 
-class MaterialWizardRun : public WorkingWindowsTest {
+// A document with a fixed seed for the wizard to fit on.
+class WizardDocumentTest : public WorkingWindowsTest {
 protected:
     std::unique_ptr<CTalusimDoc> doc;
-    CTalusimSlopeType* material = nullptr;
 
-    void SetUp() override
+    void MakeDocument(int rocks)
     {
-        WorkingWindowsTest::SetUp();
         doc = NewDocument();
         doc->m_nRandomMode = RANDOM_FIXED;
         doc->SetLocations(5);
-        doc->SetRockCount(6);
-        material = doc->GetFirstMaterial();
-        CTalusimSlope* slope = doc->GetSlope();
-        for (auto [x, y] : {std::pair{0.0, 40.0}, {8.0, 38.0}, {12.0, 15.0}, {30.0, 8.0}, {60.0, 0.0}})
-            slope->AddVertexWithMaterial(x, y, material);
+        doc->SetRockCount(rocks);
+    }
+    // A point seeder of rocks of one mass thrown sideways at vx.
+    void AddSeeder(double x, double y, double mass, double vx)
+    {
         auto* seeder = new CTalusimRaker;
-        seeder->AddPoint(2.0, 42.0);
+        seeder->AddPoint(x, y);
         seeder->SetGroupId(GROUP_POINT_SEEDER);
         seeder->SetCategoryId(CAT_PLACED);
-        seeder->SetMass(1000.0, 0.0);
-        seeder->SetVelocity(2.0, 0.0, 0.0, 0.0);
+        seeder->SetMass(mass, 0.0);
+        seeder->SetVelocity(vx, 0.0, 0.0, 0.0);
         doc->GetDatabase()->AddEntity(seeder, false);
-        material->SetRnMean(0.35);
-        material->SetRnStdDev(0.04);
     }
     void TearDown() override
     {
         doc.reset();
         WorkingWindowsTest::TearDown();
+    }
+};
+
+class MaterialWizardRun : public WizardDocumentTest {
+protected:
+    CTalusimSlopeType* material = nullptr;
+
+    void SetUp() override
+    {
+        WorkingWindowsTest::SetUp();
+        MakeDocument(6);
+        material = doc->GetFirstMaterial();
+        CTalusimSlope* slope = doc->GetSlope();
+        for (auto [x, y] : {std::pair{0.0, 40.0}, {8.0, 38.0}, {12.0, 15.0}, {30.0, 8.0}, {60.0, 0.0}})
+            slope->AddVertexWithMaterial(x, y, material);
+        AddSeeder(2.0, 42.0, 1000.0, 2.0);
+        material->SetRnMean(0.35);
+        material->SetRnStdDev(0.04);
     }
 
     // Runs the wizard with a few trials; script acts once it shows.
@@ -547,4 +598,86 @@ TEST_F(MaterialWizardRun, AFinalRunThatFailsPutsTheMaterialBackAndTheWizardCanCl
     // No results stay that the material's values do not produce.
     EXPECT_EQ(doc->GetRockPathCount(), 0);
     EXPECT_EQ(doc->GetEndPointCount(), 0);
+}
+
+namespace {
+
+// A plateau of "Rock" at y = 10 from x = 0 to 20, then "Gravel shoulder" down
+// to the toe at x = 80: one rock dropped slowly on the plateau stops there.
+class MaterialWizardReach : public WizardDocumentTest {
+protected:
+    CTalusimSlopeType* plateau = nullptr;
+    CTalusimSlopeType* shoulder = nullptr;
+
+    void SetUp() override
+    {
+        WorkingWindowsTest::SetUp();
+        MakeDocument(1);
+        plateau = doc->GetFirstMaterial();
+        plateau->SetRnMean(0.3);
+        shoulder = new CTalusimSlopeType;
+        shoulder->SetName("Gravel shoulder");
+        shoulder->SetRnMean(0.3);
+        doc->GetDatabase()->AddEntity(shoulder, false);
+        CTalusimSlope* slope = doc->GetSlope();
+        slope->AddVertexWithMaterial(0.0, 10.0, plateau);
+        slope->AddVertexWithMaterial(20.0, 10.0, plateau);
+        slope->AddVertexWithMaterial(24.0, 2.0, shoulder);
+        slope->AddVertexWithMaterial(80.0, 0.0, shoulder);
+        AddSeeder(5.0, 12.0, 100.0, 1.0);
+    }
+};
+
+}  // namespace
+
+// Observations the trials cannot reach: the wizard says why, proposes
+// nothing, keeps Apply grey and leaves the material and no results.
+TEST_F(MaterialWizardReach, TrialsThatTellNothingAreSaidAndNothingIsProposed)
+{
+    const struct Case {
+        const char* material;
+        const char* message;    // the start of it
+    } cases[] = {
+        {"Gravel shoulder", "The trial rocks ended at the same place (mean end point x = "},
+        {nullptr, "The trials' mean end points lie between x = "},
+    };
+    for (const Case& c : cases) {
+        CTalusimSlopeType* picked = c.material != nullptr ? shoulder : plateau;
+        SCOPED_TRACE(std::string(picked->GetName()));
+        MessageBoxRecorder boxes;
+        std::string mean, sd;
+        bool apply = true;
+        CMaterialWizardDlg wizard;
+        wizard.m_pDatabase = doc->GetDatabase();
+        wizard.m_pDocument = doc.get();
+        WhenShown shown([&] {
+            HWND dialog = ::FindWindowA(nullptr, "Material Wizard");
+            ASSERT_NE(dialog, nullptr);
+            HWND combo = ::GetDlgItem(dialog, IDC_MW_MATERIAL);
+            ::SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(static_cast<LPCSTR>(picked->GetName())));
+            Spin(dialog, +1);
+            CGridCtrl& table = *TableOf(dialog);
+            TypeIntoCell(table, 1, 1, "107");
+            TypeIntoCell(table, 1, 2, "3");
+            TypeIntoCell(table, 2, 1, "111");
+            Click(dialog, IDC_MW_FIT);
+            mean = Text(dialog, IDC_MW_MEAN);
+            sd = Text(dialog, IDC_MW_STDDEV);
+            apply = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_MW_APPLY)) != 0;
+            Click(dialog, IDCANCEL);
+        });
+        wizard.DoModal();
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].rfind(c.message, 0), 0u) << boxes.messages[0];
+        EXPECT_NE(boxes.messages[0].find(std::string("\"") + static_cast<LPCSTR>(picked->GetName()) + "\""),
+                  std::string::npos)
+            << boxes.messages[0];
+        EXPECT_EQ(mean, "");
+        EXPECT_EQ(sd, "");
+        EXPECT_FALSE(apply);
+        EXPECT_EQ(picked->GetRnMean(), 0.3);
+        EXPECT_EQ(doc->GetRockCount(), 1);
+        EXPECT_EQ(doc->GetRockPathCount(), 0);
+    }
 }

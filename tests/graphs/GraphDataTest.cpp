@@ -118,6 +118,20 @@ TEST_F(DistributionFixture, OfferedRangesFollowEachComputeUnlessTheUserGaveThem)
     EXPECT_EQ(state.settings.givenYMax, 5.0);
     EXPECT_EQ(state.settings.YMax(), 5.0);
     EXPECT_EQ(state.settings.givenXMax, 30.0);
+
+    // Unticked, the typed range stays as typed through every rebuild (the
+    // graph shows the computed one meanwhile), so ticking it again brings it back.
+    state.settings.customYRange = 0;
+    RebuildGraphData(results, state);
+    EXPECT_EQ(state.settings.YMax(), 9.0);
+    results.maxCount = 4.0;
+    RebuildGraphData(results, state);
+    EXPECT_EQ(state.settings.YMax(), 4.0);
+    EXPECT_EQ(state.settings.givenYMin, 1.0);
+    EXPECT_EQ(state.settings.givenYMax, 5.0);
+    state.settings.customYRange = 1;
+    RebuildGraphData(results, state);
+    EXPECT_EQ(state.settings.YMax(), 5.0);
 }
 
 TEST_F(DistributionFixture, BounceHeightIsMeasuredFromTheSlope)

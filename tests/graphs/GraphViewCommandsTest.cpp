@@ -361,6 +361,53 @@ TEST_F(GraphCommandsTest, ChartPropertiesApplyAtOnceAndCancelUndoes)
     EXPECT_EQ(view->GetChartSettings().XMax(), 100000.0);
 }
 
+// A range typed and then unticked is the user's still: the graph shows the
+// computed range meanwhile, and ticking Custom Range again, in this dialog or
+// a later one, brings the typed one back. A range never typed follows each
+// compute, also after OK in a dialog that showed it (with 15 digits).
+TEST_F(GraphCommandsTest, ChartPropertiesKeepAnUntickedRangeAsTyped)
+{
+    MakeSlope();
+    Compute();
+    CTalusimOlectraView* view = Open(2902);
+    ASSERT_NE(view, nullptr);
+    const ChartSettings& s = view->GetChartSettings();
+    ChartProperties(view, [&](HWND d) { Press(d, IDOK); });
+    doc->m_nRocks = 30;
+    Compute();
+    ASSERT_FALSE(s.customXRange);
+    EXPECT_EQ(s.givenXMax, s.computedXMax);
+    EXPECT_EQ(s.givenYMax, s.computedYMax);
+
+    ChartProperties(view, [&](HWND d) {
+        Click(d, IDC_CHART_X_CUSTOM_RANGE);
+        ::SetDlgItemTextA(d, IDC_CHART_X_MIN, "0");
+        ::SetDlgItemTextA(d, IDC_CHART_X_MAX, "100000");
+        Click(d, IDC_CHART_X_CUSTOM_RANGE);
+        EXPECT_FALSE(Enabled(d, IDC_CHART_X_MAX));
+        Press(d, IDC_CHART_APPLY);
+        Press(d, IDOK);
+    });
+    EXPECT_FALSE(s.customXRange);
+    EXPECT_EQ(s.XMax(), s.computedXMax);
+    EXPECT_EQ(s.givenXMax, 100000.0);
+    doc->m_nRocks = 12;
+    Compute();
+    EXPECT_EQ(s.givenXMin, 0.0);
+    EXPECT_EQ(s.givenXMax, 100000.0);
+
+    std::string shownMax;
+    ChartProperties(view, [&](HWND d) {
+        shownMax = Text(d, IDC_CHART_X_MAX);
+        Click(d, IDC_CHART_X_CUSTOM_RANGE);
+        Press(d, IDOK);
+    });
+    EXPECT_EQ(shownMax, "100000");
+    EXPECT_TRUE(s.customXRange);
+    EXPECT_EQ(s.XMax(), 100000.0);
+    EXPECT_EQ(view->GetGraphState().series.GetX(0), 2500.0);    // the first of 20 bins' centres
+}
+
 TEST_F(GraphCommandsTest, ChartPropertiesRefuseBinsOutsideOneToAThousand)
 {
     MakeSlope();
