@@ -506,7 +506,8 @@ std::string ThrowCountRefusal(CTalusimDoc& doc, const CThrowCost& cost)
                                                      + Text(doc.GetDiscParameters().GetEndTime()) + " s to finish)"
                                                : std::string("more time steps than anyone can count"))
                        + ": more than the disc program can count.";
-    return text + Reasons(doc, cost.dependent && cost.rocks > 1, cost.leavers);
+    // When every throw is too long, the discs carried are not what makes it so.
+    return text + Reasons(doc, !first && cost.dependent && cost.rocks > 1, cost.leavers);
 }
 
 std::string ThrowCountAdvice(CTalusimDoc& doc)

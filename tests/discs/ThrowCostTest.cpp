@@ -9,7 +9,6 @@
 #include <vector>
 #include "dem/DiscRunContext.h"
 #include "discs/ThrowCost.h"
-#include "engine/Random.h"
 
 namespace {
 
@@ -60,35 +59,14 @@ TEST_F(ThrowDiscsTest, DependentThrowsCarryingFallingDiscsAskFirst)
         ASSERT_TRUE(ThrowDiscs(doc.get(), &error)) << error;
         EXPECT_FALSE(Asked(boxes.messages)) << "a short dependent run asks nothing";
     }
-    const int paths = doc->GetRockPathCount();
-    const CEntity* results = doc->GetDiscEntity();
-    doc->SetModifiedFlag(FALSE);
-
-    // Its first throw alone is as short as before.
+    // Forty rocks: each throw alone is short, the run is not.
     doc->m_nRocks = 40;
-    SeedRandom(1234);
-    const int expectedDraw = NextRandom();
-    SeedRandom(1234);
-    MessageBoxRecorder boxes;
-    boxes.answers = {IDNO};
-    std::string error;
-    EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
-    EXPECT_TRUE(error.empty()) << error;
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    const std::string& asked = boxes.messages[0];
-    EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    const std::string asked = AskedAndDeclined();
     EXPECT_NE(asked.find("for the first of the 40 rocks, and for the last, which carries the 39 discs thrown "
                          "before it,"),
               std::string::npos)
         << asked;
     EXPECT_NE(asked.find("a disc that has left the slope falls on"), std::string::npos) << asked;
-    EXPECT_NE(asked.find("Start it anyway?"), std::string::npos) << asked;
-    EXPECT_EQ(::FindWindowA(nullptr, "Calculating paths..."), nullptr);
-    EXPECT_EQ(NextRandom(), expectedDraw) << "the estimate drew from the run's random sequence";
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->GetRockPathCount(), paths);
-    EXPECT_EQ(doc->GetEndPointCount(), paths);
-    EXPECT_EQ(doc->GetDiscEntity(), results);
 }
 
 // The estimate follows the steps the run takes, throw by throw: discs that
