@@ -9,8 +9,8 @@
 // in every later throw, ever faster, and its energy (and with it the
 // stiffness) grows with the square of the time it has fallen: the cliff
 // example's discs roll off the slope's foot, so at the 50th rock the step is
-// forty times shorter than the first rock's. Whether the discs come to rest
-// or leave is told by running the first throw on alone for a while.
+// about fifty times shorter than the first rock's. Whether the discs come to
+// rest or leave is told by running the first throw on alone for a while.
 #include "discs/ThrowCost.h"
 
 #include <algorithm>
