@@ -53,6 +53,9 @@ bool CDisc::Run()
     m_locationInterval = m_areaInterval = m_stressInterval = m_polyInfoInterval = m_polyForceInterval = -1;
     m_plotMethod = 0;
     m_plotEvery = 1;
+    m_plotName.clear();
+    m_infoName.clear();
+    m_locationName.clear();
     CloseOutputs();
     m_forceWalls.clear();
     m_infoProps.clear();

@@ -85,6 +85,13 @@ private:
     bool ReadWallList(std::vector<int>& walls, const char* countQuestion, const char* listQuestion);
     bool ReadPolygonList(std::vector<int>& polygons, const char* fileQuestion, const char* intervalQuestion,
                          int& interval, std::string& fileName);
+    // The outputs chosen in the data storage menu against a case just read.
+    void CheckChoicesAgainstCase();
+    // Files that start with the case's start values: the plot file's start
+    // frame (or "outball.txt"), the ball information, the wall locations.
+    void BeginPlotFile();
+    void BeginBallInfoFile();
+    void BeginLocationFile();
 
     // case files
     bool Fail(const std::string& message);
@@ -142,6 +149,7 @@ private:
     int m_statusInterval = -1;
     std::string m_statusSuffix;
     int m_plotInterval = -1, m_plotMethod = 0, m_plotEvery = 1;
+    std::string m_plotName, m_infoName, m_locationName;   // the files named for them
     struct FileCloser { void operator()(std::FILE* f) const { if (f) std::fclose(f); } };
     using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
     OutputFile m_plotFile;

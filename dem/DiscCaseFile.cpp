@@ -303,6 +303,9 @@ bool CDisc::ReadCase(const std::string& name)
     m_search.SetupGrid(m_model);
     m_time = m_model.startTime;
     m_caseRead = true;
+    // Outputs chosen for the case before may name balls, walls or polygons
+    // this one does not have.
+    CheckChoicesAgainstCase();
     return true;
 }
 

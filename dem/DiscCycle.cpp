@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 using namespace disc;
 
@@ -45,8 +46,14 @@ bool CDisc::Analyse(double timeStep, double endTime)
         return Fail("the time step must be a positive number");
     if (!std::isfinite(endTime))
         return Fail("the time of simulation end must be a number");
-    if (StepCount(m_time, endTime, timeStep) < 0)
-        return Fail("the run would take more time steps than can be counted: take a larger time step");
+    if (StepCount(m_time, endTime, timeStep) < 0) {
+        // Only the console's user chooses the time step; an automatic run's
+        // caller says what to change.
+        char text[160];
+        std::snprintf(text, sizeof text, "the run would take about %.2g time steps of %g s, more than can be counted",
+                      endTime / timeStep - m_time / timeStep, timeStep);
+        return Fail(m_context.interactive ? std::string(text) + ": take a larger time step" : std::string(text));
+    }
     m_dt = timeStep;
     m_endTime = endTime;
     Con().Print("\nGENERATING LISTS");

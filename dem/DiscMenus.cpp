@@ -582,15 +582,13 @@ void CDisc::DataStorageMenu()
             m_plotMethod = method;
             m_plotEvery = every;
             m_plotFile.reset();
-            if (method == 2) {
-                AppendOutball();
-                break;
+            m_plotName.clear();
+            if (method != 2) {
+                Con().Print("enter plot file name");
+                if (!Con().ReadWord(m_plotName, kNameLength))
+                    return;
             }
-            Con().Print("enter plot file name");
-            if (!Con().ReadWord(name, kNameLength))
-                return;
-            m_plotFile.reset(OpenOutput(name, "w+"));
-            WritePlotFrame(true);
+            BeginPlotFile();
             break;
         }
         case 'd': {
@@ -622,13 +620,8 @@ void CDisc::DataStorageMenu()
                 return;
             m_infoBall = ball;
             m_infoProps = props;
-            if (std::FILE* f = OpenOutput(name, "w+")) {
-                for (int p : props)
-                    std::fprintf(f, "%d\n", p);
-                for (int p : props)
-                    std::fprintf(f, "%g %g\n", m_time, m_model.balls[ball].Prop(p));
-                std::fclose(f);
-            }
+            m_infoName = name;
+            BeginBallInfoFile();
             break;
         }
         case 'e': {
@@ -678,10 +671,8 @@ void CDisc::DataStorageMenu()
             if (!ReadInterval("\nnumber of timesteps between location output", m_locationInterval))
                 return;
             m_locationWalls = walls;
-            m_locationFile.reset(OpenOutput(name, "w+"));
-            if (std::FILE* f = m_locationFile.get())
-                for (auto [w, coordinate] : walls)
-                    std::fprintf(f, "%g %g\n", m_time, m_model.walls[w].Value(coordinate));
+            m_locationName = name;
+            BeginLocationFile();
             break;
         }
         case 'g':
@@ -729,4 +720,98 @@ void CDisc::DataStorageMenu()
             break;
         }
     }
+}
+
+void CDisc::BeginPlotFile()
+{
+    if (m_plotMethod == 2) {
+        AppendOutball();
+        return;
+    }
+    m_plotFile.reset();   // closed before it is begun again: its last lines must not land in the new file
+    m_plotFile.reset(OpenOutput(m_plotName, "w+"));
+    WritePlotFrame(true);
+}
+
+void CDisc::BeginBallInfoFile()
+{
+    std::FILE* f = OpenOutput(m_infoName, "w+");
+    if (!f)
+        return;
+    for (int p : m_infoProps)
+        std::fprintf(f, "%d\n", p);
+    for (int p : m_infoProps)
+        std::fprintf(f, "%g %g\n", m_time, m_model.balls[m_infoBall].Prop(p));
+    std::fclose(f);
+}
+
+void CDisc::BeginLocationFile()
+{
+    m_locationFile.reset();
+    m_locationFile.reset(OpenOutput(m_locationName, "w+"));
+    if (std::FILE* f = m_locationFile.get())
+        for (auto [w, coordinate] : m_locationWalls)
+            std::fprintf(f, "%g %g\n", m_time, m_model.walls[w].Value(coordinate));
+}
+
+// A case read after outputs were chosen: a choice that names a ball, wall or
+// polygon the new case does not have is cleared, with a word; the others
+// stay, and their files start again with the new case's start values, so
+// that no file begins with one case and goes on with another. Stress points
+// are places, not numbers in the case, and stay as they are.
+void CDisc::CheckChoicesAgainstCase()
+{
+    const int nb = m_model.Nb(), nw = m_model.Nw(), np = m_model.Np();
+    auto missing = [](const std::vector<int>& numbers, int count) {
+        for (int n : numbers)
+            if (n < 1 || n > count)
+                return n;
+        return 0;
+    };
+    if (const int w = missing(m_forceWalls, nw)) {
+        Con().Print("\nWALL %d IS NOT IN THIS CASE, WALL FORCES CLEARED", w);
+        m_forceWalls.clear();
+        m_forceInterval = -1;
+    }
+    if (m_infoInterval >= 0 && (m_infoBall < 1 || m_infoBall > nb)) {
+        Con().Print("\nBALL %d IS NOT IN THIS CASE, BALL INFORMATION CLEARED", m_infoBall);
+        m_infoBall = 0;
+        m_infoProps.clear();
+        m_infoInterval = -1;
+    } else if (m_infoInterval >= 0) {
+        BeginBallInfoFile();
+    }
+    for (auto [a, b] : m_historyContacts) {
+        const int body = a > nb || -a > nw ? a : (b > nb || -b > nw ? b : 0);
+        if (body != 0) {
+            Con().Print("\nBODY %d IS NOT IN THIS CASE, CONTACT FORCE HISTORY CLEARED", body);
+            m_historyContacts.clear();
+            break;
+        }
+    }
+    std::vector<int> locationWalls;
+    for (auto [w, coordinate] : m_locationWalls)
+        locationWalls.push_back(w);
+    if (const int w = missing(locationWalls, nw)) {
+        Con().Print("\nWALL %d IS NOT IN THIS CASE, WALL LOCATIONS CLEARED", w);
+        m_locationWalls.clear();
+        m_locationInterval = -1;
+        m_locationFile.reset();
+    } else if (m_locationFile) {
+        BeginLocationFile();
+    }
+    if (const int p = missing(m_infoPolygons, np)) {
+        Con().Print("\nPOLYGON %d IS NOT IN THIS CASE, POLYGON INFORMATION CLEARED", p);
+        m_infoPolygons.clear();
+        m_polyInfoInterval = -1;
+        m_polyInfoFile.reset();
+    }
+    if (const int p = missing(m_forcePolygons, np)) {
+        Con().Print("\nPOLYGON %d IS NOT IN THIS CASE, POLYGON FORCES CLEARED", p);
+        m_forcePolygons.clear();
+        m_polyForceInterval = -1;
+        m_polyForceFile.reset();
+    }
+    if (m_plotFile || (m_plotMethod == 2 && m_plotInterval >= 0 && m_context.interactive))
+        BeginPlotFile();
 }

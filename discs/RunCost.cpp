@@ -15,6 +15,21 @@ std::string GroupedCount(long long n)
     return out;
 }
 
+std::string AboutCount(double n)
+{
+    if (!std::isfinite(n))
+        return "more than anyone can count";
+    if (n < 1e15)
+        return GroupedCount(std::llround(n));
+    int exponent = static_cast<int>(std::floor(std::log10(n)));
+    double mantissa = std::round(n / std::pow(10.0, exponent));
+    if (mantissa >= 10.0) {
+        mantissa = 1.0;
+        ++exponent;
+    }
+    return "about " + std::to_string(static_cast<int>(mantissa)) + " x 10^" + std::to_string(exponent);
+}
+
 std::string AboutDuration(double seconds)
 {
     struct Unit {

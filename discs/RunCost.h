@@ -7,6 +7,9 @@
 
 // 1234567 as "1,234,567".
 std::string GroupedCount(long long n);
+// A count of steps as a reader takes it in: "1,234,567" (whole), "about 4 x
+// 10^21" past the trillions, where the last digits tell nothing.
+std::string AboutCount(double n);
 // A duration in seconds as "about 40 seconds", "about 25 minutes", "about 3
 // hours" or "about 12 days".
 std::string AboutDuration(double seconds);

@@ -18,6 +18,7 @@
 #include "discs/DiscFrameSampler.h"
 #include "discs/DiscPathPieces.h"
 #include "discs/RunCost.h"
+#include "discs/ThrowCost.h"
 #include "geometry/Geometry.h"
 #include "model/DiscRunSnapshot.h"
 #include "model/DocumentDependencies.h"
@@ -291,88 +292,6 @@ void ReportDiscsNotAtRest(int moving, int left, int discs, double endTime)
         AfxMessageBox(text, MB_OK);
 }
 
-// Bodies (discs and walls) the disc program moves through one time step a
-// second, measured on the disc bench: what a run's time is estimated from.
-constexpr double kBodyStepsPerSecond = 1.0e7;
-
-// What a run will take: the steps of one throw, its time step, and the
-// bodies of the first throw (its discs and walls).
-struct ThrowCost {
-    long long stepsPerThrow = 0;
-    double timeStep = 0.0;
-    int bodies = 0;
-    // Roughly how long the rocks' throws take, in seconds.
-    double Seconds(int rocks) const
-    {
-        return static_cast<double>(stepsPerThrow) * rocks * bodies / kBodyStepsPerSecond;
-    }
-};
-
-// The cost of a run, from the first throw's case at the seeders' mean masses
-// and speeds, as the disc program sizes its time step: false when it can't
-// be told (the run itself then says what is wrong).
-bool EstimateCost(CDiscCaseWriter& writer, const std::string& folder, double endTime, ThrowCost& cost)
-{
-    CDiscCase written;
-    if (!writer.WriteMeans(folder, written))
-        return false;
-    NullBuffer nothing;
-    std::ostream quiet(&nothing);
-    std::istringstream noAnswers;
-    CDisc probe;
-    probe.m_context.folder = folder;
-    probe.m_context.interactive = 0;
-    probe.m_context.in = &noAnswers;
-    probe.m_context.out = &quiet;
-    if (!probe.ReadCase(CDiscCaseWriter::kCaseName))
-        return false;
-    const double dt = probe.EstimateTimeStep(false) / probe.m_context.timeStepDivisor;
-    if (!(dt > 0.0) || !std::isfinite(dt) || !(endTime > 0.0))
-        return false;
-    const long long steps = CDisc::StepCount(probe.Time(), endTime, dt);
-    cost.stepsPerThrow = steps >= 0 ? steps : 1000000000000000000LL;
-    cost.timeStep = dt;
-    cost.bodies = written.balls + written.walls;
-    return true;
-}
-
-// The question before a run that takes far longer than an ordinary one:
-// its steps and roughly how long they take, and what makes them many.
-std::string CostText(CTalusimDoc& doc, const ThrowCost& cost, int rocks, double endTime)
-{
-    const double total = static_cast<double>(cost.stepsPerThrow) * rocks;
-    const double seconds = cost.Seconds(rocks);
-    char step[32], finish[32];
-    std::snprintf(step, sizeof step, "%g", cost.timeStep);
-    std::snprintf(finish, sizeof finish, "%g", endTime);
-    const long long all = total < 9e18 ? static_cast<long long>(total) : 9000000000000000000LL;
-    std::string text = "Throwing the discs will take " + AboutDuration(seconds) + ": "
-                       + GroupedCount(cost.stepsPerThrow) + " time steps of " + step + " s for each of the "
-                       + std::to_string(rocks) + (rocks == 1 ? " rock" : " rocks") + " (" + finish
-                       + " s to finish), " + GroupedCount(all) + " in all.";
-    // The time step is short for a light disc among contacts made stiff
-    // enough for the most energetic one.
-    const auto seeders = doc.GetPlacedSeeders(ID_ANY_GROUP);
-    const CTalusimRaker* lightest = nullptr;
-    double least = HUGE_VAL, most = 0.0;
-    for (const CTalusimRaker* s : seeders) {
-        double mean = 0.0, sd = 0.0;
-        s->GetMass(mean, sd);
-        most = std::max(most, mean);
-        if (mean < least) {
-            least = mean;
-            lightest = s;
-        }
-    }
-    if (lightest && most > 10.0 * least) {
-        text += "\nThe steps are short because the disc of the seeder " + CDiscCaseWriter::SeederName(*lightest)
-                + " is much lighter than the others: seeders closer in mass take fewer steps.";
-    }
-    if (!doc.GetDiscParameters().IsIndependent())
-        text += "\nDependent discs carry every disc thrown before, so the later rocks take longer still.";
-    return text;
-}
-
 }  // namespace
 
 void SetThrowDiscsCaseFailureForTest(int throwNumber)
@@ -401,16 +320,20 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     if (folder.empty())
         return Refuse("Unable to make a folder for the disc program's files.", error);
     // A run that takes far longer than an ordinary one says so first, and
-    // the user may go back with the document as it was.
-    ThrowCost cost;
-    if (EstimateCost(writer, folder, block.GetEndTime(), cost)
-        && cost.Seconds(rocks) > kAskAboveSeconds
-        && !AskToStartLongRun(CostText(*doc, cost, rocks, block.GetEndTime()))) {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        if (error)
-            error->clear();
-        return false;
+    // the user may go back with the document as it was; one that would take
+    // more steps than can be counted is not started.
+    CThrowCost cost;
+    if (EstimateThrowCost(*doc, folder, cost)) {
+        const bool countable = cost.Countable();
+        if (!countable || (cost.seconds > kAskAboveSeconds && !AskToStartLongRun(ThrowCostQuestion(*doc, cost)))) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+            if (!countable)
+                return Refuse(ThrowCountRefusal(*doc, cost), error);
+            if (error)
+                error->clear();
+            return false;
+        }
     }
 
     CString title;
@@ -518,6 +441,11 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
             frames.BeginThrow(block.IsIndependent() ? 0.0 : endTime * i);
             if (!disc.Run() && *runFlag == 1) {
                 failure = disc.m_context.error.empty() ? "The disc program stopped." : disc.m_context.error;
+                // A sampled disc far faster or heavier than the means makes
+                // a throw too long to count: say what to change.
+                if (disc.StepsTaken() == 0 && disc.m_context.timeStep > 0.0
+                    && CDisc::StepCount(0.0, endTime, disc.m_context.timeStep / disc.m_context.timeStepDivisor) < 0)
+                    failure += ThrowCountAdvice(*doc);
                 break;
             }
         }

@@ -21,6 +21,7 @@ struct DiscWallSpec {
 
 struct DiscCaseBuilder {
     std::string header = "test case";
+    std::string ballFile = "balls.dsc";
     double startTime = 0;
     std::vector<std::array<double, 15>> balls;
     std::vector<DiscWallSpec> walls;
@@ -60,7 +61,7 @@ struct DiscCaseBuilder {
     {
         std::ostringstream s;
         s.precision(17);
-        s << header << "\n" << startTime << "\n" << balls.size() << "\nballs.dsc\n" << walls.size();
+        s << header << "\n" << startTime << "\n" << balls.size() << "\n" << ballFile << "\n" << walls.size();
         std::vector<int> kinds;
         for (const DiscWallSpec& w : walls) {
             s << "\n" << w.xc << " " << w.yc << " " << w.theta << " " << w.vx << " " << w.vy << " " << w.vtheta << " "
@@ -97,7 +98,7 @@ struct DiscCaseBuilder {
     void Write(const std::string& folder, const std::string& caseName = "case") const
     {
         WriteText(folder, caseName, CaseText());
-        WriteText(folder, "balls.dsc", BallText());
+        WriteText(folder, ballFile, BallText());
     }
     static void WriteText(const std::string& folder, const std::string& name, const std::string& text)
     {

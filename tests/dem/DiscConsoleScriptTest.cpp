@@ -181,6 +181,12 @@ TEST(DiscConsoleScripts, RandomSessionsNeitherCrashNorRunPastTheirCount)
 {
     DiscFolder folder;
     FiveBalls().Write(folder.Path());
+    // A smaller case read mid-session, after outputs chosen in the first.
+    DiscCaseBuilder one;
+    one.ballFile = "one.dsc";
+    one.Ball(0, 1, 0.5, 2);
+    one.Wall(-5, 0, 5, 0);
+    one.Write(folder.Path(), "one");
     const char* const reals[] = {"0",     "-1",    "1",      "0.5",    "1e-4",  "0.001",  "0.01",
                                  "0.1",   "2",     "10",     "1e13",   "-1e300", "1e300", "1e-300",
                                  "1e308", "-1e308", "4.9e-324", "1e-9", "3",     "nan",   "x"};
@@ -195,6 +201,7 @@ TEST(DiscConsoleScripts, RandomSessionsNeitherCrashNorRunPastTheirCount)
         "e\n{I}\n", "d\nc\n{I}\n{I}\n{I}\nplot.txt\n\n", "d\nb\n{I}\nx\n\n", "d\na\nforce.txt\n{I}\n{I}\n{I}\n\n",
         "d\nd\n{I}\n{I}\n{I}\ninfo.txt\n{I}\n\n", "d\ne\n{I} {I}\nhist.txt\nn\n\n",
         "d\nf\nloc.txt\n{I}\n{I} {I}\n{I}\n\n", "d\nh\n{I}\n{R} {R} {R}\nstress.txt\n{I}\n\n", "a\na\ncase\n",
+        "a\na\none\n", "d\nd\n5\n1\n1\ninfo.txt\n1\n\n", "d\nf\nloc.txt\n1\n1 12\n1\n\n",
         "zz\n", "\n"};
     std::mt19937 random(20261212);
     auto pick = [&random](const auto& list) { return std::string(list[random() % std::size(list)]); };
@@ -212,4 +219,70 @@ TEST(DiscConsoleScripts, RandomSessionsNeitherCrashNorRunPastTheirCount)
         SCOPED_TRACE("round " + std::to_string(round));
         ExpectSound(RunScript(folder, script, 0.5), script);
     }
+}
+
+// Outputs chosen in a large case and a smaller case read after them: a
+// choice that names a ball, wall or polygon the new case lacks is cleared
+// with a word, and the analysis neither reads past the new case nor prints
+// lines for bodies it does not have. A choice the new case still holds is
+// kept, and its file starts again with the new case's start values.
+TEST(DiscConsoleScripts, ACaseReadAfterChoosingOutputsKeepsOnlyWhatItHolds)
+{
+    DiscFolder folder;
+    DiscCaseBuilder big;
+    big.ballFile = "big.dsc";
+    for (int i = 0; i < 10000; ++i)
+        big.Ball(2.0 * (i % 100), 2.0 * (i / 100), 0.5, 2);
+    for (int w = 0; w < 1000; ++w)
+        big.Wall(-10.0 * (w + 1), -5, -10.0 * w - 1, -5);
+    big.polygons = "2\n2 100 1.5 0 0 0 0 0 0 0 1 1\n2 100 1.5 0 0 0 0 0 0 0 1 2";
+    big.Write(folder.Path(), "big");
+    DiscCaseBuilder one;
+    one.ballFile = "one.dsc";
+    one.Ball(3, 1, 0.5, 2);
+    one.Wall(-5, -1, 5, -1);
+    one.polygons = "1\n2 100 1.5 0 0 0 0 0 0 0 1 1";
+    one.Write(folder.Path(), "one");
+
+    const std::string readBig = "a\na\nbig\n", readOne = "a\na\none\n";
+    const std::string run = "c\nc\n0.001\nd\n0.002\n\nf\n";
+    const std::string chooseLast = "d\n"
+                                   "d\n10000\n1\n1\ninfo.txt\n1\n"
+                                   "a\nforce.txt\n1\n1000\n1\n"
+                                   "f\nloc.txt\n1\n1000 12\n1\n"
+                                   "e\n10000 -1000\nhist.txt\nn\n"
+                                   "i\npinfo.txt\n1\n1\n2\n"
+                                   "j\npforce.txt\n1\n1\n2\n\n";
+    const std::string chooseFirst = "d\n"
+                                    "c\n1\n1\nplot.txt\n"
+                                    "d\n1\n1\n1\ninfo.txt\n1\n"
+                                    "a\nforce.txt\n1\n1\n1\n"
+                                    "f\nloc.txt\n1\n1 12\n1\n"
+                                    "i\npinfo.txt\n1\n1\n1\n\n";
+
+    const Session cleared = RunScript(folder, readBig + chooseLast + readOne + run, 10);
+    ExpectInOrder(cleared.out, {"\nfinished reading one", "\nWALL 1000 IS NOT IN THIS CASE, WALL FORCES CLEARED",
+                                "\nBALL 10000 IS NOT IN THIS CASE, BALL INFORMATION CLEARED",
+                                "\nBODY 10000 IS NOT IN THIS CASE, CONTACT FORCE HISTORY CLEARED",
+                                "\nWALL 1000 IS NOT IN THIS CASE, WALL LOCATIONS CLEARED",
+                                "\nPOLYGON 2 IS NOT IN THIS CASE, POLYGON INFORMATION CLEARED",
+                                "\nPOLYGON 2 IS NOT IN THIS CASE, POLYGON FORCES CLEARED", "\nSIMULATION STARTED"});
+    ASSERT_TRUE(cleared.completed) << cleared.out;
+    EXPECT_EQ(cleared.steps, 2);
+    const size_t started = cleared.out.find("\nSIMULATION STARTED") + std::strlen("\nSIMULATION STARTED");
+    EXPECT_EQ(cleared.out.substr(started, cleared.out.find("\nSIMULATION COMPLETED") - started), "")
+        << "nothing is written for bodies the case does not have";
+
+    // Chosen for ball 1, wall 1 and polygon 1, which the smaller case has too.
+    const Session kept = RunScript(folder, readBig + chooseFirst + readOne + run, 10);
+    EXPECT_EQ(kept.out.find("NOT IN THIS CASE"), std::string::npos) << kept.out;
+    ASSERT_TRUE(kept.completed) << kept.out;
+    ExpectInOrder(kept.out, {"\nSIMULATION STARTED", "\n0.001 ", "\n0.002 ", "\nSIMULATION COMPLETED"});
+    // The files start with the smaller case: its wall and its ball, then a
+    // frame of its ball at each of the two steps.
+    EXPECT_EQ(folder.Read("plot.txt"),
+              "\n    -5.000     -1.000      5.000     -1.000\n     3.000      1.000      0.500       0.000"
+              "\n     3.000      1.000      0.500       0.000\n     3.000      1.000      0.500       0.000");
+    EXPECT_EQ(folder.Read("info.txt"), "1\n0 3\n");
+    EXPECT_EQ(folder.Read("loc.txt"), "0 -5\n\n0.001 -5");   // the wall's start point, x
 }

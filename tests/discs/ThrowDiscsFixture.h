@@ -12,6 +12,7 @@
 #include "discs/DiscEnt.h"
 #include "discs/DiscServices.h"
 #include "discs/ThrowDiscs.h"
+#include "engine/Random.h"
 #include "model/ModelClasses.h"
 
 inline constexpr double kPi = 3.14159265358979323846;
@@ -67,6 +68,39 @@ struct ThrowDiscsTest : ::testing::Test {
             points.push_back(path->GetSegment(k)->GetStartPoint());
         points.push_back(doc->GetEndPoint(rock));
         return points;
+    }
+
+    // Throws the discs and answers No to the question a long run asks first:
+    // what was asked, once it is checked that the run was asked about alone
+    // and that No left the document as it was, down to the random sequence
+    // the next run draws from.
+    std::string AskedAndDeclined()
+    {
+        const int paths = doc->GetRockPathCount(), frames = doc->GetDiscParameters().GetFrameCount();
+        const CEntity* results = doc->GetDiscEntity();
+        doc->SetModifiedFlag(FALSE);
+        SeedRandom(1234);
+        const int expectedDraw = NextRandom();
+        SeedRandom(1234);
+        MessageBoxRecorder boxes;
+        boxes.answers = {IDNO};
+        std::string error;
+        EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+        EXPECT_TRUE(error.empty()) << error;
+        if (boxes.messages.size() != 1u) {
+            ADD_FAILURE() << "one question, and nothing else, was to be asked: " << boxes.messages.size();
+            return {};
+        }
+        EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+        EXPECT_NE(boxes.messages[0].find("Start it anyway?"), std::string::npos) << boxes.messages[0];
+        EXPECT_EQ(::FindWindowA(nullptr, "Calculating paths..."), nullptr);
+        EXPECT_EQ(NextRandom(), expectedDraw) << "the question drew from the run's random sequence";
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->GetRockPathCount(), paths);
+        EXPECT_EQ(doc->GetEndPointCount(), paths);
+        EXPECT_EQ(doc->GetDiscEntity(), results);
+        EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), frames);
+        return boxes.messages[0];
     }
 
     static constexpr double kMass = 100.0;
