@@ -60,15 +60,6 @@ void Push(DemForce& f, double nx, double ny, double gap, double k, DemSpring* sp
 
 }  // namespace
 
-void DemAxisState::Drift(double dt)
-{
-    pending += dt * velocity;
-    if (pending > 1e-7) {
-        base += pending;
-        pending = 0.0;
-    }
-}
-
 // ---- contact springs -----------------------------------------------------------
 
 double CDemElement::EffectiveMass(const CDemElement& a, const CDemElement& b)
@@ -135,18 +126,22 @@ void CDemDisk::UpdateInertia()
         m_inertia = 0.5 * m_mass * m_radius * m_radius;
 }
 
-void CDemDisk::Kick(double dt)
+void CDemDisk::BeginStep(double dt)
 {
-    x.Kick(dt);
-    y.Kick(dt);
-    rotation.Kick(dt);
-}
-
-void CDemDisk::Drift(double dt)
-{
+    x.Kick(0.5 * dt);
+    y.Kick(0.5 * dt);
+    rotation.Kick(0.5 * dt);
     x.Drift(dt);
     y.Drift(dt);
     rotation.Drift(dt);
+}
+
+void CDemDisk::EndStep(const DemForce& f, double dt)
+{
+    CDemDisk::SetForce(f);
+    x.Kick(0.5 * dt);
+    y.Kick(0.5 * dt);
+    rotation.Kick(0.5 * dt);
 }
 
 void CDemDisk::SetForce(const DemForce& f)

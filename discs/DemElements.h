@@ -26,7 +26,14 @@ struct DemAxisState {
     // acceleration over dt (half a step), the position the velocity over dt
     // (a whole one).
     void Kick(double dt) { velocity += dt * acceleration; }
-    void Drift(double dt);
+    void Drift(double dt)
+    {
+        pending += dt * velocity;
+        if (pending > 1e-7) {
+            base += pending;
+            pending = 0.0;
+        }
+    }
 };
 
 // Force x, force y, torque 1, force z, torque 2, torque 3.
@@ -67,12 +74,14 @@ public:
 
     virtual ~CDemElement() = default;
     virtual int GetKind() const = 0;
-    // A time step in three moves (velocity Verlet): Kick over half the step
-    // with the accelerations of the force before, Drift over the whole step,
-    // then, with the force where the drift ended, SetForce and Kick again.
-    // Walls do not move.
-    virtual void Kick(double /*dt*/) {}
-    virtual void Drift(double /*dt*/) {}
+    // A time step dt in two moves (velocity Verlet): BeginStep takes the
+    // velocities over half the step with the accelerations of the force
+    // before and the positions over the whole step with those velocities;
+    // EndStep takes the accelerations of the force where that ended and the
+    // velocities over the other half. SetForce takes the accelerations alone
+    // (the force where the elements start). Walls do not move.
+    virtual void BeginStep(double /*dt*/) {}
+    virtual void EndStep(const DemForce&, double /*dt*/) {}
     virtual void SetForce(const DemForce&) {}
     // Code 0 kinetic energy, 2 speed; others unset.
     virtual double GetValue(int /*code*/) const { return kDemUnset; }
@@ -133,8 +142,8 @@ class CDemDisk : public CDemElement
 {
 public:
     int GetKind() const override { return DISK; }
-    void Kick(double dt) override;
-    void Drift(double dt) override;
+    void BeginStep(double dt) override;
+    void EndStep(const DemForce& f, double dt) override;
     void SetForce(const DemForce& f) override;
     double GetValue(int code) const override;
     double GetRadius() const override { return m_radius; }

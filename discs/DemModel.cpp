@@ -166,7 +166,7 @@ bool CDemModel::ComputeForces(bool frameContacts)
                 WatchWall(i, j, gap);
             // Each pair's spring is followed once, from its moving element of
             // lower number.
-            const bool followed = !b.IsMoving() || j > i;
+            const bool followed = m_wallOf[j] >= 0 || j > i;
             const bool touched = followed && last < m_lastTouches.size()
                                  && m_lastTouches[last].i == static_cast<int>(i)
                                  && m_lastTouches[last].j == static_cast<int>(j);
@@ -442,11 +442,18 @@ double CDemModel::MoverEnergy(const CDemDisk& d, double* terms) const
 double CDemModel::TotalEnergy(double& terms) const
 {
     // The movers were gathered when the run began: no virtual call per
-    // element and sub-step.
-    double total = 0.0;
-    terms = 0.0;
-    for (const CDemDisk* d : m_movers)
-        total += MoverEnergy(*d, &terms);
+    // element and sub-step. MoverEnergy's sum, written out for the loop.
+    const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0, low = std::fabs(m_low);
+    double total = 0.0, sizes = 0.0;
+    for (const CDemDisk* d : m_movers) {
+        const double w = d->rotation.velocity, inertia = d->GetInertia();
+        const double spin = inertia > 0.0 && inertia != kDemUnset && w != kDemUnset ? inertia * w * w : 0.0;
+        const double motion = 0.5 * (d->m_mass * (d->x.velocity * d->x.velocity + d->y.velocity * d->y.velocity) + spin);
+        const double y = d->y.Position(), weight = d->m_mass * g;
+        total += motion + weight * (y - m_low);
+        sizes += 2.0 * motion + weight * (std::fabs(y) + low);
+    }
+    terms = sizes;
     return total;
 }
 
@@ -578,8 +585,11 @@ bool CDemModel::Run()
     m_movers.clear();
     m_moverElement.clear();
     m_moverStart.clear();
+    m_moving.clear();
     for (size_t i = 0; i < m_elements.size(); ++i) {
         const CDemElement& e = *m_elements[i];
+        if (e.IsMoving())
+            m_moving.push_back(i);
         if (e.IsMoving() && e.m_mass > 0.0 && e.m_mass != kDemUnset) {
             m_movers.push_back(static_cast<const CDemDisk*>(&e));
             m_moverElement.push_back(static_cast<int>(i));
@@ -613,20 +623,16 @@ bool CDemModel::Run()
             ++m_nFrameCount;
         }
         for (int k = 0; k < m_nSubsteps; ++k) {
-            for (const auto& e : m_elements) {
-                e->Kick(0.5 * h);
-                e->Drift(h);
-            }
+            for (const size_t i : m_moving)
+                m_elements[i]->BeginStep(h);
             // The contacts of a stored step are those at its start: the end
             // of the step before, or of the run.
             const bool ends = k + 1 == m_nSubsteps;
             const bool stored = ends && (s + 1 == steps || (s + 1) % m_nStoreEvery == 0);
             if (!ComputeForces(stored))
                 break;
-            for (size_t i = 0; i < m_elements.size(); ++i) {
-                m_elements[i]->SetForce(m_forces[i]);
-                m_elements[i]->Kick(0.5 * h);
-            }
+            for (const size_t i : m_moving)
+                m_elements[i]->EndStep(m_forces[i], h);
             MatchCrossings();
             if (m_substepWatch)
                 m_substepWatch();

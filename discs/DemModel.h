@@ -231,6 +231,7 @@ private:
     double m_energyLimit = 0.0;
     std::vector<int> m_moverOf, m_wallOf;   // per element: its number among the movers / the walls, or -1
     std::vector<signed char> m_touchSide;
+    std::vector<size_t> m_moving;             // the elements that move: walls don't
     std::vector<const CDemDisk*> m_movers;   // the moving elements with a mass
     std::vector<int> m_moverElement;          // their numbers among the elements
     std::vector<double> m_moverStart;         // and their energies at the start
