@@ -603,6 +603,13 @@ bool CDemModel::Run()
     m_touches.clear();
     m_lastTouches.clear();
     m_frameContacts.clear();
+    // Room for a few contacts an element (six equal disks ring a seventh),
+    // so that the loop seldom has to grow them.
+    const size_t room = 8 * m_moving.size();
+    for (auto* list : {&m_touches, &m_lastTouches})
+        list->reserve(room);
+    m_crossings.reserve(room);
+    m_frameContacts.reserve(2 * room);
     m_h = 0.0;
     const long long moves = static_cast<long long>(m_elements.size());
     // The forces where the elements start; their contacts are frame 0's.

@@ -201,8 +201,9 @@ private:
     std::vector<DemForce> m_forces;
     // The pairs touching at the last force pass and at this one, the
     // contacts that began or ended between them, and the contact points of
-    // the next frame; all kept from step to step, so the loop allocates
-    // nothing once they have grown.
+    // the next frame; made room for when the run starts and kept from step
+    // to step, so the loop allocates only where more elements touch than
+    // that room holds, and then seldom.
     std::vector<Touch> m_touches, m_lastTouches;
     std::vector<Crossing> m_crossings;
     std::vector<FrameContact> m_frameContacts;

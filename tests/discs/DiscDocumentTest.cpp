@@ -44,6 +44,15 @@ struct DiscDocumentTest : ::testing::Test {
         doc->GetDatabase()->AddEntity(s, false);
         return s;
     }
+    // A seeder of one mass, at rest, named.
+    CTalusimRaker* AddNamedSeeder(const char* name, double x, double y, double mass, double radius)
+    {
+        CTalusimRaker* s = AddPointSeeder(x, y, mass, radius);
+        s->SetName(name);
+        s->SetMass(mass, 0);
+        s->SetVelocity(0, 0, 0, 0);
+        return s;
+    }
     void AddCollector(double x1, double y1, double x2, double y2)
     {
         auto* wall = new CTalusimBarrier;
@@ -250,16 +259,9 @@ TEST_F(DiscDocumentTest, ABrokenDemRunKeepsItsSoundFramesAndSaysWhy)
         SCOPED_TRACE(c.what);
         doc = NewDocument();
         AddCollector(0, 0, 20, 0);
-        CTalusimRaker* rock = AddPointSeeder(5, 1.5, 10, 0.5);
-        rock->SetName("Rock");
-        rock->SetMass(10, 0);
-        rock->SetVelocity(0, 0, 0, 0);
-        if (c.two) {
-            CTalusimRaker* boulder = AddPointSeeder(15, 4, 1000, 1.5);
-            boulder->SetName("Boulder");
-            boulder->SetMass(1000, 0);
-            boulder->SetVelocity(0, 0, 0, 0);
-        }
+        AddNamedSeeder("Rock", 5, 1.5, 10, 0.5);
+        if (c.two)
+            AddNamedSeeder("Boulder", 15, 4, 1000, 1.5);
         doc->GetDiscParameters().SetEndTime(0.5);
         RunDemSimulation(doc.get());
         ASSERT_NE(Results(), nullptr);
@@ -328,10 +330,7 @@ TEST_F(DiscDocumentTest, NewDemSimulationRefusesSpeedsItsNumbersCannotHold)
         {1e140, 0, "sub-steps to every 0.01 s step"},
     };
     AddCollector(0, 0, 10, 0);
-    CTalusimRaker* fast = AddPointSeeder(5, 3, 100, 0.2);
-    fast->SetName("Fast");
-    fast->SetMass(100, 0);
-    fast->SetVelocity(0, 0, 0, 0);
+    CTalusimRaker* fast = AddNamedSeeder("Fast", 5, 3, 100, 0.2);
     doc->GetDiscParameters().SetEndTime(0.5);
     RunDemSimulation(doc.get());
     CDiscEnt* before = Results();
