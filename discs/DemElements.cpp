@@ -47,18 +47,18 @@ void AddSlipForce(DemForce& f, double nx, double ny, double nz, double relVx, do
     f.t1 += radius * (nx * fy - ny * fx);
 }
 
-}  // namespace
-
-void DemAxisState::Step(double a, double dt)
+// The spring of an overlap `gap` along the unit normal (nx, ny) from the
+// element to what it touches: it pushes the element back along the normal.
+void Push(DemForce& f, double nx, double ny, double gap, double k, DemSpring* spring)
 {
-    acceleration = a;
-    velocity += dt * acceleration;
-    pending += dt * velocity;
-    if (pending > 1e-7) {
-        base += pending;
-        pending = 0.0;
-    }
+    const double fx = nx * gap * k, fy = ny * gap * k;
+    f.fx += fx;
+    f.fy += fy;
+    if (spring)
+        *spring = DemSpring{fx, fy, 0.5 * k * gap * gap, nx, ny};
 }
+
+}  // namespace
 
 // ---- contact springs -----------------------------------------------------------
 
@@ -126,12 +126,30 @@ void CDemDisk::UpdateInertia()
         m_inertia = 0.5 * m_mass * m_radius * m_radius;
 }
 
-void CDemDisk::Integrate(const DemForce& f, double dt)
+void CDemDisk::BeginStep(double dt)
 {
-    x.Step(f.fx / m_mass, dt);
-    y.Step(f.fy / m_mass, dt);
+    x.Kick(0.5 * dt);
+    y.Kick(0.5 * dt);
+    rotation.Kick(0.5 * dt);
+    x.Drift(dt);
+    y.Drift(dt);
+    rotation.Drift(dt);
+}
+
+void CDemDisk::EndStep(const DemForce& f, double dt)
+{
+    CDemDisk::SetForce(f);
+    x.Kick(0.5 * dt);
+    y.Kick(0.5 * dt);
+    rotation.Kick(0.5 * dt);
+}
+
+void CDemDisk::SetForce(const DemForce& f)
+{
+    x.acceleration = f.fx / m_mass;
+    y.acceleration = f.fy / m_mass;
     // An element without size or mass turns with its initial angular velocity.
-    rotation.Step(m_inertia > 0.0 && m_inertia != kDemUnset ? f.t1 / m_inertia : 0.0, dt);
+    rotation.acceleration = m_inertia > 0.0 && m_inertia != kDemUnset ? f.t1 / m_inertia : 0.0;
 }
 
 double CDemDisk::GetValue(int code) const
@@ -157,7 +175,7 @@ double CDemDisk::GetGap(const CDemElement& other) const
     return 0.0;
 }
 
-DemPoint CDemDisk::Contact(DemForce& f, const CDemElement& other, double gap) const
+DemPoint CDemDisk::Contact(DemForce& f, const CDemElement& other, double gap, DemSpring* spring) const
 {
     const double ax = GetX(), ay = GetY();
     if (other.GetKind() == DISK) {
@@ -166,9 +184,7 @@ DemPoint CDemDisk::Contact(DemForce& f, const CDemElement& other, double gap) co
         const double d = std::hypot(dx, dy);
         double nx, ny;
         Direction(dx, dy, d, this, &other, nx, ny);
-        const double k = PairStiffness(*this, other);
-        f.fx += nx * gap * k;
-        f.fy += ny * gap * k;
+        Push(f, nx, ny, gap, PairStiffness(*this, other), spring);
         AddSlipForce(f, nx, ny, 0.0, x.velocity - b.x.velocity, y.velocity - b.y.velocity,
                      rotation.velocity * m_radius + b.rotation.velocity * b.m_radius, m_radius,
                      SlipDamping(*this, other));
@@ -191,9 +207,7 @@ DemPoint CDemDisk::Contact(DemForce& f, const CDemElement& other, double gap) co
             nx = len > 0.0 ? wy / len : 0.0;
             ny = len > 0.0 ? -wx / len : -1.0;
         }
-        const double k = PairStiffness(*this, other);
-        f.fx += nx * gap * k;
-        f.fy += ny * gap * k;
+        Push(f, nx, ny, gap, PairStiffness(*this, other), spring);
         AddSlipForce(f, nx, ny, 0.0, x.velocity, y.velocity, rotation.velocity * m_radius, m_radius,
                      SlipDamping(*this, other));
         return p;
@@ -217,7 +231,7 @@ double CDemSphere::GetGap(const CDemElement& other) const
     return std::sqrt(dx * dx + dy * dy + dz * dz) - (m_radius + other.GetRadius());
 }
 
-DemPoint CDemSphere::Contact(DemForce& f, const CDemElement& other, double gap) const
+DemPoint CDemSphere::Contact(DemForce& f, const CDemElement& other, double gap, DemSpring* spring) const
 {
     if (other.GetKind() != SPHERE)
         return {};
@@ -233,8 +247,8 @@ DemPoint CDemSphere::Contact(DemForce& f, const CDemElement& other, double gap) 
         Direction(0.0, 0.0, 0.0, this, &other, nx, ny);
     }
     const double k = PairStiffness(*this, other);
-    f.fx += nx * gap * k;
-    f.fy += ny * gap * k;
+    // Spheres lie in one plane: their depths are never stepped.
+    Push(f, nx, ny, gap, k, spring);
     f.fz += nz * gap * k;
     // Spheres move in their plane and turn about its normal, as disks do.
     AddSlipForce(f, nx, ny, nz, x.velocity - b.x.velocity, y.velocity - b.y.velocity,

@@ -22,8 +22,18 @@ struct DemAxisState {
         pending = 0.0;
     }
     double Position() const { return base + pending; }
-    // Integrates acceleration a over dt (semi-implicit Euler).
-    void Step(double a, double dt);
+    // The two halves of a velocity-Verlet step: the velocity takes the
+    // acceleration over dt (half a step), the position the velocity over dt
+    // (a whole one).
+    void Kick(double dt) { velocity += dt * acceleration; }
+    void Drift(double dt)
+    {
+        pending += dt * velocity;
+        if (pending > 1e-7) {
+            base += pending;
+            pending = 0.0;
+        }
+    }
 };
 
 // Force x, force y, torque 1, force z, torque 2, torque 3.
@@ -34,6 +44,13 @@ struct DemForce {
 struct DemPoint {
     double x = kDemUnset;
     double y = kDemUnset;
+};
+
+// The spring of one contact, seen from the element that asks: its push on
+// that element, the energy it holds (k gap^2 / 2), and the unit normal from
+// the element towards what it touches.
+struct DemSpring {
+    double fx = 0, fy = 0, energy = 0, nx = 0, ny = 0;
 };
 
 class CDemElement
@@ -57,14 +74,28 @@ public:
 
     virtual ~CDemElement() = default;
     virtual int GetKind() const = 0;
-    virtual void Integrate(const DemForce&, double /*dt*/) {}
+    // A time step dt in two moves (velocity Verlet): BeginStep takes the
+    // velocities over half the step with the accelerations of the force
+    // before and the positions over the whole step with those velocities;
+    // EndStep takes the accelerations of the force where that ended and the
+    // velocities over the other half. SetForce takes the accelerations alone
+    // (the force where the elements start). Walls do not move.
+    virtual void BeginStep(double /*dt*/) {}
+    virtual void EndStep(const DemForce&, double /*dt*/) {}
+    virtual void SetForce(const DemForce&) {}
     // Code 0 kinetic energy, 2 speed; others unset.
     virtual double GetValue(int /*code*/) const { return kDemUnset; }
     virtual double GetRadius() const { return kDemUnset; }
     // Negative when the two overlap.
     virtual double GetGap(const CDemElement& /*other*/) const { return 0.0; }
-    // Adds the spring force of an overlap to f; the contact point, unset when none.
-    virtual DemPoint Contact(DemForce& /*f*/, const CDemElement& /*other*/, double /*gap*/) const { return {}; }
+    // Adds the force of an overlap to f (its spring and the slip's); the
+    // contact point, unset when none. The spring alone goes to `spring`
+    // when given.
+    virtual DemPoint Contact(DemForce& /*f*/, const CDemElement& /*other*/, double /*gap*/,
+                             DemSpring* /*spring*/ = nullptr) const
+    {
+        return {};
+    }
     virtual double GetX() const { return kDemUnset; }
     virtual double GetY() const { return kDemUnset; }
     virtual double GetZ() const { return kDemUnset; }
@@ -111,11 +142,13 @@ class CDemDisk : public CDemElement
 {
 public:
     int GetKind() const override { return DISK; }
-    void Integrate(const DemForce& f, double dt) override;
+    void BeginStep(double dt) override;
+    void EndStep(const DemForce& f, double dt) override;
+    void SetForce(const DemForce& f) override;
     double GetValue(int code) const override;
     double GetRadius() const override { return m_radius; }
     double GetGap(const CDemElement& other) const override;
-    DemPoint Contact(DemForce& f, const CDemElement& other, double gap) const override;
+    DemPoint Contact(DemForce& f, const CDemElement& other, double gap, DemSpring* spring = nullptr) const override;
     double GetX() const override { return x.Position(); }
     double GetY() const override { return y.Position(); }
     // The moment of inertia follows the radius and the mass: that of a solid
@@ -137,7 +170,7 @@ class CDemSphere : public CDemDisk
 public:
     int GetKind() const override { return SPHERE; }
     double GetGap(const CDemElement& other) const override;
-    DemPoint Contact(DemForce& f, const CDemElement& other, double gap) const override;
+    DemPoint Contact(DemForce& f, const CDemElement& other, double gap, DemSpring* spring = nullptr) const override;
     double GetZ() const override { return z.Position(); }
 
     DemAxisState z, rotation2, rotation3;

@@ -1,6 +1,7 @@
 #include "discs/DemModel.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -31,6 +32,21 @@ void CDemModel::AddSphere(double x, double y, double z, double radius, double ma
     sphere->SetMass(mass);
     sphere->SetRadius(radius);
     m_elements.push_back(std::move(sphere));
+}
+
+namespace {
+
+std::function<void(CDemModel&)>& EveryRunWatch()
+{
+    static std::function<void(CDemModel&)> watch;
+    return watch;
+}
+
+}  // namespace
+
+void CDemModel::SetEveryRunWatchForTest(std::function<void(CDemModel&)> watch)
+{
+    EveryRunWatch() = std::move(watch);
 }
 
 void CDemModel::SetUnits(bool metric)
@@ -116,14 +132,23 @@ void CDemModel::Record(int frame)
                                        d->GetRadius(), d->x.velocity, d->y.velocity, d->x.acceleration,
                                        d->y.acceleration, d->m_mass);
     }
+    for (const FrameContact& c : m_frameContacts)
+        m_pResults->AddContact(c.list, frame, c.x, c.y);
+    m_frameContacts.clear();
 }
 
-// Every element's force from the positions at the start of the step, so that
+// Every element's force from the positions where the elements are, so that
 // each pair pushes both ways alike whatever the order of the list. Many
 // elements make one pass long, so Cancel is looked at within it too.
-bool CDemModel::ComputeForces(int frame)
+bool CDemModel::ComputeForces(bool frameContacts)
 {
     const size_t n = m_elements.size();
+    m_lastTouches.swap(m_touches);
+    m_touches.clear();
+    m_crossings.clear();
+    // The touching pairs come in the order of the pass, so the last pass's
+    // list is walked alongside.
+    size_t last = 0;
     for (size_t i = 0; i < n; ++i) {
         if (!GoOn(static_cast<long long>(n)))
             return false;
@@ -139,21 +164,83 @@ bool CDemModel::ComputeForces(int frame)
             const double gap = a.GetGap(b);
             if (m_wallOf[j] >= 0)
                 WatchWall(i, j, gap);
-            if (!(gap < 0.0))
+            // Each pair's spring is followed once, from its moving element of
+            // lower number.
+            const bool followed = m_wallOf[j] >= 0 || j > i;
+            const bool touched = followed && last < m_lastTouches.size()
+                                 && m_lastTouches[last].i == static_cast<int>(i)
+                                 && m_lastTouches[last].j == static_cast<int>(j);
+            if (!(gap < 0.0)) {
+                if (touched)
+                    NoteCrossing(i, j, m_lastTouches[last++].spring, DemSpring{});
                 continue;
-            const DemPoint p = a.Contact(f, b, gap);
-            if (m_pResults && frame >= 0 && p.x != kDemUnset && p.y != kDemUnset)
-                m_pResults->AddContact(static_cast<int>(i), frame, p.x, p.y);
+            }
+            DemSpring spring;
+            const DemPoint p = a.Contact(f, b, gap, &spring);
+            if (followed) {
+                if (touched)
+                    ++last;
+                else if (m_h > 0.0)
+                    NoteCrossing(i, j, DemSpring{}, spring);
+                m_touches.push_back(Touch{static_cast<int>(i), static_cast<int>(j), spring});
+            }
+            if (frameContacts && m_pResults && p.x != kDemUnset && p.y != kDemUnset)
+                m_frameContacts.push_back(FrameContact{static_cast<int>(i), p.x, p.y});
         }
         if (m_bGravityOn)
             f.fy += a.m_mass * m_dGravity;
     }
-    // An element through a wall it touched ends the run here.
-    if (m_fault != kNone) {
-        m_faultTime = static_cast<double>(m_nStepCount) * m_dTimeStep;
-        return false;
-    }
     return true;
+}
+
+// Over a sub-step the pair's spring pushed with the mean of its push at the
+// two ends (velocity Verlet), over the drift the pair made; what that gave
+// beyond the spring's own change of energy is the excess. Where the spring
+// is pressed at both ends this is exact for a wall and keeps the energy
+// bounded for two elements; where the contact began or ended within the
+// sub-step it is not, and the excess would add up bounce after bounce.
+void CDemModel::NoteCrossing(size_t i, size_t j, const DemSpring& from, const DemSpring& to)
+{
+    const auto& a = static_cast<const CDemDisk&>(*m_elements[i]);
+    double dx = a.x.velocity, dy = a.y.velocity;
+    if (m_elements[j]->IsMoving()) {
+        const auto& b = static_cast<const CDemDisk&>(*m_elements[j]);
+        dx -= b.x.velocity;
+        dy -= b.y.velocity;
+    }
+    // The velocities are those of the drift just made.
+    const double work = 0.5 * ((from.fx + to.fx) * dx + (from.fy + to.fy) * dy) * m_h;
+    const double excess = work + to.energy - from.energy;
+    const DemSpring& normal = to.nx != 0.0 || to.ny != 0.0 ? to : from;
+    m_crossings.push_back(Crossing{static_cast<int>(i), static_cast<int>(j), excess, normal.nx, normal.ny});
+}
+
+void CDemModel::MatchCrossings()
+{
+    for (const Crossing& c : m_crossings) {
+        auto& a = static_cast<CDemDisk&>(*m_elements[static_cast<size_t>(c.i)]);
+        CDemDisk* b = m_elements[static_cast<size_t>(c.j)]->IsMoving()
+                          ? static_cast<CDemDisk*>(m_elements[static_cast<size_t>(c.j)].get())
+                          : nullptr;
+        const double inverse = 1.0 / a.m_mass + (b ? 1.0 / b->m_mass : 0.0);
+        if (!(inverse > 0.0) || !std::isfinite(inverse) || !std::isfinite(c.excess))
+            continue;
+        // An impulse J along the normal (on b, and -J on a) changes the
+        // motion's energy by J u + J^2 / (2 mu), u the pair's speed apart
+        // along the normal: J takes the excess away, the smaller root.
+        const double mu = 1.0 / inverse;
+        const double u = ((b ? b->x.velocity : 0.0) - a.x.velocity) * c.nx
+                         + ((b ? b->y.velocity : 0.0) - a.y.velocity) * c.ny;
+        const double d = u * u - 2.0 * c.excess / mu;
+        // Where the normal motion holds less than the excess, it is all taken.
+        const double J = d >= 0.0 ? mu * (-u + (u >= 0.0 ? 1.0 : -1.0) * std::sqrt(d)) : -mu * u;
+        a.x.velocity -= J * c.nx / a.m_mass;
+        a.y.velocity -= J * c.ny / a.m_mass;
+        if (b) {
+            b->x.velocity += J * c.nx / b->m_mass;
+            b->y.velocity += J * c.ny / b->m_mass;
+        }
+    }
 }
 
 int CDemModel::PercentDone() const
@@ -235,8 +322,16 @@ void CDemModel::PrepareContacts()
     }
     m_low = std::isfinite(low) ? low : 0.0;
     const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0;
-    double energy = 0.0, smallest = HUGE_VAL;
+    double energy = 0.0, smallest = HUGE_VAL, start = 0.0;
     size_t movers = 0;
+    // The first element whose numbers a double can't hold: a speed of
+    // 1e154 m/s has an energy past the largest double, and one a little
+    // slower a stiffness past it. Left out, they let a run be planned
+    // for the others and step through a wall at the first sub-step.
+    const auto notFinite = [&plan](size_t i) {
+        if (plan.notFinite < 0)
+            plan.notFinite = static_cast<int>(i);
+    };
     for (size_t i = 0; i < m_elements.size(); ++i) {
         const CDemElement& e = *m_elements[i];
         if (!e.IsMoving())
@@ -252,7 +347,10 @@ void CDemModel::PrepareContacts()
             continue;
         const double height = std::max(e.GetY() - low, r > 0.0 && r != kDemUnset ? r : 0.0);
         const double own = MotionEnergy(e) + m * g * height;
-        if (std::isfinite(own) && own > energy) {
+        start += MoverEnergy(static_cast<const CDemDisk&>(e));
+        if (!std::isfinite(own) || !std::isfinite(e.GetX()) || !std::isfinite(e.GetY())) {
+            notFinite(i);
+        } else if (own > energy) {
             energy = own;
             plan.energetic = static_cast<int>(i);
         }
@@ -261,11 +359,16 @@ void CDemModel::PrepareContacts()
     plan.pairTests = static_cast<double>(movers) * static_cast<double>(m_elements.size());
     const double give = kGive * smallest;
     const double k = energy > 0.0 && give > 0.0 && std::isfinite(give) ? 2.0 * energy / (give * give) : 0.0;
+    if (!std::isfinite(k))
+        notFinite(static_cast<size_t>(plan.energetic));
     for (const auto& e : m_elements) {
         e->m_leastStiffness = m_dLeastStiffness;
         e->m_contactStiffness = std::isfinite(k) ? k : 0.0;
     }
     double rate = 0.0;
+    // What the springs of elements set down overlapping hold at the start,
+    // which they give back as motion.
+    double sprung = 0.0;
     for (size_t i = 0; i < m_elements.size(); ++i) {
         const CDemElement& a = *m_elements[i];
         if (!a.IsMoving() || !(a.m_mass > 0.0) || a.m_mass == kDemUnset)
@@ -275,25 +378,41 @@ void CDemModel::PrepareContacts()
             if (i == j || !CDemElement::CanTouch(a, b))
                 continue;
             const double r2 = CDemElement::PairStiffness(a, b) / CDemElement::EffectiveMass(a, b);
+            if (!std::isfinite(r2)) {
+                notFinite(i);
+                continue;
+            }
             // Of a pair of moving elements, the lighter one is named.
-            if (std::isfinite(r2) && std::sqrt(r2) > rate && (!b.IsMoving() || b.m_mass >= a.m_mass)) {
+            if (std::sqrt(r2) > rate && (!b.IsMoving() || b.m_mass >= a.m_mass)) {
                 rate = std::sqrt(r2);
                 plan.quickest = static_cast<int>(i);
                 plan.against = static_cast<int>(j);
             }
+            if (b.IsMoving() && j < i)
+                continue;
+            const double gap = a.GetGap(b);
+            if (gap < 0.0)
+                sprung += 0.5 * CDemElement::PairStiffness(a, b) * gap * gap;
         }
     }
+    m_startEnergy = start + sprung;
+    if (!std::isfinite(m_startEnergy))
+        notFinite(static_cast<size_t>(std::max(0, plan.energetic)));
     if (rate > 0.0) {
         const double wanted = std::ceil(m_dTimeStep * rate * kStepsPerContact / kPi);
+        plan.wantedSubsteps = wanted;
         if (!(wanted <= static_cast<double>(kMaxSubsteps))) {
-            plan.stable = false;
+            plan.refusal = CDemPlan::kTooManySubsteps;
             plan.substeps = wanted < 1e18 ? static_cast<long long>(wanted) : 1000000000000000000LL;
         } else {
             plan.substeps = std::max(1LL, static_cast<long long>(wanted));
         }
     }
     if (plan.steps > kMaxSteps)
-        plan.stable = false;
+        plan.refusal = CDemPlan::kTooManySteps;
+    if (plan.notFinite >= 0)
+        plan.refusal = CDemPlan::kNotFinite;
+    plan.stable = plan.refusal == CDemPlan::kNone;
     m_plan = plan;
     m_nSubsteps = plan.stable ? static_cast<int>(plan.substeps) : 1;
 }
@@ -304,19 +423,37 @@ CDemPlan CDemModel::Plan()
     return m_plan;
 }
 
-double CDemModel::TotalEnergy() const
+double CDemModel::MoverEnergy(const CDemDisk& d, double* terms) const
+{
+    // A sphere's depth is never stepped, so its speed in depth adds the same
+    // to every sum and is left out.
+    const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0;
+    const double w = d.rotation.velocity, inertia = d.GetInertia();
+    const double spin = inertia > 0.0 && inertia != kDemUnset && w != kDemUnset ? inertia * w * w : 0.0;
+    const double motion = 0.5 * (d.m_mass * (d.x.velocity * d.x.velocity + d.y.velocity * d.y.velocity) + spin);
+    const double y = d.y.Position();
+    // What rounding works on: the velocities' squares, and the height as
+    // the position holds it (from the origin, not from the lowest point).
+    if (terms)
+        *terms += 2.0 * motion + d.m_mass * g * (std::fabs(y) + std::fabs(m_low));
+    return motion + d.m_mass * g * (y - m_low);
+}
+
+double CDemModel::TotalEnergy(double& terms) const
 {
     // The movers were gathered when the run began: no virtual call per
-    // element and sub-step. A sphere's depth is never stepped, so its speed
-    // in depth adds the same to every sum and is left out.
-    const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0;
-    double total = 0.0;
+    // element and sub-step. MoverEnergy's sum, written out for the loop.
+    const double g = m_bGravityOn ? std::fabs(m_dGravity) : 0.0, low = std::fabs(m_low);
+    double total = 0.0, sizes = 0.0;
     for (const CDemDisk* d : m_movers) {
         const double w = d->rotation.velocity, inertia = d->GetInertia();
         const double spin = inertia > 0.0 && inertia != kDemUnset && w != kDemUnset ? inertia * w * w : 0.0;
-        total += 0.5 * (d->m_mass * (d->x.velocity * d->x.velocity + d->y.velocity * d->y.velocity) + spin)
-                 + d->m_mass * g * (d->y.Position() - m_low);
+        const double motion = 0.5 * (d->m_mass * (d->x.velocity * d->x.velocity + d->y.velocity * d->y.velocity) + spin);
+        const double y = d->y.Position(), weight = d->m_mass * g;
+        total += motion + weight * (y - m_low);
+        sizes += 2.0 * motion + weight * (std::fabs(y) + low);
     }
+    terms = sizes;
     return total;
 }
 
@@ -354,14 +491,51 @@ void CDemModel::WatchWall(size_t mover, size_t wall, double gap)
         side = 0;
 }
 
-bool CDemModel::Guard()
+bool CDemModel::Guard(double time)
 {
-    if (m_fault == kNone && !(TotalEnergy() <= m_energyLimit))
-        m_fault = kEnergyRose;
+    if (m_fault == kNone) {
+        // Each sub-step rounds the velocities and positions by a part in
+        // 2^52 of what they hold, and that much of the energy's terms may
+        // come and go by the end: far below the tolerance over any ordinary
+        // run, it spares a long fall at a million metres a second, whose
+        // rounding alone is joules against the joules it started with.
+        double terms = 0.0;
+        const double energy = TotalEnergy(terms);
+        const double rounding = DBL_EPSILON * static_cast<double>(m_substepsDone + 4) * terms;
+        if (!std::isfinite(energy))
+            m_fault = kNotFinite;
+        else if (!(energy <= m_energyLimit + rounding))
+            m_fault = kEnergyRose;
+    }
     if (m_fault == kNone)
         return true;
-    m_faultTime = static_cast<double>(m_nStepCount) * m_dTimeStep;
+    m_faultTime = time;
+    if (m_fault == kEnergyRose || m_fault == kNotFinite) {
+        // The element whose energy rose most, or the first whose numbers
+        // are no longer finite.
+        double most = -HUGE_VAL;
+        for (size_t k = 0; k < m_movers.size(); ++k) {
+            const double rise = MoverEnergy(*m_movers[k]) - m_moverStart[k];
+            if (!std::isfinite(rise)) {
+                m_faultElement = m_moverElement[k];
+                break;
+            }
+            if (rise > most) {
+                most = rise;
+                m_faultElement = m_moverElement[k];
+            }
+        }
+    }
     return false;
+}
+
+void CDemModel::KeepSoundFrames()
+{
+    m_frameContacts.clear();
+    if (m_pResults && m_nFrameCount > 0) {
+        const double spacing = m_dTimeStep * m_nStoreEvery;
+        m_pResults->SetFrameTiming(spacing, spacing * (m_nFrameCount - 1));
+    }
 }
 
 bool CDemModel::Run()
@@ -409,68 +583,90 @@ bool CDemModel::Run()
     }
     m_wallCount = static_cast<size_t>(wallCount);
     m_movers.clear();
-    for (const auto& e : m_elements)
-        if (e->IsMoving() && e->m_mass > 0.0 && e->m_mass != kDemUnset)
-            m_movers.push_back(static_cast<const CDemDisk*>(e.get()));
-    m_touchSide.assign(static_cast<size_t>(moverCount) * m_wallCount, 0);
-    // The energy at the start counts what the springs of elements set down
-    // overlapping hold, which they give back as motion.
-    double sprung = 0.0, scale = 0.0;
+    m_moverElement.clear();
+    m_moverStart.clear();
+    m_moving.clear();
     for (size_t i = 0; i < m_elements.size(); ++i) {
-        const CDemElement& a = *m_elements[i];
-        if (!a.IsMoving())
-            continue;
-        const double r = a.GetRadius() != kDemUnset ? a.GetRadius() : 0.0;
-        scale += (a.m_mass != kDemUnset ? a.m_mass : 0.0) * (std::fabs(m_dGravity) + 1.0) * (r + 1.0);
-        for (size_t j = 0; j < m_elements.size(); ++j) {
-            const CDemElement& b = *m_elements[j];
-            if (i == j || !CDemElement::CanTouch(a, b) || (b.IsMoving() && j < i))
-                continue;
-            const double gap = a.GetGap(b);
-            if (gap < 0.0)
-                sprung += 0.5 * CDemElement::PairStiffness(a, b) * gap * gap;
+        const CDemElement& e = *m_elements[i];
+        if (e.IsMoving())
+            m_moving.push_back(i);
+        if (e.IsMoving() && e.m_mass > 0.0 && e.m_mass != kDemUnset) {
+            m_movers.push_back(static_cast<const CDemDisk*>(&e));
+            m_moverElement.push_back(static_cast<int>(i));
+            m_moverStart.push_back(MoverEnergy(*m_movers.back()));
         }
     }
-    m_startEnergy = TotalEnergy() + (std::isfinite(sprung) ? sprung : HUGE_VAL);
-    m_energyLimit = m_startEnergy + kEnergyTolerance * std::fabs(m_startEnergy) + 1e-12 * scale;
+    m_touchSide.assign(static_cast<size_t>(moverCount) * m_wallCount, 0);
+    m_energyLimit = m_startEnergy + kEnergyTolerance * std::fabs(m_startEnergy);
+    // A pair touching at the start began touching before the run: nothing
+    // crossed yet.
+    m_touches.clear();
+    m_lastTouches.clear();
+    m_frameContacts.clear();
+    // Room for a few contacts an element (six equal disks ring a seventh),
+    // so that the loop seldom has to grow them.
+    const size_t room = 8 * m_moving.size();
+    for (auto* list : {&m_touches, &m_lastTouches})
+        list->reserve(room);
+    m_crossings.reserve(room);
+    m_frameContacts.reserve(2 * room);
+    m_h = 0.0;
+    const long long moves = static_cast<long long>(m_elements.size());
+    // The forces where the elements start; their contacts are frame 0's.
+    if (!ComputeForces(true))
+        return false;
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        m_elements[i]->SetForce(m_forces[i]);
     const double h = m_dTimeStep / m_nSubsteps;
+    m_h = h;
     // A step may take up to a million sub-steps: progress and Cancel follow
     // the sub-steps and the clock, not the steps.
     m_substepsTotal = steps * m_nSubsteps;
     m_nextPercentAt = (m_substepsTotal + 99) / 100;
-    const long long moves = static_cast<long long>(m_elements.size());
+    const std::function<void(CDemModel&)>& everyRun = EveryRunWatch();
     for (long long s = 0; s < steps; ++s) {
-        const bool stored = s % m_nStoreEvery == 0;
-        const int frame = stored ? m_nFrameCount : -1;
-        if (stored) {
-            Record(frame);
+        if (s % m_nStoreEvery == 0) {
+            Record(m_nFrameCount);
             ++m_nFrameCount;
         }
         for (int k = 0; k < m_nSubsteps; ++k) {
-            // The contacts of a stored step are those at its start.
-            if (!ComputeForces(k == 0 ? frame : -1))
-                return false;
-            for (size_t i = 0; i < m_elements.size(); ++i)
-                m_elements[i]->Integrate(m_forces[i], h);
+            for (const size_t i : m_moving)
+                m_elements[i]->BeginStep(h);
+            // The contacts of a stored step are those at its start: the end
+            // of the step before, or of the run.
+            const bool ends = k + 1 == m_nSubsteps;
+            const bool stored = ends && (s + 1 == steps || (s + 1) % m_nStoreEvery == 0);
+            if (!ComputeForces(stored))
+                break;
+            for (const size_t i : m_moving)
+                m_elements[i]->EndStep(m_forces[i], h);
+            MatchCrossings();
             if (m_substepWatch)
                 m_substepWatch();
+            if (everyRun)
+                everyRun(*this);
             ++m_substepsDone;
-            if (k + 1 == m_nSubsteps) {
+            if (ends) {
                 ++m_nStepCount;
                 m_dTime = static_cast<double>(m_nStepCount) * m_dTimeStep;
             }
-            if (!Guard())
-                return false;
+            if (!Guard(static_cast<double>(s) * m_dTimeStep + (k + 1) * h))
+                break;
             if (m_progress && m_substepsDone >= m_nextPercentAt && !CallProgress())
-                return false;
+                break;
             if (!GoOn(moves))
-                return false;
+                break;
         }
+        if (m_fault != kNone)
+            break;
+    }
+    if (m_fault != kNone) {
+        if (Broke())
+            KeepSoundFrames();
+        return false;
     }
     // The state at the end time is the last frame, whatever the stride, so
     // the player can show where the elements came to be.
-    if (!ComputeForces(m_nFrameCount) || !Guard())
-        return false;
     Record(m_nFrameCount);
     ++m_nFrameCount;
     if (m_pResults)

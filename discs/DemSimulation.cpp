@@ -81,19 +81,92 @@ std::string ElementName(CDemModel& model, const std::vector<const CTalusimRaker*
     return name;
 }
 
+// The seeder to name in advice: the element's, or none for a collector.
+const CTalusimRaker* SeederOf(const std::vector<const CTalusimRaker*>& seeders, int i)
+{
+    return i >= 0 && static_cast<size_t>(i) < seeders.size() ? seeders[static_cast<size_t>(i)] : nullptr;
+}
+
+// A count as a person reads it: with its thousands apart while it has few
+// enough digits to read, and as a power of ten past that.
+std::string Count(double n)
+{
+    if (n < 1e15)
+        return GroupedCount(static_cast<long long>(n));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2g", n);
+    return text;
+}
+
+// Why a run whose numbers a double can't hold is refused, and what to
+// change. A speed of 1e154 m/s has an energy past the largest double; a
+// little less, a contact stiffness past it.
+std::string NotFinite(CDemModel& model, const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders,
+                      Units u)
+{
+    const auto& e = static_cast<CDemDisk&>(model.GetElement(plan.notFinite));
+    const double speed = std::hypot(e.x.velocity, e.y.velocity), spin = std::fabs(e.rotation.velocity);
+    const std::string text = "The DEM simulation was not started: ";
+    const CTalusimRaker* seeder = SeederOf(seeders, plan.notFinite);
+    const std::string name = seeder ? CDiscCaseWriter::SeederName(*seeder) : std::string();
+    if (!std::isfinite(0.5 * e.m_mass * speed * speed)) {
+        return text + ElementName(model, seeders, plan.notFinite, u, true) + " moves at " + Number(speed) + " "
+               + u.length + "/s, too fast for its energy to be held in the program's numbers."
+               + (seeder ? "\n\nGive the seeder " + name + " less speed." : "");
+    }
+    if (!std::isfinite(0.5 * e.GetInertia() * spin * spin)) {
+        return text + ElementName(model, seeders, plan.notFinite, u, true) + " turns at " + Number(spin)
+               + " rad/s, too fast for its energy to be held in the program's numbers."
+               + (seeder ? "\n\nGive the seeder " + name + " less spin." : "");
+    }
+    const CTalusimRaker* energetic = SeederOf(seeders, plan.energetic);
+    const std::string pressed = plan.smallest == plan.energetic
+                                    ? " to press it in"
+                                    : " to press in the smallest element, "
+                                          + ElementName(model, seeders, plan.smallest, u, true) + ",";
+    return text + "its contact springs would have to be stiffer than the program's numbers hold, for the energy "
+           "(motion and fall) of " + ElementName(model, seeders, plan.energetic, u, true) + pressed
+           + " by no more than a tenth of its radius."
+           + (energetic ? "\n\nGive the seeder " + CDiscCaseWriter::SeederName(*energetic) + " less speed or height."
+                        : "");
+}
+
+// What makes a run's sub-steps fewer, for the seeders in front of the
+// user: more mass for the small elements whose contacts set them (a seeder's
+// radius follows its mass, and no dialog sets the radius, so mass is what
+// the user can change), or less energy for the one that sizes the springs.
+std::string FewerSubsteps(const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders)
+{
+    std::vector<int> small;
+    for (int i : {plan.quickest, plan.smallest})
+        if (SeederOf(seeders, i) && std::find(small.begin(), small.end(), i) == small.end())
+            small.push_back(i);
+    std::string names;
+    for (size_t k = 0; k < small.size(); ++k)
+        names += (k == 0 ? "" : " and ") + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(small[k])]);
+    std::string text = (small.size() > 1 ? "the seeders " : "the seeder ") + names + " more mass";
+    if (SeederOf(seeders, plan.energetic) && std::find(small.begin(), small.end(), plan.energetic) == small.end()) {
+        return text + ", or the seeder " + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(plan.energetic)])
+               + " less mass, speed or height";
+    }
+    return text + ", or less speed or height";
+}
+
 // Why a run can't be made stable, naming the elements that make it so and
 // what to change.
 std::string Unstable(CDemModel& model, const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders,
                      Units u)
 {
-    if (plan.steps > CDemModel::kMaxSteps) {
+    if (plan.refusal == CDemPlan::kNotFinite)
+        return NotFinite(model, plan, seeders, u);
+    if (plan.refusal == CDemPlan::kTooManySteps) {
         return "The DEM simulation was not started: it would take more than "
                + GroupedCount(CDemModel::kMaxSteps) + " time steps.\nShorten the time to finish.";
     }
     const std::string quick = ElementName(model, seeders, plan.quickest, u, true);
     const std::string against = ElementName(model, seeders, plan.against, u, false);
     std::string text = "The DEM simulation was not started: it can't be followed stably.\nThe contact of "
-                       + quick + " with " + against + " would need " + GroupedCount(plan.substeps)
+                       + quick + " with " + against + " would need " + Count(plan.wantedSubsteps)
                        + " sub-steps to every " + Seconds(kDemTimeStep) + " step, more than " + GroupedCount(CDemModel::kMaxSubsteps)
                        + ": every contact spring is made stiff enough for the energy (motion and fall) of "
                        + ElementName(model, seeders, plan.energetic, u, true);
@@ -101,24 +174,7 @@ std::string Unstable(CDemModel& model, const CDemPlan& plan, const std::vector<c
         text += " to press in the smallest element, " + ElementName(model, seeders, plan.smallest, u, true) + ",";
     else if (plan.smallest == plan.quickest)
         text += " to press the first one in";
-    text += " by no more than a tenth of its radius.\n\nGive ";
-    std::vector<int> small;
-    for (int i : {plan.quickest, plan.smallest})
-        if (i >= 0 && static_cast<size_t>(i) < seeders.size() && std::find(small.begin(), small.end(), i) == small.end())
-            small.push_back(i);
-    std::string names;
-    for (size_t k = 0; k < small.size(); ++k)
-        names += (k == 0 ? "" : " and ") + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(small[k])]);
-    // A seeder's radius follows its mass (no dialog sets it), so mass is
-    // what the user can change.
-    text += (small.size() > 1 ? "the seeders " : "the seeder ") + names + " more mass";
-    if (plan.energetic >= 0 && std::find(small.begin(), small.end(), plan.energetic) == small.end()) {
-        text += ", or the seeder " + CDiscCaseWriter::SeederName(*seeders[static_cast<size_t>(plan.energetic)])
-                + " less mass, speed or height";
-    } else {
-        text += ", or less speed or height";
-    }
-    return text + ".";
+    return text + " by no more than a tenth of its radius.\n\nGive " + FewerSubsteps(plan, seeders) + ".";
 }
 
 // What a long run will take, for the question before it.
@@ -129,21 +185,45 @@ std::string Cost(CDemModel& model, const CDemPlan& plan, const std::vector<const
            + " time steps of " + Seconds(kDemTimeStep) + ", each in " + GroupedCount(plan.substeps) + " sub-steps ("
            + GroupedCount(plan.TotalSubsteps()) + " in all).\nThe sub-steps follow the contact of "
            + ElementName(model, seeders, plan.quickest, u, true) + " with "
-           + ElementName(model, seeders, plan.against, u, false)
-           + "; more mass for the lighter and smaller seeders makes the run shorter.";
+           + ElementName(model, seeders, plan.against, u, false) + ": give " + FewerSubsteps(plan, seeders)
+           + ", to make the run shorter.";
 }
 
-// Why a run was stopped, and that its results were not kept.
-std::string Stopped(CDemModel& model, const std::vector<const CTalusimRaker*>& seeders)
+// What to change, for the elements in front of the user: the element at
+// fault and the one whose energy sizes every spring. Advice about lighter
+// and heavier seeders means nothing where there is one.
+std::string Advice(const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders, int atFault)
 {
-    const std::string at = "The DEM simulation was stopped at " + Number(model.GetFaultTime()) + " s: ";
-    const std::string after = "\nIts results were not kept. Give the lighter and smaller seeders more mass, or "
-                              "the heavier ones less mass, speed or height.";
-    if (model.GetFault() == CDemModel::kThroughWall) {
-        return at + ElementName(model, seeders, model.GetFaultElement(), Units{"", ""}, false)
-               + " went through a data collector it touched." + after;
+    const CTalusimRaker* fault = SeederOf(seeders, atFault);
+    const CTalusimRaker* energetic = SeederOf(seeders, plan.energetic);
+    if (!fault)
+        fault = energetic;
+    if (!fault)
+        return "";
+    if (seeders.size() == 1 || fault == energetic || !energetic)
+        return "\n\nGive the seeder " + CDiscCaseWriter::SeederName(*fault) + " less speed or height.";
+    return "\n\nGive the seeder " + CDiscCaseWriter::SeederName(*fault) + " more mass, or the seeder "
+           + CDiscCaseWriter::SeederName(*energetic) + " less mass, speed or height.";
+}
+
+// Why a run was stopped, at what time, and what of it was kept.
+std::string Stopped(CDemModel& model, const CDemPlan& plan, const std::vector<const CTalusimRaker*>& seeders,
+                    double keptUntil)
+{
+    std::string text = "The DEM simulation was stopped at " + Number(model.GetFaultTime()) + " s: ";
+    const std::string element = ElementName(model, seeders, model.GetFaultElement(), Units{"", ""}, false);
+    switch (model.GetFault()) {
+    case CDemModel::kThroughWall: text += element + " went through a data collector it touched."; break;
+    case CDemModel::kNotFinite: text += "the numbers of " + element + " grew past what the program can hold."; break;
+    default:
+        text += "the elements' total energy rose above its start by more than "
+                + Number(100 * CDemModel::kEnergyTolerance) + " %"
+                + (seeders.size() > 1 ? ", most of it in " + element + "." : ".");
+        break;
     }
-    return at + "the elements' total energy rose above its start." + after;
+    text += model.GetFrameCount() > 1 ? "\nIts results up to " + Number(keptUntil) + " s were kept."
+                                       : "\nOnly its start was kept.";
+    return text + Advice(plan, seeders, model.GetFaultElement());
 }
 
 }  // namespace
@@ -244,12 +324,14 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         working.Close();
     }
     *runFlag = 0;
-    // A cancelled run leaves the results of the run before it as they were,
-    // and so does one that broke its invariants: it says so.
-    if (!finished) {
+    // A cancelled run leaves the results of the run before it as they were.
+    // One that broke keeps what it computed soundly, up to its last frame
+    // before it broke, and says so.
+    const bool broke = !finished && model.Broke();
+    if (!finished && (!broke || model.GetFrameCount() == 0)) {
         delete results;
-        if (model.GetFault() == CDemModel::kEnergyRose || model.GetFault() == CDemModel::kThroughWall)
-            AfxMessageBox(Stopped(model, placedSeeders).c_str());
+        if (broke)
+            AfxMessageBox(Stopped(model, plan, placedSeeders, 0.0).c_str());
         if (doc->GetDiscEntity() == nullptr)
             block.SetFrameCount(-1);
         doc->UpdateAllViews(nullptr);
@@ -269,4 +351,6 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
     db.AddEntity(results, true);
     doc->SetModifiedFlag();
     doc->UpdateAllViews(nullptr);
+    if (broke)
+        AfxMessageBox(Stopped(model, plan, placedSeeders, results->GetFinalTime()).c_str());
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include "discs/PointText.h"
 #include "framework/ReplacingFile.h"
 #include "model/DocumentDependencies.h"
 
@@ -150,7 +151,7 @@ std::string CDiscCaseWriter::SeederName(const CTalusimRaker& seeder)
     if (!name.empty())
         return "\"" + name + "\"";
     const CPolyVertex p = seeder.GetVertex(0);
-    return "at (" + Number(p.x) + ", " + Number(p.y) + ")";
+    return "at " + PointText(p.x, p.y);
 }
 
 bool CDiscCaseWriter::StartOf(const Model& model, size_t index, double r, std::vector<CPlacedDisc>& placed,

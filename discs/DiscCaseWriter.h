@@ -59,7 +59,8 @@ public:
     static double RadiusOfMass(double m, const CDiscUnits& units = CDiscUnits());
     // A positive normal sample of a seeder's mass; 0 when none comes in many draws.
     static double PositiveMass(const class CTalusimRaker& seeder);
-    // A seeder as a message names it: by its name in quotes, or "at (x, y)".
+    // A seeder as a message names it: by its name in quotes, or "at (x, y)"
+    // with its point as the slope view shows it.
     static std::string SeederName(const class CTalusimRaker& seeder);
 
 private:

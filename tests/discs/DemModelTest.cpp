@@ -25,9 +25,9 @@ std::string WriteGeometry(const char* name, const char* text)
 
 }  // namespace
 
-// Semi-implicit Euler: after k steps v = -g k dt exactly and
-// y = y0 - g dt^2 k (k + 1) / 2, which is the closed form y0 - g t^2 / 2 to
-// within g dt t / 2. The fall does not depend on the mass.
+// Velocity Verlet follows a constant force exactly: after k steps
+// v = -g t and y = y0 - g t^2 / 2, the closed form. The fall does not
+// depend on the mass. (Semi-implicit Euler once fell g dt t / 2 too far.)
 TEST(DemModelTest, FreeFallFollowsTheClosedForm)
 {
     for (double mass : {0.5, 2700.0}) {
@@ -49,12 +49,12 @@ TEST(DemModelTest, FreeFallFollowsTheClosedForm)
             const double t = k * dt;
             EXPECT_EQ(track[k].step, static_cast<int>(k));
             EXPECT_NEAR(track[k].vy, -g * t, 1e-9);
-            EXPECT_NEAR(track[k].y, 100 - g * dt * dt * k * (k + 1) / 2, 1e-9);
-            EXPECT_LE(std::fabs(track[k].y - (100 - g * t * t / 2)), g * dt * t / 2 + 1e-9);
+            EXPECT_NEAR(track[k].y, 100 - g * t * t / 2, 1e-9);
+            EXPECT_NEAR(track[k].ay, -g, 1e-12);
             EXPECT_DOUBLE_EQ(track[k].x, 3);
             EXPECT_DOUBLE_EQ(track[k].mass, mass);
         }
-        EXPECT_NEAR(model.GetElement(0).GetY(), 100 - g * dt * dt * 200 * 201 / 2, 1e-9);
+        EXPECT_NEAR(model.GetElement(0).GetY(), 100 - g * 2.0 * 2.0 / 2, 1e-9);
     }
 }
 
@@ -208,7 +208,7 @@ TEST(DemModelTest, ElementNumbersGapsContactsAndInertia)
     DemAxisState axis;
     axis.Set(10, -1);
     for (int i = 0; i < 100; ++i)
-        axis.Step(0, 0.01);
+        axis.Drift(0.01);
     EXPECT_NEAR(axis.Position(), 9, 1e-12);
 }
 

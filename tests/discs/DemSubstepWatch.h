@@ -60,6 +60,25 @@ struct SubstepWatch {
         }
         return e;
     }
+    // What the contact springs hold: each touching pair's k gap^2 / 2.
+    double Springs()
+    {
+        double e = 0;
+        for (size_t a = 0; a < movers.size(); ++a) {
+            CDemDisk& d = Disk(movers[a]);
+            for (int w : walls) {
+                const double gap = d.GetGap(model.GetElement(w));
+                if (gap < 0)
+                    e += 0.5 * CDemElement::PairStiffness(d, model.GetElement(w)) * gap * gap;
+            }
+            for (size_t b = a + 1; b < movers.size(); ++b) {
+                const double gap = d.GetGap(Disk(movers[b]));
+                if (gap < 0)
+                    e += 0.5 * CDemElement::PairStiffness(d, Disk(movers[b])) * gap * gap;
+            }
+        }
+        return e;
+    }
     void operator()()
     {
         ++substeps;

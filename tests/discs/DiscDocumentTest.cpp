@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "tests/model/DocumentFixture.h"
 #include "tests/support/DocumentFormatsInstalled.h"
 
+#include "discs/DemModel.h"
 #include "discs/DiscEnt.h"
 #include "discs/DiscServices.h"
 #include "model/DiscRunServices.h"
@@ -40,6 +42,15 @@ struct DiscDocumentTest : ::testing::Test {
         s->SetVelocity(0.0, 0.0, 3.0, 4.0);
         s->SetAngularVelocity(0.0, 0.0);
         doc->GetDatabase()->AddEntity(s, false);
+        return s;
+    }
+    // A seeder of one mass, at rest, named.
+    CTalusimRaker* AddNamedSeeder(const char* name, double x, double y, double mass, double radius)
+    {
+        CTalusimRaker* s = AddPointSeeder(x, y, mass, radius);
+        s->SetName(name);
+        s->SetMass(mass, 0);
+        s->SetVelocity(0, 0, 0, 0);
         return s;
     }
     void AddCollector(double x1, double y1, double x2, double y2)
@@ -81,6 +92,11 @@ TEST_F(DiscDocumentTest, NewDemSimulationRefusesAnElementWithNoRoomAndChangesNot
          {{{0, 0}, {10, 0}}, {{0, 0.8}, {10, 0.8}}},
          {{5, 0.4}},
          "The element of the seeder at (5, 0.4) has no room to start:\nit can't be moved clear of the data "
+         "collectors."},
+        {"a disk at a point of many digits, named as the slope view shows it",
+         {{{-5, 101.67674500044848}, {5, 101.67674500044848}}, {{-5, 102.47674500044848}, {5, 102.47674500044848}}},
+         {{0.0008910030783813175, 102.07674500044848}},
+         "The element of the seeder at (0.001, 102.077) has no room to start:\nit can't be moved clear of the data "
          "collectors."},
         {"two disks in a box of collectors that holds one",
          {{{4.4, 0}, {5.6, 0}}, {{4.4, 1.2}, {5.6, 1.2}}, {{4.4, 0}, {4.4, 1.2}}, {{5.6, 0}, {5.6, 1.2}}},
@@ -178,6 +194,165 @@ TEST_F(DiscDocumentTest, NewDemSimulationDropsADiskOntoACollector)
     doc->ClearRockPaths();
     EXPECT_EQ(doc->GetDiscEntity(), nullptr);
     EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), -1);
+}
+
+// A new user's first run: a point seeder of 100 kg just placed (no radius
+// set), its rock 1 m above a level 20 m data collector, for 10 s and for a
+// minute. The run ends with every frame kept and nothing said, and the rock
+// still bounces back up to 1 m at the end. Once the run was stopped at
+// 7.81 s, its energy having crept up at every bounce, and nothing was kept.
+TEST_F(DiscDocumentTest, NewDemSimulationKeepsAMinuteOfBouncing)
+{
+    const double r = std::cbrt(3 * 100.0 / (4 * 3.14159265358979323846 * 2700));
+    auto* seeder = new CTalusimRaker;
+    seeder->AddPoint(10, r + 1);
+    seeder->SetGroupId(GROUP_POINT_SEEDER);
+    seeder->SetCategoryId(CAT_PLACED);
+    seeder->SetMass(100.0, 0.0);
+    doc->GetDatabase()->AddEntity(seeder, false);
+    ASSERT_FALSE(seeder->HasRadius());
+    AddCollector(0, 0, 20, 0);
+    for (double end : {10.0, 60.0}) {
+        SCOPED_TRACE(end);
+        doc->GetDiscParameters().SetEndTime(end);
+        MessageBoxRecorder boxes;
+        RunDemSimulation(doc.get());
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+        ASSERT_NE(Results(), nullptr);
+        const int frames = static_cast<int>(std::lround(end / 0.01)) + 1;
+        EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), frames);
+        EXPECT_DOUBLE_EQ(Results()->GetFinalTime(), end);
+        const auto& track = Results()->GetTrack(1);
+        ASSERT_EQ(track.size(), static_cast<size_t>(frames));
+        // The highest the rock's bottom rose in the last two seconds.
+        double top = 0;
+        for (size_t i = track.size() - 200; i < track.size(); ++i)
+            top = std::max(top, track[i].y - r);
+        EXPECT_NEAR(top, 1.0, 0.01);
+    }
+}
+
+// A run that breaks on the way (made to, here, at 3 s: its energy jumps)
+// keeps what it computed before, in the document like a finished run but
+// ending at 3 s, and says when and why, with advice for the seeders there
+// are: one seeder is told of its own speed and height, not of lighter and
+// heavier seeders. Once its results were thrown away.
+TEST_F(DiscDocumentTest, ABrokenDemRunKeepsItsSoundFramesAndSaysWhy)
+{
+    struct Case {
+        const char* what;
+        bool two;
+        const char* said;
+    };
+    const Case cases[] = {
+        // It breaks at the end of the first sub-step past 3 s: a step of the
+        // rock alone takes 7 sub-steps, beside the boulder 113.
+        {"one seeder", false,
+         "The DEM simulation was stopped at 3.00143 s: the elements' total energy rose above its start by more than "
+         "1 %.\nIts results up to 3 s were kept.\n\nGive the seeder \"Rock\" less speed or height."},
+        {"a pebble beside a boulder", true,
+         "The DEM simulation was stopped at 3.00009 s: the elements' total energy rose above its start by more than "
+         "1 %, most of it in the element of the seeder \"Rock\".\nIts results up to 3 s were kept.\n\nGive the "
+         "seeder \"Rock\" more mass, or the seeder \"Boulder\" less mass, speed or height."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = NewDocument();
+        AddCollector(0, 0, 20, 0);
+        AddNamedSeeder("Rock", 5, 1.5, 10, 0.5);
+        if (c.two)
+            AddNamedSeeder("Boulder", 15, 4, 1000, 1.5);
+        doc->GetDiscParameters().SetEndTime(0.5);
+        RunDemSimulation(doc.get());
+        ASSERT_NE(Results(), nullptr);
+        doc->SetModifiedFlag(FALSE);
+
+        doc->GetDiscParameters().SetEndTime(10.0);
+        bool spoilt = false;
+        CDemModel::SetEveryRunWatchForTest([&spoilt](CDemModel& model) {
+            auto& d = static_cast<CDemDisk&>(model.GetElement(0));
+            if (!spoilt && model.GetStepCount() == 300) {
+                spoilt = true;
+                d.y.velocity = 30;
+            }
+        });
+        MessageBoxRecorder boxes;
+        RunDemSimulation(doc.get());
+        CDemModel::SetEveryRunWatchForTest(nullptr);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], c.said);
+        ASSERT_NE(Results(), nullptr);
+        EXPECT_EQ(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, CDiscEnt::KIND_ID, ID_ANY_GROUP).size(), 1u);
+        EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), 301);
+        EXPECT_EQ(Results()->GetTrack(1).size(), 301u);
+        EXPECT_TRUE(doc->IsModified());
+        int first, current, mode;
+        double end;
+        EXPECT_EQ(doc->GetDiscPlayback(first, current, end, mode), 300);
+        EXPECT_DOUBLE_EQ(end, 3.0);
+        // The file keeps it, ending early as it did.
+        const std::string path = TestFolder() + "broken-run.cla";
+        ASSERT_TRUE(doc->WriteTextDocument(path.c_str()));
+        CTalusimDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(opened.GetDiscPlayback(first, current, end, mode), 300);
+        EXPECT_DOUBLE_EQ(end, 3.0);
+        EXPECT_DOUBLE_EQ(opened.GetDiscParameters().GetEndTime(), 10.0);
+    }
+}
+
+// A seeder speed or spin whose energy, or the contact stiffness it asks
+// for, a double can't hold (Define Initial Conditions takes any finite
+// number) is refused before the run with the seeder named and what to
+// change, and the results before stay. Once 1e154 m/s was planned as
+// stable and stored the element 4e154 m under the collector. A speed the
+// numbers hold but no run can follow says how many sub-steps it would need,
+// not a cap.
+TEST_F(DiscDocumentTest, NewDemSimulationRefusesSpeedsItsNumbersCannotHold)
+{
+    struct Case {
+        double speed, spin;
+        const char* said;
+    };
+    const Case cases[] = {
+        {1e154, 0,
+         "The DEM simulation was not started: the element of the seeder \"Fast\" (100 kg, radius 0.2 m) moves at "
+         "1e+154 m/s, too fast for its energy to be held in the program's numbers.\n\nGive the seeder \"Fast\" less "
+         "speed."},
+        {0, 1e200,
+         "The DEM simulation was not started: the element of the seeder \"Fast\" (100 kg, radius 0.2 m) turns at "
+         "1e+200 rad/s, too fast for its energy to be held in the program's numbers.\n\nGive the seeder \"Fast\" less "
+         "spin."},
+        {1e152, 0,
+         "The DEM simulation was not started: its contact springs would have to be stiffer than the program's numbers "
+         "hold, for the energy (motion and fall) of the element of the seeder \"Fast\" (100 kg, radius 0.2 m) to press "
+         "it in by no more than a tenth of its radius.\n\nGive the seeder \"Fast\" less speed or height."},
+        {1e140, 0, "sub-steps to every 0.01 s step"},
+    };
+    AddCollector(0, 0, 10, 0);
+    CTalusimRaker* fast = AddNamedSeeder("Fast", 5, 3, 100, 0.2);
+    doc->GetDiscParameters().SetEndTime(0.5);
+    RunDemSimulation(doc.get());
+    CDiscEnt* before = Results();
+    ASSERT_NE(before, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        fast->SetVelocity(0, -c.speed, 0, 0);
+        fast->SetAngularVelocity(c.spin, 0);
+        doc->SetModifiedFlag(FALSE);
+        MessageBoxRecorder boxes;
+        RunDemSimulation(doc.get());
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        if (c.speed == 1e140) {
+            EXPECT_EQ(boxes.messages[0].rfind("The DEM simulation was not started: it can't be followed stably.", 0), 0u);
+            EXPECT_NE(boxes.messages[0].find("would need 3.2e+140 sub-steps"), std::string::npos) << boxes.messages[0];
+        } else {
+            EXPECT_EQ(boxes.messages[0], c.said);
+        }
+        EXPECT_EQ(Results(), before);
+        EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), 51);
+        EXPECT_FALSE(doc->IsModified());
+    }
 }
 
 // A seeder just placed has a mass but no radius (no dialog sets one): New

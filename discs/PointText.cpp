@@ -1,0 +1,27 @@
+#include "discs/PointText.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Coordinate(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    std::string s = text;
+    const size_t point = s.find('.');
+    if (point != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.')
+            s.pop_back();
+    }
+    // A small negative value rounds to nothing, which has no sign.
+    return s == "-0" ? "0" : s;
+}
+
+}  // namespace
+
+std::string PointText(double x, double y)
+{
+    return "(" + Coordinate(x) + ", " + Coordinate(y) + ")";
+}
