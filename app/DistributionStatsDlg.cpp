@@ -3,6 +3,7 @@
 
 #include "app/DocumentLink.h"
 #include "app/MainFrame.h"
+#include "controls/TextViewWnd.h"
 #include "framework/DataExchange.h"
 #include "framework/Document.h"
 #include "framework/View.h"
@@ -12,7 +13,11 @@
 
 IMPLEMENT_DYNAMIC(CDistStatsDlg, CCaptionBarDialog)
 
-CDistStatsDlg::CDistStatsDlg(CDocument*) : CCaptionBarDialog(IDD_DISTRIBUTION_STATISTICS, nullptr) {}
+CDistStatsDlg::CDistStatsDlg(CDocument*) : CCaptionBarDialog(IDD_DISTRIBUTION_STATISTICS, nullptr)
+{
+    // The report's window, named by the dialog's template.
+    RegisterTextViewClass();
+}
 
 BOOL CDistStatsDlg::OnInitDialog() {
     CCaptionBarDialog::OnInitDialog();
