@@ -67,6 +67,10 @@ public:
     BOOL OnGraphDataCopy(BOOL textMode, CExcelAutomation* excel, int firstColumn, int firstRow);
     // The report of the raw values for the Distribution Statistics window.
     CString BuildStatisticsReport() const;
+    // The same report, made once for the raw values of each rebuild: showing
+    // it again (the view focused, the window asked for again) costs nothing
+    // even when its table runs to a million rows.
+    const CString& StatisticsReport();
     // Hands the report to the statistics window when it follows this view.
     void RefreshStatisticsDialog();
 
@@ -172,6 +176,15 @@ protected:
     afx_msg void OnEditCopy();
 
     GraphState m_graph;    // kind, object, settings, location, series and raw values
+    // The statistics report last made, with the header and capacity it was
+    // made with; stale from the next rebuild of the raw values on.
+    struct StatisticsReportCache {
+        CString text;
+        CString header;
+        double capacity = 0.0;
+        bool current = false;
+    } m_statisticsReport;
+    double ReportCapacity() const;
     BYTE m_bContextMenu = 0;
     BYTE m_bGrayscale = 0;
     BYTE m_bSmallFont = 0;
