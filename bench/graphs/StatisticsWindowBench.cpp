@@ -224,14 +224,15 @@ int MeasureOnce(int values, const char* saveAs)
     start = Clock::now();
     const CString text = static_cast<CTalusimOlectraView*>(graphView)->BuildStatisticsReport();
     const double textAlone = Seconds(Clock::now() - start);
-
     const auto [scroll, slowest] = ScrollThrough(app, ::GetDlgItem(dlg->GetSafeHwnd(), IDC_STATISTICS_TEXT));
     const double copy = Message(app, dlg->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_STATISTICS_COPY, BN_CLICKED), 0);
     const double pan = Command(app, frame, ID_VIEW_PAN_RIGHT) + Command(app, frame, ID_VIEW_PAN_LEFT);
     start = Clock::now();
     frame->MDIActivate(slopeChild);
+    slopeChild->GetActiveView()->SetFocus();
     PumpUntilIdle(app);
     frame->MDIActivate(graphChild);
+    graphView->SetFocus();
     PumpUntilIdle(app);
     const double refocus = Seconds(Clock::now() - start);
     const double rawData = Command(app, frame, ID_GRAPH_COPY_RAW_DATA);
