@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kMargin = 2;    // pixels between the border and the text, left and right
+constexpr int kMargin = 4;    // pixels between the border and the text, left and right, as in an edit
 constexpr int kTop = 1;       // and above the first line
 constexpr UINT_PTR kDragTimer = 1;
 constexpr UINT kDragInterval = 60;    // ms between the lines a drag past an edge scrolls

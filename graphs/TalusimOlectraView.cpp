@@ -337,6 +337,8 @@ BOOL CTalusimOlectraView::OnGraphDataCopy(BOOL textMode, CExcelAutomation* excel
 {
     if (!textMode && !excel)
         return textMode;
+    // A million values take a moment to write out.
+    CWaitCursor wait;
     RawDataTable table;
     if (!m_pResults || !CollectRawData(*m_pResults, m_graph, DocUnits(), table)) {
         AfxMessageBox(kRawDataInternalError);
@@ -442,6 +444,8 @@ void CTalusimOlectraView::OnChartInExcel()
     if (!x || !y)
         return;
 
+    // Every raw value goes into the workbook too: a large run's take seconds.
+    CWaitCursor wait;
     CExcelAutomation excel;
     excel.SetShowMessages(TRUE);
     // Without a spreadsheet program the workbook is written beside the document.

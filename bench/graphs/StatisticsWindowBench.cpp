@@ -21,6 +21,8 @@
 //               window following
 //   refocus     the slope window clicked, then the graph window again
 //   rawdata     Copy Raw Data of the graph
+//   excel       Chart in Excel: without a spreadsheet program, the workbook
+//               written (the chart's series and every value) and said
 //   report      the report viewer opened (Results, Report)
 //
 // Usage: bench_statistics                the medians of three processes each
@@ -236,11 +238,28 @@ int MeasureOnce(int values, const char* saveAs)
     PumpUntilIdle(app);
     const double refocus = Seconds(Clock::now() - start);
     const double rawData = Command(app, frame, ID_GRAPH_COPY_RAW_DATA);
+    // Without a spreadsheet program the workbook is written beside the
+    // document, here (untitled) in the working folder: a folder of its own.
+    const std::string folder = bench::TempPath("clastor-bench-workbook");
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ::SetCurrentDirectoryA(folder.c_str());
+    const double excel = Command(app, frame, ID_GRAPH_CHART_IN_EXCEL);
+    WIN32_FIND_DATAA found;
+    HANDLE h = ::FindFirstFileA((folder + "\\*.xlsx").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE)
+    {
+        do
+            ::DeleteFileA((folder + "\\" + found.cFileName).c_str());
+        while (::FindNextFileA(h, &found));
+        ::FindClose(h);
+    }
+    ::SetCurrentDirectoryA(bench::TempPath("").c_str());
+    ::RemoveDirectoryA(folder.c_str());
     const double report = Command(app, frame, ID_INFO_VIEWER);
 
     std::printf("values %d fill %.3f graph %.3f statistics %.3f text %.3f scroll %.3f slowest %.3f copy %.3f "
-                "pan %.3f refocus %.3f rawdata %.3f report %.3f chars %d\n",
-                shown, fill, graph, statistics, textAlone, scroll, slowest, copy, pan, refocus, rawData, report,
+                "pan %.3f refocus %.3f rawdata %.3f excel %.3f report %.3f chars %d\n",
+                shown, fill, graph, statistics, textAlone, scroll, slowest, copy, pan, refocus, rawData, excel, report,
                 text.GetLength());
     std::fflush(stdout);
     // Ends without the closing program's questions.
@@ -254,8 +273,8 @@ struct Measured
     bool ok = false;
 };
 
-constexpr const char* kNames[] = {"fill",    "graph", "statistics", "text",    "scroll", "slowest",
-                                  "copy",    "pan",   "refocus",    "rawdata", "report"};
+constexpr const char* kNames[] = {"fill", "graph",   "statistics", "text",  "scroll", "slowest",
+                                  "copy", "pan",     "refocus",    "rawdata", "excel", "report"};
 constexpr int kFigures = sizeof kNames / sizeof kNames[0];
 
 // Runs this program with --values=N and reads its line.
