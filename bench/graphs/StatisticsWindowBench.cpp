@@ -21,6 +21,7 @@
 //               window following
 //   refocus     the slope window clicked, then the graph window again
 //   rawdata     Copy Raw Data of the graph
+//   peak        the process's peak memory so far (MB)
 //   excel       Chart in Excel: without a spreadsheet program, the workbook
 //               written (the chart's series and every value) and said
 //   report      the report viewer opened (Results, Report)
@@ -44,16 +45,17 @@
 #include "model/DocumentDependencies.h"
 
 #include "app/DistributionStatsDlg.h"
-#include "graphs/TalusimOlectraView.h"
 #include "app/MainFrame.h"
 #include "app/SplashWnd.h"
 #include "app/TalusimApp.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
+#include "graphs/TalusimOlectraView.h"
 #include "program/ProgramViews.h"
 #include "res/dialogs-shell.h"
 #include "res/resource.h"
 #include "../support/BenchDocuments.h"
+#include "tests/support/UpdateQuestion.h"
 
 namespace
 {
@@ -69,19 +71,6 @@ int AnswerEveryBox(LPCSTR text, UINT)
 {
     std::printf("  (message: %s)\n", text);
     return IDOK;
-}
-
-// Start-up asks once whether to look for updates: answered "no", as an
-// earlier run would have, so that nothing waits for the network.
-void AnswerUpdateQuestionNo()
-{
-    HKEY key = nullptr;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Brevantics\\Clastor", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                          &key, nullptr) != ERROR_SUCCESS)
-        return;
-    const DWORD no = 0;
-    ::RegSetValueExA(key, "CheckWebAutomatic", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&no), sizeof(no));
-    ::RegCloseKey(key);
 }
 
 // The program's own loop until nothing is left to do: posted commands,
@@ -238,6 +227,8 @@ int MeasureOnce(int values, const char* saveAs)
     PumpUntilIdle(app);
     const double refocus = Seconds(Clock::now() - start);
     const double rawData = Command(app, frame, ID_GRAPH_COPY_RAW_DATA);
+    // The process's peak so far: the windows' share, before the workbook's.
+    const double peak = bench::PeakMB();
     // Without a spreadsheet program the workbook is written beside the
     // document, here (untitled) in the working folder: a folder of its own.
     const std::string folder = bench::TempPath("clastor-bench-workbook");
@@ -258,9 +249,9 @@ int MeasureOnce(int values, const char* saveAs)
     const double report = Command(app, frame, ID_INFO_VIEWER);
 
     std::printf("values %d fill %.3f graph %.3f statistics %.3f text %.3f scroll %.3f slowest %.3f copy %.3f "
-                "pan %.3f refocus %.3f rawdata %.3f excel %.3f report %.3f chars %d\n",
-                shown, fill, graph, statistics, textAlone, scroll, slowest, copy, pan, refocus, rawData, excel, report,
-                text.GetLength());
+                "pan %.3f refocus %.3f rawdata %.3f peak %.1f excel %.3f report %.3f chars %d\n",
+                shown, fill, graph, statistics, textAlone, scroll, slowest, copy, pan, refocus, rawData, peak, excel,
+                report, text.GetLength());
     std::fflush(stdout);
     // Ends without the closing program's questions.
     ::ExitProcess(0);
@@ -273,57 +264,29 @@ struct Measured
     bool ok = false;
 };
 
-constexpr const char* kNames[] = {"fill", "graph",   "statistics", "text",  "scroll", "slowest",
-                                  "copy", "pan",     "refocus",    "rawdata", "excel", "report"};
+constexpr const char* kNames[] = {"fill",    "graph", "statistics", "text",   "scroll", "slowest", "copy",
+                                  "pan",     "refocus", "rawdata", "peak", "excel",  "report"};
 constexpr int kFigures = sizeof kNames / sizeof kNames[0];
 
 // Runs this program with --values=N and reads its line.
 Measured RunOnce(int values)
 {
     Measured m;
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    const std::string out = bench::TempPath("clastor-bench-statistics.txt");
-    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE file = ::CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const std::string printed = bench::RunThisProgram("--values=" + std::to_string(values));
+    const size_t at = printed.find("values ");
+    if (at == std::string::npos)
         return m;
-    std::string command = "\"" + std::string(exe) + "\" --values=" + std::to_string(values);
-    STARTUPINFOA si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = file;
-    si.hStdError = file;
-    PROCESS_INFORMATION pi{};
-    const BOOL started =
-        ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    ::CloseHandle(file);
-    if (!started)
-        return m;
-    ::WaitForSingleObject(pi.hProcess, INFINITE);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    if (FILE* f = std::fopen(out.c_str(), "r"))
+    const std::string line = printed.substr(at, printed.find('\n', at) - at);
+    m.values = std::atoi(line.c_str() + 7);
+    for (const char* name : kNames)
     {
-        char line[1024];
-        while (std::fgets(line, sizeof line, f))
-        {
-            if (std::strncmp(line, "values ", 7) != 0)
-                continue;
-            m.values = std::atoi(line + 7);
-            for (const char* name : kNames)
-            {
-                const std::string key = std::string(" ") + name + " ";
-                const char* at = std::strstr(line, key.c_str());
-                if (at == nullptr)
-                    break;
-                m.figures.push_back(std::atof(at + key.size()));
-            }
-            m.ok = static_cast<int>(m.figures.size()) == kFigures;
-        }
-        std::fclose(f);
+        const std::string key = std::string(" ") + name + " ";
+        const size_t found = line.find(key);
+        if (found == std::string::npos)
+            return m;
+        m.figures.push_back(std::atof(line.c_str() + found + key.size()));
     }
-    ::DeleteFileA(out.c_str());
+    m.ok = true;
     return m;
 }
 

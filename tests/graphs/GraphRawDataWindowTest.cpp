@@ -32,6 +32,16 @@ class GraphRawDataWindowTest : public GraphWindowTest
 {
 protected:
     std::string CopyOf(CTalusimOlectraView* view) { return CopyRawData(view); }
+
+    // The graph's window brought forward and its Statistics command given.
+    CDistStatsDlg* OpenStatistics(CTalusimOlectraView* view)
+    {
+        view->GetParentFrame()->ActivateFrame();
+        Idle();
+        view->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
+        Idle();
+        return mainFrame->m_pDistStatsDlg;
+    }
 };
 
 } // namespace
@@ -108,11 +118,7 @@ TEST_F(GraphRawDataWindowTest, TheStatisticsWindowFollowsTheActiveGraph)
     EXPECT_EQ(EnabledState(envelope, ID_CONTEXT_STATISTICS), 0);
     EXPECT_EQ(EnabledState(endPoints, ID_GRAPH_STATISTICS), 1);
 
-    endPoints->GetParentFrame()->ActivateFrame();
-    Idle();
-    endPoints->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
-    Idle();
-    CDistStatsDlg* dlg = mainFrame->m_pDistStatsDlg;
+    CDistStatsDlg* dlg = OpenStatistics(endPoints);
     ASSERT_NE(dlg, nullptr);
     const CString report = endPoints->BuildStatisticsReport();
     EXPECT_NE(std::string(report).find("Number of data points:\t12\r\n"), std::string::npos);
@@ -192,11 +198,7 @@ TEST_F(GraphRawDataWindowTest, TheStatisticsWindowShowsItsValuesInColumns)
     Compute();
     CTalusimOlectraView* impacts = Open(3142, collector);
     ASSERT_NE(impacts, nullptr);
-    impacts->GetParentFrame()->ActivateFrame();
-    Idle();
-    impacts->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
-    Idle();
-    CDistStatsDlg* dlg = mainFrame->m_pDistStatsDlg;
+    CDistStatsDlg* dlg = OpenStatistics(impacts);
     ASSERT_NE(dlg, nullptr);
     const std::vector<ShownLine> lines = TabbedLines(::GetDlgItem(dlg->GetSafeHwnd(), IDC_STATISTICS_TEXT));
     int values = -1, summaries = 0, rows = 0;
@@ -252,11 +254,7 @@ TEST_F(GraphRawDataWindowTest, TheStatisticsWindowHoldsEveryValueOfALargeRun)
     CTalusimOlectraView* graph = Open(2901);
     ASSERT_NE(graph, nullptr);
     ASSERT_EQ(graph->GetGraphState().location.index, 2);
-    graph->GetParentFrame()->ActivateFrame();
-    Idle();
-    graph->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
-    Idle();
-    CDistStatsDlg* dlg = mainFrame->m_pDistStatsDlg;
+    CDistStatsDlg* dlg = OpenStatistics(graph);
     ASSERT_NE(dlg, nullptr);
     HWND text = ::GetDlgItem(dlg->GetSafeHwnd(), IDC_STATISTICS_TEXT);
 
