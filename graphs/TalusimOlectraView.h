@@ -174,6 +174,8 @@ protected:
     afx_msg void OnUpdateToolsFile(CCmdUI* pCmdUI);
     afx_msg void OnUpdateFilterCommand(CCmdUI* pCmdUI);
     afx_msg void OnEditCopy();
+    // The capacity the report marks as exceeded; DBL_MAX for none.
+    double ReportCapacity() const;
 
     GraphState m_graph;    // kind, object, settings, location, series and raw values
     // The statistics report last made, with the header and capacity it was
@@ -184,7 +186,6 @@ protected:
         double capacity = 0.0;
         bool current = false;
     } m_statisticsReport;
-    double ReportCapacity() const;
     BYTE m_bContextMenu = 0;
     BYTE m_bGrayscale = 0;
     BYTE m_bSmallFont = 0;
