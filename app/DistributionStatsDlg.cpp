@@ -3,6 +3,7 @@
 
 #include "app/DocumentLink.h"
 #include "app/MainFrame.h"
+#include "controls/TextViewWnd.h"
 #include "framework/DataExchange.h"
 #include "framework/Document.h"
 #include "framework/View.h"
@@ -12,14 +13,19 @@
 
 IMPLEMENT_DYNAMIC(CDistStatsDlg, CCaptionBarDialog)
 
-CDistStatsDlg::CDistStatsDlg(CDocument*) : CCaptionBarDialog(IDD_DISTRIBUTION_STATISTICS, nullptr) {}
+CDistStatsDlg::CDistStatsDlg(CDocument*) : CCaptionBarDialog(IDD_DISTRIBUTION_STATISTICS, nullptr)
+{
+    // The report's window, named by the dialog's template.
+    RegisterTextViewClass();
+}
 
 BOOL CDistStatsDlg::OnInitDialog() {
     CCaptionBarDialog::OnInitDialog();
     // The report lines its values up with tabs, one to three after a label. At
-    // the edit's default stops a label a little wider than one ("Maximum:")
-    // pushed its value a column further than the others; stops of 38 dialog
-    // units put every value of a block, and each column of the table, in line.
+    // the default stops (every 32 dialog units) a label a little wider than
+    // one ("Maximum:") pushed its value a column further than the others; stops
+    // of 38 dialog units put every value of a block, and each column of the
+    // table, in line.
     int tabStop = 38;
     SendDlgItemMessage(IDC_STATISTICS_TEXT, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
     SetDlgItemText(IDC_STATISTICS_TEXT, m_strReport);

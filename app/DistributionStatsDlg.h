@@ -1,6 +1,8 @@
 // CDistStatsDlg: the modeless "Distribution Statistics" window. The graph and
 // slope views put their statistics report into it; Copy puts the report on the
-// clipboard.
+// clipboard. The report shows in a read-only text window that draws only the
+// lines in view (controls/TextViewWnd.h): its table has a row for every value,
+// a million of them after a long run.
 #pragma once
 
 #include "controls/CaptionBarDialog.h"

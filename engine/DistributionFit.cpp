@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/SampleStatistics.h"
-#include "engine/SortHelper.h"
 #include "engine/GammaBetaFunctions.h"
 
 void DistributionFit::Reset()
@@ -154,13 +153,13 @@ void CSampleStatistics::FitDistribution(DistributionFit& fit) const
     if (m_arrSamples.empty())
         return;
 
-    std::vector<double> sorted;
+    // The sample in order, as the summary keeps it: sorted once for both.
     try {
-        sorted = m_arrSamples;
+        Recompute();
     } catch (const std::bad_alloc&) {
         return;
     }
-    CSortHelper().Sort(sorted);
+    const std::vector<double>& sorted = m_arrSorted;
     const double lo = sorted.front();
     const double hi = sorted.back();
     const int n = static_cast<int>(sorted.size());

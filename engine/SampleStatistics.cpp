@@ -73,10 +73,11 @@ void CSampleStatistics::Recompute() const
 {
     if (!m_bStale || m_arrSamples.empty())
         return;
-    m_bStale = false;
-
+    // Stale until the order is whole: a copy that finds no memory leaves the
+    // summary to be made again.
     m_arrSorted = m_arrSamples;
     CSortHelper().Sort(m_arrSorted);
+    m_bStale = false;
 
     m_dMin = m_dMax = m_arrSamples.front();
     for (double x : m_arrSamples) {

@@ -39,7 +39,8 @@ public:
     void Reset();
 
     // Fits the six candidate distributions to the sample and reports the best one.
-    // Reads the sample only: the summary above is neither used nor updated.
+    // Works on the sample in order, which it shares with the summary (sorting it
+    // when the sample changed); the summary's statistics are not used.
     void FitDistribution(DistributionFit& fit) const;
 
     // Shape parameters of the beta distribution on [min, max] with the given mean and

@@ -1,5 +1,6 @@
 #include "graphs/StatisticsReport.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +18,37 @@ void AppendF(std::string& out, const char* format, ...)
     va_end(args);
     if (n > 0)
         out.append(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+}
+
+// One row of the table, "%d\t%.2f%%\t\t%g\r\n" of the rank, the percentile
+// and the value, with the digits that format gives (the C++ library's
+// conversions are defined to give printf's) at a third of its cost: a table of
+// a million rows is made while the user waits for the window.
+void AppendRow(std::string& out, int rank, double percentile, double value)
+{
+    if (std::isfinite(percentile) && std::isfinite(value)) {
+        char line[96];
+        char* const end = line + 80;    // the tabs, '%' and the line end go past it
+        auto r = std::to_chars(line, end, rank);
+        if (r.ec == std::errc()) {
+            *r.ptr++ = '\t';
+            r = std::to_chars(r.ptr, end, percentile, std::chars_format::fixed, 2);
+        }
+        if (r.ec == std::errc()) {
+            *r.ptr++ = '%';
+            *r.ptr++ = '\t';
+            *r.ptr++ = '\t';
+            r = std::to_chars(r.ptr, end, value, std::chars_format::general, 6);
+        }
+        if (r.ec == std::errc()) {
+            *r.ptr++ = '\r';
+            *r.ptr++ = '\n';
+            out.append(line, static_cast<size_t>(r.ptr - line));
+            return;
+        }
+    }
+    // Not a number or an infinity: the C library's own spelling.
+    AppendF(out, "%d\t%.2f%%\t\t%g\r\n", rank, percentile, value);
 }
 
 const char kRule[] = "***********************************************\r\n";    // 47 asterisks
@@ -106,6 +138,8 @@ CString BuildStatisticsReport(const CString& header, const CSampleStatistics& va
     if (n >= 2) {
         out += "\r\nTable of data:\r\nRank\tPercentile\t\tData\r\n";
         out += kRule;
+        // Rows run to some 30 characters: the text grows once, not by doubling.
+        out.reserve(out.size() + 32 * static_cast<size_t>(n));
         bool capacityShown = capacity == DBL_MAX;
         for (int i = 0; i < n; ++i) {
             const double v = values.GetSortedValue(i);
@@ -113,8 +147,8 @@ CString BuildStatisticsReport(const CString& header, const CSampleStatistics& va
                 AppendF(out, "Barrier Capacity ( %g ) Exceeded\r\n", capacity);
                 capacityShown = true;
             }
-            AppendF(out, "%d\t%.2f%%\t\t%g\r\n", i + 1, 100.0 * i / (n - 1), v);
+            AppendRow(out, i + 1, 100.0 * i / (n - 1), v);
         }
     }
-    return CString(out.c_str());
+    return CString(out.data(), static_cast<int>(out.size()));
 }

@@ -325,6 +325,7 @@ void CTalusimOlectraView::RebuildChart()
     if (!m_pResults)
         return;
     RebuildGraphData(*m_pResults, m_graph);
+    m_statisticsReport.current = false;
     CommitSeries(m_chart, m_hData, m_graph.series);
     ApplyTitlesAndRanges();
     RefreshStatisticsDialog();
@@ -336,6 +337,8 @@ BOOL CTalusimOlectraView::OnGraphDataCopy(BOOL textMode, CExcelAutomation* excel
 {
     if (!textMode && !excel)
         return textMode;
+    // A million values take a moment to write out.
+    CWaitCursor wait;
     RawDataTable table;
     if (!m_pResults || !CollectRawData(*m_pResults, m_graph, DocUnits(), table)) {
         AfxMessageBox(kRawDataInternalError);
@@ -352,16 +355,35 @@ BOOL CTalusimOlectraView::OnGraphDataCopy(BOOL textMode, CExcelAutomation* excel
     return textMode;
 }
 
-CString CTalusimOlectraView::BuildStatisticsReport() const
+double CTalusimOlectraView::ReportCapacity() const
 {
     // Translational-energy hits of a barrier with a finite capacity mark
     // where the capacity is exceeded.
-    double capacity = DBL_MAX;
     if (m_graph.kind == CTalusimBarrier::kGraphTranslationalEnergy)
         if (auto* barrier = dynamic_cast<CTalusimBarrier*>(m_graph.object);
             barrier && m_pResults && m_pResults->HoldsObject(barrier) && !barrier->HasInfiniteCapacity())
-            capacity = barrier->GetCapacity();
-    return ::BuildStatisticsReport(m_graph.settings.computedHeader, m_graph.raw, capacity);
+            return barrier->GetCapacity();
+    return DBL_MAX;
+}
+
+CString CTalusimOlectraView::BuildStatisticsReport() const
+{
+    return ::BuildStatisticsReport(m_graph.settings.computedHeader, m_graph.raw, ReportCapacity());
+}
+
+const CString& CTalusimOlectraView::StatisticsReport()
+{
+    StatisticsReportCache& cache = m_statisticsReport;
+    const double capacity = ReportCapacity();
+    if (!cache.current || cache.header != m_graph.settings.computedHeader || cache.capacity != capacity) {
+        // Its table of every value takes a second or two at a million.
+        CWaitCursor wait;
+        cache.text = ::BuildStatisticsReport(m_graph.settings.computedHeader, m_graph.raw, capacity);
+        cache.header = m_graph.settings.computedHeader;
+        cache.capacity = capacity;
+        cache.current = true;
+    }
+    return cache.text;
 }
 
 void CTalusimOlectraView::RefreshStatisticsDialog()
@@ -369,7 +391,8 @@ void CTalusimOlectraView::RefreshStatisticsDialog()
     CMainFrameServices& frame = MainFrameServices();
     if (!frame.StatisticsFollowView(this))
         return;
-    frame.SetStatisticsReport(Doc(), BuildStatisticsReport());
+    CWaitCursor wait;
+    frame.SetStatisticsReport(Doc(), StatisticsReport());
 }
 
 void CTalusimOlectraView::OnCopyRawData()
@@ -385,6 +408,8 @@ void CTalusimOlectraView::OnUpdateCopyRawData(CCmdUI* pCmdUI)
 void CTalusimOlectraView::OnStatistics()
 {
     m_bContextMenu = 0;
+    // Made before the window opens, so that it opens with its text.
+    StatisticsReport();
     MainFrameServices().ShowDistributionStatistics(Doc());
     RefreshStatisticsDialog();
 }
@@ -419,6 +444,8 @@ void CTalusimOlectraView::OnChartInExcel()
     if (!x || !y)
         return;
 
+    // Every raw value goes into the workbook too: a large run's take seconds.
+    CWaitCursor wait;
     CExcelAutomation excel;
     excel.SetShowMessages(TRUE);
     // Without a spreadsheet program the workbook is written beside the document.

@@ -67,6 +67,10 @@ public:
     BOOL OnGraphDataCopy(BOOL textMode, CExcelAutomation* excel, int firstColumn, int firstRow);
     // The report of the raw values for the Distribution Statistics window.
     CString BuildStatisticsReport() const;
+    // The same report, made once for the raw values of each rebuild: showing
+    // it again (the view focused, the window asked for again) costs nothing
+    // even when its table runs to a million rows.
+    const CString& StatisticsReport();
     // Hands the report to the statistics window when it follows this view.
     void RefreshStatisticsDialog();
 
@@ -170,8 +174,18 @@ protected:
     afx_msg void OnUpdateToolsFile(CCmdUI* pCmdUI);
     afx_msg void OnUpdateFilterCommand(CCmdUI* pCmdUI);
     afx_msg void OnEditCopy();
+    // The capacity the report marks as exceeded; DBL_MAX for none.
+    double ReportCapacity() const;
 
     GraphState m_graph;    // kind, object, settings, location, series and raw values
+    // The statistics report last made, with the header and capacity it was
+    // made with; stale from the next rebuild of the raw values on.
+    struct StatisticsReportCache {
+        CString text;
+        CString header;
+        double capacity = 0.0;
+        bool current = false;
+    } m_statisticsReport;
     BYTE m_bContextMenu = 0;
     BYTE m_bGrayscale = 0;
     BYTE m_bSmallFont = 0;

@@ -51,6 +51,9 @@ void CInfoViewer::ForceUpdate() { OnUpdate(nullptr, 0, nullptr); }
 void CInfoViewer::OnUpdate(CView*, LPARAM, CObject*) {
     if (m_bReportCurrent) return;
     if (m_richEdit.GetSafeHwnd() == nullptr) return;
+    // A slope surveyed every metre over a kilometre lists a thousand segments,
+    // which the control takes seconds to read.
+    CWaitCursor wait;
     m_richEdit.ShowWindow(SW_HIDE);
     const int first = static_cast<int>(m_richEdit.SendMessage(EM_GETFIRSTVISIBLELINE));
     if (auto* doc = dynamic_cast<CTalusimDoc*>(GetDocument())) doc->WriteAnalysisReport(this);

@@ -311,42 +311,19 @@ struct FirstResult
 FirstResult RunFirstCompute(const std::string& document, int rocks = ROCKS)
 {
     FirstResult r;
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    const std::string out = bench::TempPath("clastor-bench-first.txt");
-    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-    HANDLE file = ::CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return r;
-    std::string command =
-        "\"" + std::string(exe) + "\" --first \"" + document + "\" " + std::to_string(rocks);
-    STARTUPINFOA si{};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = file;
-    si.hStdError = file;
-    PROCESS_INFORMATION pi{};
-    const BOOL started =
-        ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    ::CloseHandle(file);
-    if (!started)
-        return r;
-    ::WaitForSingleObject(pi.hProcess, INFINITE);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    if (FILE* f = std::fopen(out.c_str(), "r"))
+    const std::string printed = bench::RunThisProgram("--first \"" + document + "\" " + std::to_string(rocks));
+    for (size_t at = 0; at < printed.size();)
     {
-        char line[512];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line,
-                            "first %lf again %lf alone %lf memory %lf paths %d pieces %d peak %lf save %lf size %lf "
-                            "open %lf committed %lf results %lf",
-                            &r.first, &r.again, &r.alone, &r.memory, &r.paths, &r.pieces, &r.peak, &r.save, &r.size,
-                            &r.open, &r.committed, &r.resultsCommitted) == 12)
-                r.ok = true;
-        std::fclose(f);
+        const size_t end = std::min(printed.find('\n', at), printed.size());
+        const std::string line = printed.substr(at, end - at);
+        at = end + 1;
+        if (std::sscanf(line.c_str(),
+                        "first %lf again %lf alone %lf memory %lf paths %d pieces %d peak %lf save %lf size %lf "
+                        "open %lf committed %lf results %lf",
+                        &r.first, &r.again, &r.alone, &r.memory, &r.paths, &r.pieces, &r.peak, &r.save, &r.size,
+                        &r.open, &r.committed, &r.resultsCommitted) == 12)
+            r.ok = true;
     }
-    ::DeleteFileA(out.c_str());
     return r;
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,45 @@ inline std::string TempPath(const char* name)
     char dir[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, dir);
     return std::string(dir) + name;
+}
+
+// Runs this program again as a process of its own with the arguments, waits
+// for it, and gives back what it printed.
+inline std::string RunThisProgram(const std::string& arguments)
+{
+    char exe[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    const std::string out = TempPath("clastor-bench-child.txt");
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE file = ::CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::string command = "\"" + std::string(exe) + "\" " + arguments;
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = file;
+    si.hStdError = file;
+    PROCESS_INFORMATION pi{};
+    const BOOL started =
+        ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    ::CloseHandle(file);
+    std::string printed;
+    if (started)
+    {
+        ::WaitForSingleObject(pi.hProcess, INFINITE);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        if (FILE* f = std::fopen(out.c_str(), "rb"))
+        {
+            char chunk[4096];
+            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+                printed.append(chunk, n);
+            std::fclose(f);
+        }
+    }
+    ::DeleteFileA(out.c_str());
+    return printed;
 }
 
 inline double FileMB(const std::string& path)

@@ -4,6 +4,7 @@
 
 #include "controls/CaptionBarDialog.h"
 #include "controls/FlatComboBox.h"
+#include "controls/TextViewWnd.h"
 #include "framework/DC.h"
 #include "geometry/Entity.h"
 #include "res/dialogs-shell.h"
@@ -109,6 +110,7 @@ TEST(FillPatternCombo, HatchesInStyleOrderTakeTheColourGiven) {
 }
 
 TEST(CaptionBarDialog, RollsUpToItsCaptionAndBackExactly) {
+    RegisterTextViewClass();    // the report's window the template names
     CCaptionBarDialog dlg(IDD_DISTRIBUTION_STATISTICS);
     ASSERT_TRUE(dlg.Create(IDD_DISTRIBUTION_STATISTICS, nullptr));
     CRect full;

@@ -262,6 +262,15 @@ TEST(DistributionFit, LeavesTheSummaryUntouched)
     EXPECT_EQ(s.GetValue(0), 3.0);
     EXPECT_EQ(s.GetMean(), 2.0);
     EXPECT_EQ(s.GetSortedValue(0), 1.0);
+    // The order the fit and the summary share follows values added later.
+    s.AddValue(10.0);
+    s.AddValue(-4.0);
+    s.FitDistribution(fit);
+    EXPECT_EQ(fit.m_dMin, -4.0);
+    EXPECT_EQ(fit.m_dMax, 10.0);
+    EXPECT_EQ(s.GetSortedValue(0), -4.0);
+    EXPECT_EQ(s.GetSortedValue(4), 10.0);
+    EXPECT_EQ(s.GetMedian(), 2.0);
 }
 
 // The triangular with the sample's range and mean has its mode at

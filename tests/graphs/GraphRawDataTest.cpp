@@ -3,6 +3,7 @@
 // out by hand and a sample whose best fit is known.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -246,6 +247,32 @@ TEST(StatisticsReportTest, TheCapacityLineComesOnceBeforeTheFirstValueAboveIt)
     EXPECT_EQ(Str(BuildStatisticsReport("H", s)).find("Capacity"), std::string::npos);
     // Nothing above the capacity: no line.
     EXPECT_EQ(Str(BuildStatisticsReport("H", s, 100.0)).find("Capacity"), std::string::npos);
+}
+
+// The table has a row for every value, each written as printf writes
+// "%d\t%.2f%%\t\t%g\r\n": percentiles exactly half-way between two
+// hundredths, values at the edges of %g's forms, infinities and not-a-number
+// among 100,001 values.
+TEST(StatisticsReportTest, TheTableHasEveryValueAsPrintfWritesIt)
+{
+    CSampleStatistics s;
+    const double edges[] = {0.0, -0.0, 1e-5, 9.999995e-5, 1e-4, 0.5, 123456.5, 999999.5, 1e6, -2.5e-7, 1e300,
+                            -1e-300, 5e-324, DBL_MAX, -DBL_MAX, 0.125, 1.0 / 3.0, HUGE_VAL, -HUGE_VAL, NAN};
+    for (double v : edges)
+        s.AddValue(v);
+    unsigned state = 190274;
+    while (s.GetCount() < 100001) {
+        state = state * 214013u + 2531011u;
+        const double u = ((state >> 16) & 0x7FFF) / 32767.0;
+        s.AddValue(std::ldexp(u - 0.3, static_cast<int>(state % 60) - 30));
+    }
+    const int n = s.GetCount();
+    std::string table = "\r\nTable of data:\r\nRank\tPercentile\t\tData\r\n" + kRule;
+    for (int i = 0; i < n; ++i)
+        table += Printf("%d\t%.2f%%\t\t%g\r\n", i + 1, 100.0 * i / (n - 1), s.GetSortedValue(i));
+    const std::string report = Str(BuildStatisticsReport("H", s));
+    ASSERT_GE(report.size(), table.size());
+    EXPECT_TRUE(report.compare(report.size() - table.size(), table.size(), table) == 0);
 }
 
 TEST(StatisticsReportTest, EachFitNamesItselfWithItsParameters)

@@ -4,6 +4,7 @@
 // window following the active graph without keeping a closed document.
 #include "GraphWindowSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -31,6 +32,16 @@ class GraphRawDataWindowTest : public GraphWindowTest
 {
 protected:
     std::string CopyOf(CTalusimOlectraView* view) { return CopyRawData(view); }
+
+    // The graph's window brought forward and its Statistics command given.
+    CDistStatsDlg* OpenStatistics(CTalusimOlectraView* view)
+    {
+        view->GetParentFrame()->ActivateFrame();
+        Idle();
+        view->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
+        Idle();
+        return mainFrame->m_pDistStatsDlg;
+    }
 };
 
 } // namespace
@@ -107,11 +118,7 @@ TEST_F(GraphRawDataWindowTest, TheStatisticsWindowFollowsTheActiveGraph)
     EXPECT_EQ(EnabledState(envelope, ID_CONTEXT_STATISTICS), 0);
     EXPECT_EQ(EnabledState(endPoints, ID_GRAPH_STATISTICS), 1);
 
-    endPoints->GetParentFrame()->ActivateFrame();
-    Idle();
-    endPoints->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
-    Idle();
-    CDistStatsDlg* dlg = mainFrame->m_pDistStatsDlg;
+    CDistStatsDlg* dlg = OpenStatistics(endPoints);
     ASSERT_NE(dlg, nullptr);
     const CString report = endPoints->BuildStatisticsReport();
     EXPECT_NE(std::string(report).find("Number of data points:\t12\r\n"), std::string::npos);
@@ -191,11 +198,7 @@ TEST_F(GraphRawDataWindowTest, TheStatisticsWindowShowsItsValuesInColumns)
     Compute();
     CTalusimOlectraView* impacts = Open(3142, collector);
     ASSERT_NE(impacts, nullptr);
-    impacts->GetParentFrame()->ActivateFrame();
-    Idle();
-    impacts->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
-    Idle();
-    CDistStatsDlg* dlg = mainFrame->m_pDistStatsDlg;
+    CDistStatsDlg* dlg = OpenStatistics(impacts);
     ASSERT_NE(dlg, nullptr);
     const std::vector<ShownLine> lines = TabbedLines(::GetDlgItem(dlg->GetSafeHwnd(), IDC_STATISTICS_TEXT));
     int values = -1, summaries = 0, rows = 0;
@@ -219,5 +222,66 @@ TEST_F(GraphRawDataWindowTest, TheStatisticsWindowShowsItsValuesInColumns)
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->columns.size(), 2u);
     EXPECT_GE(rows, 2);
+    dlg->DestroyWindow();
+}
+
+// A location that a hundred thousand passages crossed: the statistics window
+// holds the whole report, a row for every value, shows the last row at its
+// bottom, and follows the graph to another location and back.
+TEST_F(GraphRawDataWindowTest, TheStatisticsWindowHoldsEveryValueOfALargeRun)
+{
+    MakeSlope();
+    doc->PrepareResults(FALSE);    // locations at x = 0, 15, 30, 45 and 60
+    const int rocks = 1000, values = 100000;
+    unsigned state = 190274;
+    double highest = 0.0;
+    for (int r = 0; r < rocks; ++r) {
+        CTalusimRockPath* path = doc->AddDiscRockPath();
+        doc->SetCurrentRockPath(path);
+        path->AddStraightSegment(2.0, 42.0, 40.0, 6.7, 1.0, 0.0);
+        for (int k = 0; k < values / rocks; ++k) {
+            state = state * 214013u + 2531011u;
+            const double height = 3.0 * ((state >> 16) & 0x7FFF) / 32767.0;
+            highest = std::max(highest, height);
+            doc->RecordLocationPassage(30.0, 8.0 + height, 3.0, -1.0, 100.0, 2, 0.0);
+        }
+        if (r % 100 == 0)
+            doc->RecordLocationPassage(45.0, 6.0, 3.0, -1.0, 100.0, 3, 0.0);
+        doc->RecordEndPoint(40.0, 6.7);
+    }
+    doc->SetCurrentRockPath(nullptr);
+    doc->UpdateAllViews(nullptr);
+    CTalusimOlectraView* graph = Open(2901);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetGraphState().location.index, 2);
+    CDistStatsDlg* dlg = OpenStatistics(graph);
+    ASSERT_NE(dlg, nullptr);
+    HWND text = ::GetDlgItem(dlg->GetSafeHwnd(), IDC_STATISTICS_TEXT);
+
+    const std::string report(graph->BuildStatisticsReport());
+    EXPECT_NE(report.find("Number of data points:\t100000\r\n"), std::string::npos);
+    std::string shown(static_cast<size_t>(::GetWindowTextLengthA(text)) + 1, '\0');
+    shown.resize(static_cast<size_t>(::GetWindowTextA(text, shown.data(), static_cast<int>(shown.size()))));
+    EXPECT_EQ(shown, report);
+    const auto lineEnds = std::count(report.begin(), report.end(), '\n');
+    const int lines = static_cast<int>(::SendMessageA(text, EM_GETLINECOUNT, 0, 0));
+    ASSERT_EQ(lines, lineEnds + 1);
+    std::string last(200, '\0');
+    *reinterpret_cast<WORD*>(last.data()) = static_cast<WORD>(last.size());
+    last.resize(static_cast<size_t>(::SendMessageA(text, EM_GETLINE, lines - 2, reinterpret_cast<LPARAM>(last.data()))));
+    EXPECT_EQ(last, Printf("%d\t100.00%%\t\t%g", values, highest));
+    ::SendMessageA(text, WM_VSCROLL, SB_BOTTOM, 0);
+    RECT client{};
+    ::GetClientRect(text, &client);
+    const LRESULT at = ::SendMessageA(text, EM_POSFROMCHAR, ::SendMessageA(text, EM_LINEINDEX, lines - 2, 0), 0);
+    EXPECT_GT(static_cast<short>(HIWORD(at)), 0);
+    EXPECT_LT(static_cast<short>(HIWORD(at)), client.bottom);
+
+    graph->SendMessage(WM_COMMAND, ID_VIEW_PAN_RIGHT);
+    Idle();
+    EXPECT_NE(std::string(dlg->m_strReport).find("Number of data points:\t10\r\n"), std::string::npos);
+    graph->SendMessage(WM_COMMAND, ID_VIEW_PAN_LEFT);
+    Idle();
+    EXPECT_EQ(std::string(dlg->m_strReport), report);
     dlg->DestroyWindow();
 }

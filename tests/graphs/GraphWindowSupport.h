@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Clipboard.h"
 #include "support/Printf.h"
 #include "support/UpdateQuestion.h"
 #include "app/MainFrame.h"
@@ -279,28 +280,6 @@ inline std::pair<int, int> MarkerLineColumn(CView* view, int width, int height)
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
     return {best, bestCount};
-}
-
-inline std::string ClipboardText()
-{
-    std::string text;
-    if (!::OpenClipboard(nullptr))
-        return text;
-    if (HANDLE h = ::GetClipboardData(CF_TEXT))
-        if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
-            text = p;
-            ::GlobalUnlock(h);
-        }
-    ::CloseClipboard();
-    return text;
-}
-
-inline void ClearClipboard()
-{
-    if (::OpenClipboard(nullptr)) {
-        ::EmptyClipboard();
-        ::CloseClipboard();
-    }
 }
 
 // What the graph window's Copy Raw Data puts on the clipboard.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/TextViewWnd.h"
 #include "res/dialogs-compute.h"
 #include "res/dialogs-editors.h"
 #include "res/dialogs-model.h"
@@ -607,7 +608,9 @@ const RuntimeText kRuntimeTexts[] = {
 // Every dialog of the resources, created hidden and handed to check, then destroyed.
 void forEachDialog(const std::function<void(UINT, HWND)>& check)
 {
-    // The program's own controls, as plain windows: only their place matters here.
+    // The program's own controls: the report's text window as it is, the
+    // grid as a plain window (only its place matters here).
+    RegisterTextViewClass();
     WNDCLASSA plain{};
     plain.lpfnWndProc = DefWindowProcA;
     plain.hInstance = module();
@@ -651,6 +654,7 @@ TEST(Dialogs, OneLineLabelsShowTheirWholeText)
 // lines (the rule of asterisks, the tab-aligned values) breaks in two.
 TEST(Dialogs, StatisticsReportLinesDoNotWrap)
 {
+    RegisterTextViewClass();
     HWND dialog = CreateDialogParamA(module(), MAKEINTRESOURCEA(IDD_DISTRIBUTION_STATISTICS), nullptr,
                                      quietDialogProc, 0);
     ASSERT_NE(dialog, nullptr);
