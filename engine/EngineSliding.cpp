@@ -251,9 +251,10 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         };
 
         // At a barrier, the rock at its track point there: a barrier whose
-        // face looks up on the rock's side carries it down; it rests in the
-        // corner of any other, or turns back from it (and the slide goes on
-        // from there, leaving that barrier behind).
+        // face looks up on the rock's side and runs down from its foot
+        // carries it down that face; the rock rests in the corner of any
+        // other, or turns back from it (and the slide goes on from there,
+        // leaving that barrier behind).
         auto slowAtBarrier = [&](int k, bool uphill, double dirX, double dirY) -> SlideResult {
             reportPiece(uphill);
             const int side = SideOfBarrier(k, copy.x, copy.y, dirX, dirY);
