@@ -141,7 +141,43 @@ double CTalusimEngine::FootAlong(const StandingFoot& foot, int s) const
     return std::clamp(AlongSegment(s, foot.x, foot.y), 0.0, m_segmentShapes[s].length);
 }
 
-int CTalusimEngine::FirstFootPassed(int s, double along0, double along1, bool endIncluded, int skip) const
+double CTalusimEngine::MeetAlong(const StandingFoot& foot, int s, double acrossX, double acrossY) const
+{
+    if (foot.vertex == s || foot.vertex == s + 1)
+        return FootAlong(foot, s);
+    // Where the track, parallel to the segment at the rock's distance from
+    // it, crosses the barrier's line (reaching into the ground): a rock a hair
+    // under the slope meets a leaning barrier a little before or after its
+    // foot, and on the line, whatever the lean.
+    const CEngineVertex& a = m_vertices[s];
+    const CEngineVertex& b = m_vertices[s + 1];
+    const LineReach& r = m_reach[foot.barrier];
+    const double L = m_segmentShapes[s].length;
+    const double ex = (b.x - a.x) / L, ey = (b.y - a.y) / L;
+    const double rate = (r.x2 - r.x1) * ey - (r.y2 - r.y1) * ex;
+    if (!(std::fabs(rate) > 0.0))
+        return FootAlong(foot, s);
+    const double t = -SideOf(r, a.x + acrossX, a.y + acrossY) / rate;
+    return std::clamp(t, 0.0, L);
+}
+
+CVector2D CTalusimEngine::OnBarrierLine(int k, int s, double hairs, const CVector2D& otherwise) const
+{
+    const CEngineVertex& a = m_vertices[s];
+    const CEngineVertex& b = m_vertices[s + 1];
+    const CVector2D& hair = m_region.GetVertex(s + 1).segmentNormal;
+    const LineReach& r = m_reach[k];
+    const double ex = b.x - a.x, ey = b.y - a.y;
+    const double rate = (r.x2 - r.x1) * ey - (r.y2 - r.y1) * ex;
+    if (!(std::fabs(rate) > 0.0))
+        return otherwise;
+    const double px = a.x + hairs * hair.x, py = a.y + hairs * hair.y;
+    const double t = -SideOf(r, px, py) / rate;
+    return CVector2D(px + t * ex, py + t * ey);
+}
+
+int CTalusimEngine::FirstFootPassed(int s, double along0, double along1, bool endIncluded, int skip, double acrossX,
+                                    double acrossY) const
 {
     int best = -1;
     double bestDistance = 0.0;
@@ -150,7 +186,7 @@ int CTalusimEngine::FirstFootPassed(int s, double along0, double along1, bool en
         const StandingFoot& foot = m_barrierFeet[i];
         if (foot.barrier == skip || s < foot.firstSegment || s > foot.lastSegment)
             continue;
-        const double f = FootAlong(foot, s);
+        const double f = MeetAlong(foot, s, acrossX, acrossY);
         // Passed: beyond the start (a rock leaving the foot does not meet it
         // again) and up to the end of the piece.
         const bool passed = along1 > along0 ? f > along0 && (f < along1 || (endIncluded && f == along1))
@@ -220,6 +256,7 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     // Another barrier across the way down stops the slide there.
     double tx = lx, ty = ly;
     double nearest = -1.0;
+    int otherBarrier = -1;
     for (int j = 0; j < static_cast<int>(m_barriers.size()); ++j)
     {
         const CEngineLine& other = m_barriers[j];
@@ -235,6 +272,7 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
             nearest = d;
             tx = x;
             ty = y;
+            otherBarrier = j;
         }
     }
     if (nearest >= 0.0)
@@ -244,38 +282,70 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     }
 
     const CRockState copy = state;
-    const double D = std::hypot(tx - state.x, ty - state.y);
+    const auto atBarrierFoot = [](int corner) {
+        return corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE;
+    };
+    // A barrier whose lower end stands on the slope (attached to a vertex or
+    // between two) holds the rock that slides down it.
+    const bool endsAtFoot = (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner))) ||
+                            (lowerIsFirst ? m_standsAt1[k] : m_standsAt2[k]);
+    // From rest and without friction: the speed on arrival, from the drop of
+    // the rock itself (it lies a hair beside the line after its impact).
+    const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, copy.y - y)); };
+    double v = speedAt(ty);
     state.x = tx;
     state.y = ty + LIFT_AFTER_BARRIER_SLIDE;
-    // From rest and without friction: the speed on arrival.
-    const double v = std::sqrt(2.0 * D * m_gravity * std::sin(theta));
     state.vx = v * downX;
     state.vy = v * downY;
-    // The lift over the target is paid from that speed.
-    PayForLift(state, ty);
+    // The lift over the target is paid from that speed. A rock without it is
+    // not lifted: on another barrier it meets that one where it reaches it;
+    // past a free lower end it slides off, a hair on along the line, and
+    // falls from there.
+    bool meetsOther = false;
+    if (!PayForLift(state, ty))
+    {
+        if (endsAtFoot)
+            state.vx = state.vy = 0.0;   // the end point keeps its hair
+        else if (nearest >= 0)
+        {
+            state.y = ty;
+            meetsOther = true;
+        }
+        else
+        {
+            state.x = tx + LIFT_AFTER_BARRIER_SLIDE * downX;
+            state.y = ty + LIFT_AFTER_BARRIER_SLIDE * downY;
+            v = speedAt(state.y);
+            state.vx = v * downX;
+            state.vy = v * downY;
+        }
+    }
     OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
                      m_gravity, state.mass);
     ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
                          downY);
 
-    const auto atBarrierFoot = [](int corner) {
-        return corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE;
-    };
-    if (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner)))
-        return false;
-    // A foot standing on the slope between its vertices ends the slide as well.
-    if (lowerIsFirst ? m_standsAt1[k] : m_standsAt2[k])
+    if (endsAtFoot)
         return false;
     if (b.slidingCount > MAX_BARRIER_SLIDES)
         return false;
     ++b.slidingCount;
+    if (meetsOther)
+    {
+        state.contactKind = ENGINE_KIND_BARRIER;
+        state.contactIndex = otherBarrier;
+        OnBarrierImpact(m_context, state.x, state.y, state.vx, state.vy, state.mass, otherBarrier,
+                        m_barriers[otherBarrier].entity, state.omega);
+        return ComputeImpact(state, otherBarrier, ENGINE_KIND_BARRIER);
+    }
     state.contactKind = ENGINE_KIND_AIR;
     state.contactIndex = ENGINE_KIND_AIR;
     return true;
 }
 
-void CTalusimEngine::KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const
+int CTalusimEngine::KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const
 {
+    int kept = -1;
     for (const StandingFoot& foot : m_barrierFeet)
     {
         const LineReach& r = m_reach[foot.barrier];
@@ -288,5 +358,32 @@ void CTalusimEngine::KeepBesideStandingBarriers(double fromX, double fromY, doub
         const double along = ((toX - fromX) * dx + (toY - fromY) * dy) / l2;
         toX = fromX + along * dx;
         toY = fromY + along * dy;
+        kept = foot.barrier;
     }
+    return kept;
+}
+
+int CTalusimEngine::SideOfBarrier(int k, double x, double y, double dirX, double dirY) const
+{
+    const LineReach& r = m_reach[k];
+    const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+    const double side = SideOf(r, x, y);
+    // Off the line by more than its rounding, the point says; on it, the way
+    // the rock came does.
+    const double rounding = 1e-12 * std::hypot(dx, dy) * (1.0 + std::fabs(x) + std::fabs(y));
+    if (std::fabs(side) > rounding)
+        return side > 0.0 ? 1 : -1;
+    return dx * dirY - dy * dirX > 0.0 ? -1 : 1;
+}
+
+bool CTalusimEngine::Carries(int k, int side) const
+{
+    // The face looks up on that side, and the barrier runs down from its foot.
+    const CEngineLine& b = m_barriers[k];
+    const double dx = b.x2 - b.x1, dy = b.y2 - b.y1;
+    const double faceUp = side * dx;   // the face's normal on that side, its y
+    const bool footFirst = m_standsAt1[k] || b.startCorner == CORNER_BARRIER_END ||
+                           b.startCorner == CORNER_BARRIER_BOUNCE;
+    const double fall = footFirst ? -dy : dy;   // the foot's height over the other end
+    return faceUp > 0.0 && fall > 0.0;
 }

@@ -264,9 +264,9 @@ bool CTalusimEngine::SimulateRock(CRockState& state)
                             slide.barrierIndex, b.entity, state.omega);
             if (slide.corner == CORNER_BARRIER_BOUNCE)
             {
-                ComputeImpact(state, slide.barrierIndex, ENGINE_KIND_BARRIER);
                 state.contactKind = ENGINE_KIND_BARRIER;
                 state.contactIndex = slide.barrierIndex;
+                return ComputeImpact(state, slide.barrierIndex, ENGINE_KIND_BARRIER) && slide.goesOn;
             }
         }
         return slide.goesOn;
@@ -298,12 +298,10 @@ bool CTalusimEngine::SimulateRock(CRockState& state)
         const CEngineLine& b = m_barriers[index];
         OnBarrierImpact(m_context, target.x, target.y, state.vx, state.vy, state.mass, index, b.entity,
                         state.omega);
-        ComputeImpact(state, index, ENGINE_KIND_BARRIER);
-        return true;
+        return ComputeImpact(state, index, ENGINE_KIND_BARRIER);
     }
     case ENGINE_KIND_SEGMENT:
-        ComputeImpact(state, index, ENGINE_KIND_SEGMENT);
-        return true;
+        return ComputeImpact(state, index, ENGINE_KIND_SEGMENT);
     default:
         // Over an end wall or the top: the rock leaves the model.
         return false;

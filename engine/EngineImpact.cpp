@@ -2,6 +2,7 @@
 // model, breakable barriers and where the rock is put after the impact.
 #include "engine/TalusimEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Constants.h"
@@ -11,6 +12,7 @@ namespace
 constexpr double FOUR_PI = 12.566370614359172;
 constexpr double BARRIER_OFFSET = 0x1p-23;                     // 1.1920928955078125e-7
 constexpr int ROUGHNESS_TRIES = 21;
+constexpr double ROUNDING = 1e-12;
 
 double Clamp01(double v)
 {
@@ -18,7 +20,7 @@ double Clamp01(double v)
 }
 } // namespace
 
-void CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
+bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
 {
     const double m = state.mass;
     const double vxIn = state.vx, vyIn = state.vy;
@@ -150,10 +152,8 @@ void CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
     // this surface and the contact search finds it first.
     // A barrier is met on its reach: under a standing foot the rock stays
     // where it met it, and is not lifted to the foot.
-    const CVector2D p = kind == ENGINE_KIND_SEGMENT
-                            ? enginegeo::ProjectOnSegment(x1, y1, x2, y2, state.x, state.y)
-                            : enginegeo::ProjectOnSegment(m_reach[index].x1, m_reach[index].y1, m_reach[index].x2,
-                                                          m_reach[index].y2, state.x, state.y);
+    const LineReach line = kind == ENGINE_KIND_SEGMENT ? LineReach{x1, y1, x2, y2} : m_reach[index];
+    const CVector2D p = enginegeo::ProjectOnSegment(line.x1, line.y1, line.x2, line.y2, state.x, state.y);
     double ox, oy;
     if (kind == ENGINE_KIND_SEGMENT)
     {
@@ -176,11 +176,16 @@ void CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         double w = std::sqrt(wx * wx + wy * wy);
         if (w == 0.0)
         {
-            // The rock came in along the barrier (or at rest): its normal gives
-            // the side instead of a zero vector scaled by 0/0.
+            // The rock came in along the barrier (or at rest): the side it is
+            // on gives the side beyond, instead of a zero vector scaled by 0/0.
             wx = -dy;
             wy = dx;
             w = L;
+            if (SideOf(line, state.x, state.y) > 0.0)
+            {
+                wx = -wx;
+                wy = -wy;
+            }
         }
         ox = wx / w * BARRIER_OFFSET;
         oy = wy / w * BARRIER_OFFSET;
@@ -190,35 +195,95 @@ void CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         ox = -ox;
         oy = -oy;
     }
-    double toX = p.x + ox, toY = p.y + oy;
-    if (kind == ENGINE_KIND_SEGMENT && !m_barrierFeet.empty())
+    const double impactX = state.x, impactY = state.y;
+    auto place = [&](double ox, double oy) {
+        double toX = p.x + ox, toY = p.y + oy;
+        int kept = -1;
+        if (kind == ENGINE_KIND_SEGMENT && !m_barrierFeet.empty())
+            kept = KeepBesideStandingBarriers(impactX, impactY, toX, toY);
+        state.x = toX;
+        state.y = toY;
+        return kept;
+    };
+    const int kept = place(ox, oy);
+    bool goesOn = true;
+    if (!PayForLift(state, impactY))
     {
-        KeepBesideStandingBarriers(state.x, state.y, toX, toY);
-        ox = toX - p.x;
-        oy = toY - p.y;
+        // Too slow to be put a hair beyond the surface higher than where it
+        // met it, the rock is not lifted. Under the slope beside a barrier's
+        // foot there is no room lower down on its side: a barrier whose face
+        // looks up there carries it down; against any other it rests in the
+        // corner. Elsewhere it is put a hair on its own side of the surface
+        // instead, in the air, lower than it was: the surface's face on that
+        // side looks down (the hair beyond went up), so the rock falls away
+        // from it; a rock that broke through a barrier goes on from a hair
+        // beyond it. Should that lift it too, it rests where it met the surface.
+        const int side = kept >= 0 ? SideOfBarrier(kept, impactX, impactY, vxIn, vyIn) : 0;
+        if (kept >= 0 && Carries(kept, side))
+        {
+            state.x = impactX;
+            state.y = impactY;
+            const CEngineLine& b = m_barriers[kept];
+            OnBarrierImpact(m_context, state.x, state.y, state.vx, state.vy, state.mass, kept, b.entity,
+                            state.omega);
+            OntoBarrier(state, kept, side);
+            return true;
+        }
+        if (kept < 0)
+        {
+            place(-ox, -oy);
+            state.contactKind = ENGINE_KIND_AIR;
+            state.contactIndex = ENGINE_KIND_AIR;
+        }
+        if (kept >= 0 || !PayForLift(state, impactY))
+        {
+            state.x = impactX;
+            state.y = impactY;
+            state.vx = state.vy = 0.0;
+            goesOn = false;
+        }
     }
-    const double impactY = state.y;
-    m_junction = {true, state.x, state.y, toX, toY};
-    state.x = toX;
-    state.y = toY;
-    state.dx = ox;
-    state.dy = oy;
-    PayForLift(state, impactY);
+    m_junction = {true, impactX, impactY, state.x, state.y};
+    state.dx = state.x - p.x;
+    state.dy = state.y - p.y;
+    return goesOn;
 }
 
-void CTalusimEngine::PayForLift(CRockState& state, double fromY) const
+void CTalusimEngine::OntoBarrier(CRockState& state, int k, int side)
 {
+    const LineReach& r = m_reach[k];
+    const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+    const double f = -side * BARRIER_OFFSET / std::hypot(dx, dy);
+    const double x0 = state.x, y0 = state.y;
+    state.x += -dy * f;
+    state.y += dx * f;
+    state.dx = state.x - x0;
+    state.dy = state.y - y0;
+    state.contactKind = ENGINE_KIND_BARRIER;
+    state.contactIndex = k;
+    m_junction = {true, x0, y0, state.x, state.y};
+}
+
+bool CTalusimEngine::AffordsLift(const CRockState& state, double fromY, double toY) const
+{
+    // A lift within the rounding of the heights (a projection onto a line the
+    // rock is already on) is none.
+    const double lift = toY - fromY;
+    return !(lift > ROUNDING * (1.0 + std::fabs(fromY))) ||
+           state.vx * state.vx + state.vy * state.vy >= 2.0 * m_gravity * lift;
+}
+
+bool CTalusimEngine::PayForLift(CRockState& state, double fromY) const
+{
+    if (!AffordsLift(state, fromY, state.y))
+        return false;
     const double lift = state.y - fromY;
     if (!(lift > 0.0))
-        return;
+        return true;
     const double speed2 = state.vx * state.vx + state.vy * state.vy;
-    const double left = speed2 - 2.0 * m_gravity * lift;
-    if (!(left > 0.0))
-    {
-        state.vx = state.vy = 0.0;
-        return;
-    }
-    const double f = std::sqrt(left / speed2);
+    const double left = std::max(0.0, speed2 - 2.0 * m_gravity * lift);
+    const double f = speed2 > 0.0 ? std::sqrt(left / speed2) : 0.0;
     state.vx *= f;
     state.vy *= f;
+    return true;
 }

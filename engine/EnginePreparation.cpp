@@ -88,6 +88,8 @@ void CTalusimEngine::PlaceStartPoint(CRockState& state) const
         const CVector2D p = m_region.NearestPoint(sx, sy);
         sx = p.x;
         sy = p.y;
+        if (!m_barrierFeet.empty())
+            OntoOwnSide(state.x, sx, sy);
     }
     state.contactKind = ENGINE_KIND_AIR;
     state.contactIndex = ENGINE_KIND_AIR;
@@ -134,19 +136,73 @@ void CTalusimEngine::PlaceStartPoint(CRockState& state) const
     // The hair's offset neither carries the rock through a barrier standing
     // beside it nor gives it energy: it is paid from the rock's speed. A
     // rock set down on the slope without that speed is put a hair under the
-    // slope instead, touching it, as after an impact.
+    // slope instead, touching it, as after an impact; so is one whose offset,
+    // kept along a barrier standing beside it, would not leave the slope.
     double tx = sx + offset.x, ty = sy + offset.y;
-    if (!AffordsLift(state, offset.y) && t >= 1 && t <= slopeSegments)
+    bool inAir = true;
+    if (!m_barrierFeet.empty() && KeepBesideStandingBarriers(sx, sy, tx, ty) >= 0 && t >= 1 &&
+        t <= slopeSegments)
+    {
+        const CVector2D& up = m_region.GetVertex(t).segmentNormal;
+        inAir = (tx - sx) * up.x + (ty - sy) * up.y > 0.0;
+    }
+    if ((!inAir || !AffordsLift(state, sy, ty)) && t >= 1 && t <= slopeSegments)
     {
         const CVector2D& normal = m_region.GetVertex(t).segmentNormal;
         tx = sx - normal.x;
         ty = sy - normal.y;
+        if (!m_barrierFeet.empty())
+            KeepBesideStandingBarriers(sx, sy, tx, ty);
         state.contactKind = ENGINE_KIND_SEGMENT;
         state.contactIndex = t - 1;
     }
-    if (!m_barrierFeet.empty())
-        KeepBesideStandingBarriers(sx, sy, tx, ty);
     state.x = tx;
     state.y = ty;
-    PayForLift(state, sy);
+    if (!PayForLift(state, sy))
+    {
+        // Beside a barrier's foot, kept along it, the hair would still lift
+        // the rock: it starts on the slope's line, and its first move lands
+        // it there.
+        state.x = sx;
+        state.y = sy;
+        state.contactKind = ENGINE_KIND_AIR;
+        state.contactIndex = ENGINE_KIND_AIR;
+    }
+}
+
+void CTalusimEngine::OntoOwnSide(double fromX, double& x, double& y) const
+{
+    // A start under the ground is brought up to the nearest point of the
+    // slope. A barrier standing on the slope divides it at its foot, and the
+    // ground under the foot with it: where the nearest point lies on the
+    // other side of a foot, the rock comes up at that foot instead, on its
+    // own side of it, far enough along the slope that the hair into the air
+    // there stays clear of the barrier, leaning over the slope as it may.
+    if (!m_slopeRunsRight)
+        return;
+    for (const StandingFoot& foot : m_barrierFeet)
+    {
+        const double side = fromX - foot.x;
+        if (!((side < 0.0 && x >= foot.x) || (side > 0.0 && x <= foot.x)))
+            continue;
+        const LineReach& r = m_reach[foot.barrier];
+        const double rx = r.x2 - r.x1, ry = r.y2 - r.y1;
+        for (int s = foot.firstSegment; s <= foot.lastSegment; ++s)
+        {
+            const CEngineVertex& head = m_vertices[s];
+            const CEngineVertex& tail = m_vertices[s + 1];
+            const double dx = tail.x - head.x, dy = tail.y - head.y;
+            const double L = m_segmentShapes[s].length;
+            const double sine = std::fabs(rx * dy - ry * dx) / (std::hypot(rx, ry) * L);
+            const double away = 2.0 * m_region.GetVertex(s + 1).segmentNormal.Length() / std::max(sine, 1e-3) / L;
+            const double toward = side < 0.0 ? -away : away;
+            const CVector2D at = OnBarrierLine(foot.barrier, s, 0.0, CVector2D(foot.x, foot.y));
+            const double along = AlongSegment(s, at.x + toward * dx, at.y + toward * dy);
+            if (!(dx > 0.0) || along < 0.0 || along > L)
+                continue;
+            x = at.x + toward * dx;
+            y = at.y + toward * dy;
+            break;
+        }
+    }
 }

@@ -169,6 +169,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
     bool keepFriction = false;
     double phiDeg = 0.0;
     int startVertex = -1;   // the vertex a straight run carried the rock onto this segment at
+    int leftBarrier = -1;   // the barrier the rock turned back from, not met again as it leaves
     // Turns back uphill in a row with no friction on the way: see below.
     int frictionlessTurns = 0;
 
@@ -201,6 +202,8 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         const double J = (-shape.sinTheta - friction) * factor;
         if (friction != 0.0)
             frictionlessTurns = 0;
+        // Friction holds a rock at rest on this segment.
+        const bool holds = m_variant == 20 && thetaDeg < phiDeg;
 
         const double along = (state.vx * dx + state.vy * dy) / L;
         // The distances along the rock's own track (parallel to the line, at
@@ -216,37 +219,92 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
                               : startVertex == s + 1 ? L
                                                      : AlongSegment(s, copy.x, copy.y);
         startVertex = -1;
+        const int skipBarrier = leftBarrier;
+        leftBarrier = -1;
         // The rock's own distance from the line, across it: the track it
         // slides along lies that far from the segment.
         const double ox = copy.x - head.x, oy = copy.y - head.y;
         const double across = (ox * dx + oy * dy) / (L * L);
         const double acrossX = ox - across * dx, acrossY = oy - across * dy;
 
+        // The piece from where the move began to where the rock is now, and
+        // the lines it crossed.
+        auto reportPiece = [&](bool uphill) {
+            OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy, g,
+                             state.mass);
+            ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M), uphill ? J : I, uphill,
+                                 uphill ? -downX : downX, uphill ? -downY : downY);
+        };
+        // A rock that cannot pay to rise a hair from its track where it meets
+        // a barrier standing on the slope, or the foot of a rise, is not
+        // lifted. Come down into that corner, it rests there. Come up against
+        // it, it turns back and slides down again, unless friction holds it on
+        // its segment or on the rise ahead. Without friction, turning back on
+        // both sides of a dip ends as at any other turn (below).
+        enum class Slow { Rests, TurnsBack };
+        auto whenSlow = [&](bool uphill, bool aheadHolds) {
+            if (!uphill || holds || aheadHolds)
+                return Slow::Rests;
+            if (friction == 0.0 && ++frictionlessTurns == 3)
+                return Slow::Rests;
+            return Slow::TurnsBack;
+        };
+
+        // At a barrier, the rock at its track point there: a barrier whose
+        // face looks up on the rock's side and runs down from its foot
+        // carries it down that face; the rock rests in the corner of any
+        // other, or turns back from it (and the slide goes on from there,
+        // leaving that barrier behind).
+        auto slowAtBarrier = [&](int k, bool uphill, double dirX, double dirY) -> SlideResult {
+            reportPiece(uphill);
+            const int side = SideOfBarrier(k, copy.x, copy.y, dirX, dirY);
+            const bool carried = Carries(k, side);
+            if (!carried && whenSlow(uphill, false) == Slow::Rests)
+                return {false, CORNER_BARRIER_END, k};
+            OnBarrierImpact(m_context, state.x, state.y, state.vx, state.vy, state.mass, k, m_barriers[k].entity,
+                            state.omega);
+            if (carried)
+            {
+                OntoBarrier(state, k, side);
+                return {true, 0, 0};
+            }
+            state.vx = state.vy = 0.0;
+            leftBarrier = k;
+            return {true, 0, 0};
+        };
+
         // A barrier standing on the slope meets the rock sliding past its
-        // foot: the piece ends there, a hair above the foot, and the step
-        // reports the barrier and bounces off it (or ends the path).
+        // foot, where the rock's track crosses the barrier's line. With the
+        // speed to rise a hair the rock is put on that line, a hair above the
+        // slope, and the step reports the barrier and bounces off it (or ends
+        // the path); the bounce puts it a hair beyond the line, and its next
+        // flight comes back out on the side it came from.
         auto meetFoot = [&](int met, int code, bool uphill) -> SlideResult {
             const StandingFoot& foot = m_barrierFeet[met];
             const double K = uphill ? J : I;
             const double dirX = uphill ? -downX : downX, dirY = uphill ? -downY : downY;
-            const double v2 = M + 2.0 * g * K * std::fabs(FootAlong(foot, s) - along0);
+            // The speed there, from the distance the rock slid on its track
+            // (not from the vertex it may have run on from, a hair aside).
+            const double meet = MeetAlong(foot, s, acrossX, acrossY);
+            const double v2 = M + 2.0 * g * K * std::fabs(meet - AlongSegment(s, copy.x, copy.y));
             const double v = v2 > 0.0 ? std::sqrt(v2) : 0.0;
-            // A hair above the foot, on the rock's own side of the barrier,
-            // paid from the speed the rock reaches the foot with.
-            const CVector2D& lift = m_region.GetVertex(s + 1).segmentNormal;
-            const double trackX = head.x + FootAlong(foot, s) * dx / L + acrossX;
-            const double trackY = head.y + FootAlong(foot, s) * dy / L + acrossY;
-            double toX = foot.x + 2.0 * lift.x, toY = foot.y + 2.0 * lift.y;
-            KeepBesideStandingBarriers(trackX, trackY, toX, toY);
-            state.x = toX;
-            state.y = toY;
+            const double trackX = head.x + meet * dx / L + acrossX;
+            const double trackY = head.y + meet * dy / L + acrossY;
+            const CVector2D& hair = m_region.GetVertex(s + 1).segmentNormal;
+            const CVector2D above = OnBarrierLine(foot.barrier, s, 1.0, CVector2D(foot.x + hair.x, foot.y + hair.y));
+            state.x = above.x;
+            state.y = above.y;
             state.vx = v * dirX;
             state.vy = v * dirY;
-            PayForLift(state, trackY);
-            OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx,
-                             state.vy, g, state.mass);
-            ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M), K, uphill, dirX, dirY);
-            return {code == CORNER_BARRIER_BOUNCE, code, foot.barrier};
+            if (PayForLift(state, trackY))
+            {
+                reportPiece(uphill);
+                return {code == CORNER_BARRIER_BOUNCE, code, foot.barrier};
+            }
+            // Too slow for that, the rock is not lifted.
+            state.x = trackX;
+            state.y = trackY;
+            return slowAtBarrier(foot.barrier, uphill, dirX, dirY);
         };
 
         bool stopped = false;
@@ -254,7 +312,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         if (downhill)
         {
             bool reachLower = true;
-            if (!(thetaDeg >= phiDeg || m_variant != 20))
+            if (holds)
             {
                 const double N = I >= 0.0 ? dLow : -M / (2.0 * g * I);
                 if (N < dLow)
@@ -287,15 +345,18 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
                 state.vx = state.vy = 0.0;
                 if (!m_barrierFeet.empty())
                 {
-                    const int met = FirstFootPassed(s, along0, AlongSegment(s, state.x, state.y), false, -1);
+                    const int met = FirstFootPassed(s, along0, AlongSegment(s, state.x, state.y), false, skipBarrier,
+                                                    acrossX, acrossY);
                     if (met >= 0)
-                        return meetFoot(met, CORNER_BARRIER_BOUNCE, true);
+                    {
+                        const SlideResult result = meetFoot(met, CORNER_BARRIER_BOUNCE, true);
+                        if (leftBarrier >= 0)
+                            continue;
+                        return result;
+                    }
                 }
-                OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, 0.0,
-                                 0.0, g, state.mass);
-                ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M), J, true,
-                                     -downX, -downY);
-                if (thetaDeg < phiDeg)
+                reportPiece(true);
+                if (holds)
                     return {false, 0, 0};
                 // Without friction a rock that turned back on both sides of a
                 // dip in its straight run keeps its energy and can never leave:
@@ -322,16 +383,18 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         const int link = reachedTail ? tail.nextLinkIndex : tail.previousLinkIndex;
         if (!m_barrierFeet.empty())
         {
-            // A barrier on the corner reached is the corner's to report.
-            const bool cornerBarrier = !stopped && (corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE);
             const double along1 = stopped ? AlongSegment(s, state.x, state.y) : (reachedTail ? L : 0.0);
-            const int met = FirstFootPassed(s, along0, along1, !stopped, cornerBarrier ? link : -1);
+            const int met = FirstFootPassed(s, along0, along1, !stopped, skipBarrier, acrossX, acrossY);
             if (met >= 0)
             {
                 // On a corner where the path would end anyway, it ends against the barrier.
                 const bool onCorner = !stopped && FootAlong(m_barrierFeet[met], s) == along1;
                 const bool endsHere = onCorner && (corner == CORNER_END || corner == CORNER_BARRIER_END);
-                return meetFoot(met, endsHere ? CORNER_BARRIER_END : CORNER_BARRIER_BOUNCE, !downhill);
+                const SlideResult result =
+                    meetFoot(met, endsHere ? CORNER_BARRIER_END : CORNER_BARRIER_BOUNCE, !downhill);
+                if (leftBarrier >= 0)
+                    continue;
+                return result;
             }
         }
         bool runsOn = !stopped && corner == CORNER_PASS && m_straightAt[vertex] &&
@@ -347,41 +410,66 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         // vertex costs it the speed of the rise from there. A rock without
         // that speed cannot rise into the air: where the slope ahead goes
         // down it slides on, at its own distance from the line; where it
-        // rises, the rock has come to rest at the foot of that rise.
-        const double trackY = state.y + acrossY;
+        // rises, the rock has come to rest at the foot of that rise, or turns
+        // back down the segment it came up.
+        const double trackX = state.x + acrossX, trackY = state.y + acrossY;
+        // A barrier standing at the corner is met on its line, as at a foot.
+        CVector2D lifted(state.x + offset.x, state.y + offset.y);
+        if (!stopped && corner == CORNER_BARRIER_BOUNCE)
+            lifted = OnBarrierLine(link, s, 1.0, lifted);
+        const bool paysForHair = AffordsLift(state, trackY, lifted.y);
         bool rests = false;
-        if (!stopped && !runsOn && corner == CORNER_PASS)
+        if (!stopped && !runsOn && !paysForHair && (corner == CORNER_PASS || corner == CORNER_BARRIER_BOUNCE))
         {
-            if (!AffordsLift(state, state.y + offset.y - trackY))
+            const CEngineVertex& ahead = m_vertices[reachedTail ? s + 2 : s - 1];
+            const CEngineVertex& here = m_vertices[vertex];
+            if (corner == CORNER_PASS && ahead.y < here.y)
+                runsOn = true;
+            else
             {
-                const int ahead = reachedTail ? s + 2 : s - 1;
-                if (m_vertices[ahead].y < m_vertices[vertex].y)
-                    runsOn = true;
-                else
-                    rests = true;
+                // The rise ahead holds a rock that friction holds on it.
+                const bool aheadHolds =
+                    ahead.y == here.y || (m_variant == 20 && m_segmentShapes[next].thetaDeg < phiDeg);
+                state.x = trackX;
+                state.y = trackY;
+                if (corner != CORNER_PASS)
+                {
+                    const SlideResult result =
+                        slowAtBarrier(link, !downhill, downhill ? downX : -downX, downhill ? downY : -downY);
+                    if (leftBarrier < 0)
+                        return result;
+                    startVertex = vertex;
+                    continue;
+                }
+                if (whenSlow(!downhill, aheadHolds) == Slow::TurnsBack)
+                {
+                    reportPiece(!downhill);
+                    state.vx = state.vy = 0.0;
+                    startVertex = vertex;
+                    continue;
+                }
+                // Where the path ends, the rock rests: its end point keeps the hair.
+                state.x = here.x + offset.x;
+                state.y = here.y + offset.y;
+                state.vx = state.vy = 0.0;
+                rests = true;
             }
         }
         if (runsOn)
         {
             // Onto the next piece at the rock's own distance from the line.
-            state.x += acrossX;
-            state.y += acrossY;
+            state.x = trackX;
+            state.y = trackY;
         }
-        else
+        else if (!rests)
         {
-            state.x += offset.x;
-            state.y += offset.y;
-            // Where the path ends, the rock rests: its end point keeps the hair.
+            state.x = lifted.x;
+            state.y = lifted.y;
             if (!stopped && (corner == CORNER_PASS || corner == CORNER_BARRIER_BOUNCE))
                 PayForLift(state, trackY);
         }
 
-        OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx,
-                         state.vy, g, state.mass);
-        const bool ranUphill = !downhill;
-        ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, std::sqrt(M),
-                             ranUphill ? J : I, ranUphill, ranUphill ? -downX : downX,
-                             ranUphill ? -downY : downY);
+        reportPiece(!downhill);
         if (stopped || rests)
             return {false, 0, 0};
         if (runsOn)

@@ -194,7 +194,10 @@ protected:
     // One step: a flight with its impact, or one sliding move. False when the
     // rock's path has ended (it stopped, left the model or hit nothing more).
     bool SimulateRock(CRockState& state);
-    void ComputeImpact(CRockState& state, int index, int kind);
+    // The bounce off a slope segment (kind 9) or a barrier (kind 8). False
+    // when the rock is too slow to be put anywhere off the surface without
+    // rising (in the corner of a barrier's foot): it rests where it met it.
+    bool ComputeImpact(CRockState& state, int index, int kind);
 
     // Sliding result: whether the path goes on, and the barrier corner met.
     struct SlideResult
@@ -271,31 +274,55 @@ private:
     // Where a foot lies along segment s, from vertex s, in the segment's length.
     double FootAlong(const StandingFoot& foot, int s) const;
     double AlongSegment(int s, double x, double y) const;
+    // Where along segment s a rock sliding at (acrossX, acrossY) from the
+    // line meets the barrier of a foot standing on it.
+    double MeetAlong(const StandingFoot& foot, int s, double acrossX, double acrossY) const;
+    // The point of barrier k's line (its reach) so many hairs above segment
+    // s's line; otherwise when the two run parallel. A rock that reaches a
+    // barrier sliding is put on its line a hair above the slope, so that the
+    // bounce's hair beyond it alone decides the side it comes back out on.
+    CVector2D OnBarrierLine(int k, int s, double hairs, const CVector2D& otherwise) const;
     // The standing barrier foot a sliding piece on segment s from along0 to
-    // along1 passes first (the end included when endIncluded), -1 when none;
-    // the barrier named skip is left to the corner the piece ended at.
-    int FirstFootPassed(int s, double along0, double along1, bool endIncluded, int skip) const;
+    // along1, at (acrossX, acrossY) from the line, meets first (the end
+    // included when endIncluded), -1 when none; the barrier named skip is the
+    // one the rock just turned back from.
+    int FirstFootPassed(int s, double along0, double along1, bool endIncluded, int skip, double acrossX,
+                        double acrossY) const;
 
     void PrepareLinksAndCorners();
     void AttachBarriers();
     void BuildRegion();
     void PlaceStartPoint(CRockState& state) const;
+    // A start under the ground at fromX brought up to (x, y) of the slope
+    // stays on its own side of the barriers standing there.
+    void OntoOwnSide(double fromX, double& x, double& y) const;
     // The engine's placements put a rock a hair off a surface, so that the
     // next flight starts on the side the contact search expects. A placement
     // that lifts the rock above the height it had (on its own track, where
     // the physics left it) takes the speed the lift costs: falling back gives
-    // it back, and no placement gives a rock energy. A rock with less speed
-    // than the lift costs is left with none.
-    void PayForLift(CRockState& state, double fromY) const;
-    // Whether the rock has the speed a lift of that height costs.
-    bool AffordsLift(const CRockState& state, double lift) const
-    {
-        return !(lift > 0.0) || state.vx * state.vx + state.vy * state.vy >= 2.0 * m_gravity * lift;
-    }
+    // it back, and no placement gives a rock energy. False, the speed left as
+    // it was, for a rock without the speed the lift costs: the caller does
+    // not lift it.
+    bool PayForLift(CRockState& state, double fromY) const;
+    // Whether the rock has the speed a lift from height fromY to toY costs.
+    bool AffordsLift(const CRockState& state, double fromY, double toY) const;
     // A placement from (fromX, fromY) to (toX, toY) that would cross a
     // barrier standing on the slope keeps only its part along the barrier:
-    // a hair's offset never carries a rock through a fence.
-    void KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const;
+    // a hair's offset never carries a rock through a fence. Returns the
+    // barrier that kept it, or -1.
+    int KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const;
+    // The side of barrier k's line (its reach) a rock at (x, y) moving along
+    // (dirX, dirY) is on: +1 where SideOf is positive, else -1. A rock on the
+    // line is on the side it came from.
+    int SideOfBarrier(int k, double x, double y, double dirX, double dirY) const;
+    // Whether barrier k carries a rock lying on it on that side at its foot:
+    // its face looks up there and it runs down from its foot, so that the
+    // rock slides down it instead of resting in the corner.
+    bool Carries(int k, int side) const;
+    // Puts a rock lying against barrier k on the given side a hair beyond it,
+    // in contact with it, as the bounce of an impact does: its next move
+    // takes it down the barrier's face or off it on its own side.
+    void OntoBarrier(CRockState& state, int k, int side);
     // False for a rock start the flight and impact formulas cannot follow: a
     // value that is no finite number, or values so large that the rock's
     // energies overflow on its way down the model.

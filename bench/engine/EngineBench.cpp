@@ -1,7 +1,7 @@
 // Rocks per second and impacts per second of the engine alone, on a 20-segment
 // and a 200-segment slope with the default materials, then on the 20-segment
-// slope with 51 and 1,000 analysis locations, and a check that a run
-// allocates nothing once the engine is set up.
+// slope with 51 and 1,000 analysis locations and with two fences standing on
+// it, and a check that a run allocates nothing once the engine is set up.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -87,7 +87,24 @@ void AddLocations(CTalusimEngine& engine, int locations)
     engine.AddLocation(-1000.0, -10.0, 1600.0, -10.0, -1);
 }
 
-void Bench(int segments, int rocks, int locations = 0)
+// Two fences standing on the slope (one on a vertex, one between two),
+// leaning 15 degrees downhill, bouncing: rocks that come down to the first
+// stop there.
+void AddFences(CTalusimEngine& engine, int segments)
+{
+    auto height = [](double f) { return 300.0 * std::pow(1.0 - f, 1.6) + 2.0 * std::sin(37.0 * f); };
+    for (const double x : {150.0, 400.0})
+    {
+        const double at = x / 600.0 * segments;
+        const double f0 = std::floor(at) / segments, f1 = (std::floor(at) + 1.0) / segments;
+        const double y = height(f0) + (height(f1) - height(f0)) * (at - std::floor(at));
+        const double lean = 15.0 * 3.14159265358979323846 / 180.0;
+        engine.AddBarrier(x, y, x + 3.0 * std::sin(lean), y + 3.0 * std::cos(lean), 0.0, nullptr, false, 0.3, 0.02,
+                          0.5, 0.02, true);
+    }
+}
+
+void Bench(int segments, int rocks, int locations = 0, bool fences = false)
 {
     SeedRandom(190274);
     CountingEngine engine;
@@ -98,6 +115,8 @@ void Bench(int segments, int rocks, int locations = 0)
     engine.SetOptions(true, false, false, false, 9.144, 1000.0);
     BuildSlope(engine, segments);
     engine.ClearBarriers();
+    if (fences)
+        AddFences(engine, segments);
     AddLocations(engine, locations);
 
     CNormalVariable vx(1.0, 0.5, -DBL_MAX, DBL_MAX), vy(0.0, 0.5, -DBL_MAX, DBL_MAX);
@@ -120,9 +139,9 @@ void Bench(int segments, int rocks, int locations = 0)
     const long allocations = g_allocations.load() - allocationsBefore;
 
     const long steps = engine.flights + engine.slides;
-    std::printf("%3d segments, %4d locations: %8.0f rocks/s  %10.0f impacts/s  %6.1f steps/rock  %7.3f us/step"
+    std::printf("%3d segments, %4d locations%s: %8.0f rocks/s  %10.0f impacts/s  %6.1f steps/rock  %7.3f us/step"
                 "  allocations during %d runs: %ld  time-outs: %d\n",
-                segments, locations, rocks / seconds, engine.flights / seconds,
+                segments, locations, fences ? ", 2 fences" : "", rocks / seconds, engine.flights / seconds,
                 static_cast<double>(steps) / rocks, 1e6 * seconds / steps, rocks, allocations, timeouts);
 }
 } // namespace
@@ -140,6 +159,8 @@ int main(int argc, char** argv)
         // The time a piece takes must not grow with the number of locations.
         Bench(20, rocks, 51);
         Bench(20, rocks, 1000);
+        // Rocks that meet fences standing on the slope.
+        Bench(20, rocks, 0, true);
     }
     return 0;
 }

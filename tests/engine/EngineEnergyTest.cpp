@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -276,4 +277,107 @@ TEST(EngineEnergy, EnergyNeverRisesFromOnePieceToTheNext)
                     EXPECT_EQ(e.worstRise, 0.0) << "rock " << k << ", piece " << e.worstPiece << " of " << e.pieces;
                 }
             }
+}
+
+namespace
+{
+// A random slope of a few segments, falling on the whole from left to right
+// with counter-slopes, steps and ditches on the way, one material per segment.
+void RandomSlope(EnergyEngine& e, Vertices& slope)
+{
+    slope.clear();
+    double x = 0.0, y = 30.0 + 30.0 * Uniform();
+    const int n = 3 + NextRandom() % 9;
+    for (int i = 0; i <= n; ++i)
+    {
+        slope.push_back({x, y});
+        x += 1.0 + 15.0 * Uniform();
+        const double angle = (-70.0 + 95.0 * Uniform()) * 3.14159265358979323846 / 180.0;
+        y = std::max(0.0, y + (x - slope.back().first) * std::tan(angle));
+    }
+    e.ClearSlope();
+    for (size_t i = 0; i < slope.size(); ++i)
+    {
+        const double Rn = 0.1 + 0.8 * Uniform(), Rt = 0.5 + 0.49 * Uniform(), phi = 45.0 * Uniform();
+        ASSERT_EQ(e.AddSlopeSegment(slope[i].first, slope[i].second, i ? Rn : 0.0, i ? 0.05 : 0.0, i ? Rt : 0.0,
+                                    i ? 0.05 : 0.0, i ? phi : 0.0, i ? 3.0 : 0.0, 0.0),
+                  ENGINE_OK);
+    }
+}
+
+// Barriers and collectors standing on the slope (between vertices or on one),
+// a little clear of it, leaning any way that keeps them in the air; some
+// breakable, some bouncing, some inelastic.
+void RandomLines(EnergyEngine& e, const Vertices& slope)
+{
+    e.ClearBarriers();
+    const int count = 1 + NextRandom() % 4;
+    for (int k = 0; k < count; ++k)
+    {
+        const size_t s = NextRandom() % (slope.size() - 1);
+        const auto [x0, y0] = slope[s];
+        const auto [x1, y1] = slope[s + 1];
+        const int where = NextRandom() % 3;   // between vertices, on a vertex, clear of the slope
+        const double f = where == 1 ? 0.0 : 0.1 + 0.8 * Uniform();
+        const double fx = x0 + f * (x1 - x0), fy = y0 + f * (y1 - y0) + (where == 2 ? 0.05 * Uniform() : 0.0);
+        const double segment = std::atan2(y1 - y0, x1 - x0);
+        const double up = segment + (10.0 + 160.0 * Uniform()) * 3.14159265358979323846 / 180.0;
+        const double height = 0.5 + 5.0 * Uniform();
+        const bool collector = NextRandom() % 4 == 0;
+        const bool infinite = NextRandom() % 2 == 0;
+        ASSERT_EQ(e.AddBarrier(fx, fy, fx + height * std::cos(up), fy + height * std::sin(up), 20000.0 * Uniform(),
+                               FakeEntity(k), collector, Uniform(), 0.05, Uniform(), 0.05, infinite),
+                  ENGINE_OK);
+    }
+}
+} // namespace
+
+// Random slopes with barriers, collectors and analysis locations, rocks let
+// go, dropped and thrown on them at minimum velocities from 0.001 to 1, in
+// the three friction modes: no rock's energy rises from one piece of its
+// path to the next, nor inside one, and none runs to the move cap. Before,
+// rocks too slow to pay for a hair at a barrier's foot were lifted anyway
+// (a stop or a rest at the foot, a slide from rest, an impact at speed 0),
+// and some of them hopped there until the cap.
+TEST(EngineEnergy, NoPlacementGivesEnergyOnRandomSlopesWithBarriers)
+{
+    SeedRandom(2718);
+    const double minimumVelocities[] = {0.001, 0.01, 0.1, 1.0};
+    int rises = 0, capped = 0, rocks = 0;
+    std::string first;
+    for (int model = 0; model < 400; ++model)
+    {
+        EnergyEngine e;
+        const Mode mode = std::array{Mode::MaterialAngle, Mode::ProjectZero, Mode::FromRt}[model % 3];
+        SetModel(e, {{0, 1}, {1, 0}}, mode, minimumVelocities[model % 4], false);
+        Vertices slope;
+        RandomSlope(e, slope);
+        RandomLines(e, slope);
+        for (int i = 0; i < 3; ++i)
+        {
+            const double x = slope.front().first + (slope.back().first - slope.front().first) * Uniform();
+            ASSERT_EQ(e.AddLocation(x, -1000.0, x, 1000.0, i), ENGINE_OK);
+        }
+        for (int r = 0; r < 15; ++r)
+        {
+            const double width = slope.back().first - slope.front().first;
+            const double x = slope.front().first + width * (0.02 + 0.9 * Uniform());
+            const double y = SlopeHeightAt(slope, x) + (r % 3 == 0 ? 0.0 : 4.0 * Uniform());
+            const double vx = r % 3 == 2 ? 8.0 * (Uniform() - 0.3) : 0.0;
+            const int result = e.Throw(x, y, vx, 0.0, 10.0 + 990.0 * Uniform());
+            ASSERT_TRUE(result == ENGINE_OK || result == ENGINE_TIME_LIMIT) << result;
+            ++rocks;
+            capped += result == ENGINE_TIME_LIMIT;
+            if (e.worstRise > 0.0 || result == ENGINE_TIME_LIMIT)
+            {
+                rises += e.worstRise > 0.0;
+                if (first.empty())
+                    first = "model " + std::to_string(model) + ", rock " + std::to_string(r) + ", piece " +
+                            std::to_string(e.worstPiece) + " of " + std::to_string(e.pieces) + ": rise " +
+                            std::to_string(e.worstRise) + ", result " + std::to_string(result);
+            }
+        }
+    }
+    EXPECT_EQ(rises, 0) << "of " << rocks << "; first " << first;
+    EXPECT_EQ(capped, 0) << "of " << rocks << "; first " << first;
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "RecordingEngine.h"
 
@@ -125,6 +129,76 @@ TEST(EngineSlide, UphillStopOnAGentleSegmentEndsThePath)
     ASSERT_EQ(slides.size(), 1u);
     EXPECT_EQ(engine.events.back().kind, EngineEvent::End);
     EXPECT_NEAR(engine.events.back().x0, slides[0].x1, 1e-9);
+}
+
+// A rock slides up a 30-degree segment 57 m above a valley floor and reaches
+// the vertex where the next segment rises, too slowly to be put a hair into
+// the air there (start speeds in fine steps, from a millimetre below the
+// vertex). It rests at the vertex only where it can: where friction holds it
+// on its segment, or on the rise ahead. Otherwise it slides back to the
+// valley; it used to rest at the foot of any rise, on a slope steeper than
+// its friction angle (7 start speeds of 61 each way).
+TEST(EngineSlide, ARockTooSlowToRiseAtAVertexRestsThereOnlyWhereItCan)
+{
+    struct Case
+    {
+        const char* what;
+        double ahead, phi;
+        bool rolling;
+        // Friction holds a rock at rest on a segment so steep.
+        bool Holds(double theta) const { return !rolling && theta < phi; }
+    };
+    const Case cases[] = {
+        {"steepening to 60 degrees, friction angle 20", 60.0, 20.0, false},
+        {"steepening to 60 degrees, rolling", 60.0, 0.0, true},
+        {"steepening to 60 degrees, friction angle 35", 60.0, 35.0, false},
+        {"flattening to 10 degrees, friction angle 20", 10.0, 20.0, false},
+    };
+    for (const Case& c : cases)
+        for (const bool mirrored : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (mirrored ? ", mirrored" : ""));
+            auto X = [&](double x) { return mirrored ? 400.0 - x : x; };
+            const double vertexX = 20.0 + 57.0 / std::tan(30 * DEG);
+            std::vector<std::pair<double, double>> v = {
+                {0.0, 0.0}, {20.0, 0.0}, {vertexX, 57.0}, {vertexX + 20.0, 57.0 + 20.0 * std::tan(c.ahead * DEG)}};
+            v.push_back({v.back().first + 20.0, v.back().second});
+            for (auto& p : v)
+                p.first = X(p.first);
+            if (mirrored)
+                std::reverse(v.begin(), v.end());
+            RecordingEngine engine;
+            engine.SetMinimumVelocity(0.001);
+            if (c.rolling)
+                engine.SetSlidingVariant21();
+            engine.ClearSlope();
+            for (const auto& [x, y] : v)
+                engine.AddSlopeSegment(x, y, 0.35, 0.0, 0.85, 0.0, c.phi, 0.0, 0.0);
+            int reached = 0;
+            for (int i = 0; i <= 60; ++i)
+            {
+                const double speed = 0.2 * i / 60, along = 0.001;
+                const double cx = std::cos(30 * DEG), cy = std::sin(30 * DEG);
+                ASSERT_EQ(engine.Throw(X(vertexX - along * cx), 57.0 - along * cy, (mirrored ? -speed : speed) * cx,
+                                       speed * cy),
+                          ENGINE_OK);
+                const auto slides = engine.Of(EngineEvent::Sliding);
+                ASSERT_FALSE(slides.empty());
+                const bool reachedVertex = std::fabs(slides[0].x1 - X(vertexX)) < 1e-3;
+                reached += reachedVertex;
+                // Where it rests: on the valley floor, on the 30-degree
+                // segment, at the vertex (held on either side), or beyond it.
+                const EngineEvent& end = engine.events.back();
+                const double past = mirrored ? X(vertexX) - end.x0 : end.x0 - X(vertexX);
+                if (std::hypot(end.x0 - X(vertexX), end.y0 - 57.0) < 1e-3)
+                    EXPECT_TRUE(c.Holds(30.0) || c.Holds(c.ahead)) << "start speed " << speed;
+                else if (past > 0.0)
+                    EXPECT_TRUE(c.Holds(c.ahead)) << "start speed " << speed << ", end " << end.x0;
+                else if (end.y0 > 1.0)
+                    EXPECT_TRUE(c.Holds(30.0)) << "start speed " << speed << ", end " << end.x0 << ", " << end.y0;
+            }
+            EXPECT_GE(reached, 5);
+        }
 }
 
 TEST(EngineSlide, SharpValleyEndsThePathAndACrestLetsTheRockFly)

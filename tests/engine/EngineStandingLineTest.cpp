@@ -257,18 +257,21 @@ TEST(EngineStandingLine, AFenceStandingOnASegmentStopsEveryRockAtEveryRn)
     }
 }
 
-// A rock started a hair beside a fence standing on the slope, on the slope,
-// just above it or in the air, stays on its side: the offset that puts a
-// start point into the air does not carry it through the fence.
+// A rock started beside a fence standing on the slope, on the slope, just
+// above it, in the air or under the ground, stays on its side: the offset
+// that puts a start point into the air does not carry it through the fence,
+// and a start under the ground comes up at the fence's foot rather than at
+// the nearest point of the slope beyond it (1 m under the slope, 10 cm
+// uphill of the fence, used to come up 47 cm past it).
 TEST(EngineStandingLine, NoStartMovesARockAcrossAStandingFence)
 {
     RecordingEngine engine;
     SetFenceSlope(engine, 0.3);
     for (double side : {-1.0, 1.0})
-        for (double gap : {1e-9, 1e-7})
-            for (double above : {0.0, 1e-7, 2.0})
+        for (double gap : {1e-9, 1e-7, 0.1})
+            for (double above : {0.0, 1e-7, 2.0, -1e-3, -0.1, -1.0})
             {
-                SCOPED_TRACE(std::to_string(side * gap) + " beside, " + std::to_string(above) + " above");
+                SCOPED_TRACE(testing::Message() << side * gap << " beside, " << above << " above");
                 SeedRandom(5);
                 const double x = 100.0 + side * gap;
                 const double y = 28.0 - 28.0 * (x - 80.0) / 40.0 + above;

@@ -11,6 +11,7 @@
 #include "ComputeTestSupport.h"
 #include "geometry/Constants.h"
 #include "tests/support/IceMaterial.h"
+#include "../engine/FenceSides.h"
 #include "../framework/WindowTestSupport.h"
 #include "res/resource.h"
 
@@ -289,4 +290,69 @@ TEST_F(ComputeLongRockTest, AFenceStandingOnASegmentStopsEveryRockAtEveryRn) {
         EXPECT_EQ(through, 0);
     }
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A new user's first fence: a 30-degree slope of bedrock with a run-out, a
+// line seeder half a metre above it, and a fence of 500,000 capacity standing
+// on the slope, 3 m tall, leaning 15 degrees downhill, then upright,
+// perpendicular to the slope, leaning past that and leaning uphill;
+// inelastic, and bouncing (Rn 0.3, Rt 0.5). No rock goes through it below
+// its top, at any minimum velocity the settings take, and none times out.
+// With the bouncing fence at 0.01 and 0.001, 101 of 1,000 rocks too slow to
+// pay for the hair above its foot used to bounce off the wrong side of it and
+// slide on to the slope's toe; at 0.1 the same rocks stopped at the fence.
+TEST_F(ComputeLongRockTest, ALeaningFenceStopsEveryRockThatComesDownToIt) {
+    CTalusimSlopeType* bedrock = nullptr;
+    for (auto* m : CollectAs<CTalusimSlopeType>(*doc->GetDatabase(), 20, KIND_MATERIAL, 21))
+        if (m->GetName().Find("Bedrock outcrops") == 0) bedrock = m;
+    ASSERT_NE(bedrock, nullptr);
+    SetSlope({{0, 100}, {173.2, 0}, {273.2, 0}}, bedrock);
+    const double rise = 100.0 / 173.2;
+    AddLineSeeder({{0.0, 100.5}, {103.5, 100.0 - 103.5 * rise + 0.5}})->SetMass(10.0, 0.0);
+    const double footX = 103.92, footY = 100.0 - footX * rise;
+    CTalusimBarrier* fence = AddLine(footX, footY, footX, footY + 3.0, false);
+    fence->SetInfiniteCapacity(false);
+    fence->SetCapacity(500000.0);
+    doc->m_nRocks = 1000;
+    MessageBoxRecorder boxes;
+    for (const bool bouncing : {false, true})
+        for (const double lean : {15.0, 0.0, 30.0, 45.0, -15.0})
+            for (const double minimumVelocity : {0.1, 0.01, 0.001}) {
+                SCOPED_TRACE(testing::Message() << (bouncing ? "bouncing" : "inelastic") << ", lean " << lean
+                                                << ", minimum velocity " << minimumVelocity);
+                if (bouncing) {
+                    fence->SetElasticity(CTalusimBarrier::kCustom);
+                    fence->SetCustomCoefficients(0.3, 0.02, 0.5, 0.02);
+                }
+                const Fence line{footX, footY, footX + 3.0 * std::sin(lean * PI / 180.0),
+                                 footY + 3.0 * std::cos(lean * PI / 180.0)};
+                fence->SetPoints(line.fx, line.fy, line.tx, line.ty);
+                doc->m_dMinimumVelocity = minimumVelocity;
+                const int before = doc->GetRockPathCount();
+                doc->RunSimulation(FALSE);
+                ASSERT_EQ(doc->GetRockPathCount(), before + 1000);
+                EXPECT_TRUE(boxes.texts.empty());
+                boxes.texts.clear();
+                int through = 0, atFence = 0;
+                SideWatch watch(line, 3e-3);
+                for (int i = before; i < doc->GetRockPathCount(); ++i) {
+                    const CTalusimRockPath* path = doc->GetRockPath(i);
+                    watch.Start();
+                    for (int j = 0; j <= path->GetSegmentUpperBound(); ++j) {
+                        bool straight;
+                        double x0, y0, x1, y1, T, g, vx, vy;
+                        path->GetSegment(j)->GetParameters(straight, x0, y0, x1, y1, T, g, vx, vy);
+                        if (straight)
+                            watch.Slide(x0, y0, x1, y1);
+                        else
+                            watch.Flight(x0, y0, vx, vy, g, T);
+                    }
+                    through += watch.Through();
+                    const CVector2D end = doc->GetEndPoint(i);
+                    atFence += std::hypot(end.x - footX, end.y - footY) < 0.05;
+                }
+                EXPECT_EQ(through, 0);
+                EXPECT_GT(atFence, 100);
+            }
+    ExpectConsistent();
 }

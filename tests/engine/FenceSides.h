@@ -1,0 +1,125 @@
+// Whether a rock's path, piece by piece, went through a fence: from one side
+// of the fence's line to the other below its top (or under its foot). For the
+// engine tests (its reports) and the compute tests (the paths it filed).
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "RecordingEngine.h"
+
+struct Fence
+{
+    double fx, fy, tx, ty;   // foot and top
+
+    double Side(double x, double y) const { return (tx - fx) * (y - fy) - (ty - fy) * (x - fx); }
+    double Length() const { return std::hypot(tx - fx, ty - fy); }
+    // Where along the fence a point lies: 0 at the foot, 1 at the top.
+    double Along(double x, double y) const
+    {
+        return ((x - fx) * (tx - fx) + (y - fy) * (ty - fy)) / (Length() * Length());
+    }
+};
+
+// A point within `tolerance` of the line is on neither side: the engine puts a
+// rock a hair off a line it hits, on either side. A flight may cross the line
+// and come back within one piece: it is followed at many points.
+class SideWatch
+{
+public:
+    SideWatch(const Fence& fence, double tolerance) : m_fence(fence), m_tolerance(tolerance) {}
+
+    void Start()
+    {
+        m_side = 0;
+        m_through = false;
+    }
+    void Slide(double x0, double y0, double x1, double y1)
+    {
+        m_flight = false;
+        Point(x0, y0, 0.0);
+        Point(x1, y1, 1.0);
+    }
+    void Flight(double x0, double y0, double vx, double vy, double g, double duration)
+    {
+        m_flight = true;
+        m_x0 = x0;
+        m_y0 = y0;
+        m_vx = vx;
+        m_vy = vy;
+        m_g = g;
+        m_lastOnSide = 0.0;
+        constexpr int SAMPLES = 64;
+        for (int i = 0; i <= SAMPLES; ++i)
+        {
+            const double t = duration * i / SAMPLES;
+            Point(FlightX(t), FlightY(t), t);
+        }
+    }
+    bool Through() const { return m_through; }
+
+    // The engine's reports of one rock, in order.
+    bool Through(const std::vector<EngineEvent>& events)
+    {
+        Start();
+        for (const EngineEvent& e : events)
+            if (e.kind == EngineEvent::Sliding)
+                Slide(e.x0, e.y0, e.x1, e.y1);
+            else if (e.kind == EngineEvent::Flight)
+                Flight(e.x0, e.y0, e.vx0, e.vy0, e.g, e.t);
+        return m_through;
+    }
+
+private:
+    int SideOf(double x, double y) const
+    {
+        const double d = m_fence.Side(x, y) / m_fence.Length();
+        return d > m_tolerance ? 1 : (d < -m_tolerance ? -1 : 0);
+    }
+    double FlightX(double t) const { return m_x0 + m_vx * t; }
+    double FlightY(double t) const { return m_y0 + m_vy * t - 0.5 * m_g * t * t; }
+
+    void Point(double x, double y, double t)
+    {
+        const int side = SideOf(x, y);
+        if (side == 0)
+            return;
+        if (m_side != 0 && side != m_side)
+        {
+            // Where the path crossed the line: between the last point on the
+            // old side and this one.
+            double cx = x, cy = y;
+            if (m_flight)
+            {
+                double lo = m_lastOnSide, hi = t;
+                for (int k = 0; k < 60; ++k)
+                {
+                    const double mid = 0.5 * (lo + hi);
+                    ((m_fence.Side(FlightX(mid), FlightY(mid)) > 0.0) == (m_side > 0) ? lo : hi) = mid;
+                }
+                cx = FlightX(lo);
+                cy = FlightY(lo);
+            }
+            else
+            {
+                const double a = m_fence.Side(m_lastX, m_lastY), b = m_fence.Side(x, y);
+                cx = m_lastX + a / (a - b) * (x - m_lastX);
+                cy = m_lastY + a / (a - b) * (y - m_lastY);
+            }
+            if (m_fence.Along(cx, cy) < 1.0)
+                m_through = true;
+        }
+        m_side = side;
+        m_lastOnSide = t;
+        m_lastX = x;
+        m_lastY = y;
+    }
+
+    const Fence m_fence;
+    const double m_tolerance;
+    int m_side = 0;
+    bool m_through = false;
+    bool m_flight = false;
+    double m_x0 = 0.0, m_y0 = 0.0, m_vx = 0.0, m_vy = 0.0, m_g = 0.0;
+    double m_lastOnSide = 0.0, m_lastX = 0.0, m_lastY = 0.0;
+};
