@@ -376,7 +376,7 @@ TEST(ToolsFile, FilesThatCannotBeOpenedOrWritten)
     EXPECT_FALSE(file.SaveOrLoad(&view, &db, true));
     AfxSetCommonDialogHook(nullptr);
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\nno-such-folder\\tools.clt");
+    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\nno-such-folder\\tools.clt\nIts folder does not exist.");
     // An unconfigured file does nothing at all.
     CToolsFile bare;
     EXPECT_FALSE(bare.LoadFromPath(&view, &db, Fixture("version7.clt").c_str()));
@@ -411,7 +411,7 @@ TEST(ToolsFile, ASaveThatFailsPartWayLeavesTheOldFile)
     }
     EXPECT_TRUE(old.Untouched());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\n" + old.Path());
+    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\n" + old.Path() + "\nThe disk is full.");
     EXPECT_TRUE(file.SaveOrLoad(&view, &db, true));
     AfxSetCommonDialogHook(nullptr);
     EXPECT_EQ(messages.texts.size(), 1u);
