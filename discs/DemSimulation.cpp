@@ -11,6 +11,7 @@
 #include "discs/DiscEnt.h"
 #include "discs/RunCost.h"
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 #include "model/DocumentDependencies.h"
 #include "controls/WorkingDlg.h"
 
@@ -164,6 +165,14 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         CString path = geometryPath ? CString(geometryPath) : AskGeometryFile();
         if (path.IsEmpty())
             return;
+        // Only a file on a disk: a device's lines would never end.
+        DWORD error = ERROR_SUCCESS;
+        const HANDLE file = AfxOpenDiskFileForReading(path, &error);
+        if (file == INVALID_HANDLE_VALUE) {
+            AfxMessageBox(AfxFileFailureMessage("Unable to open file", path, error));
+            return;
+        }
+        ::CloseHandle(file);
         model.ReadGeometry(static_cast<const char*>(path));
     }
     // Every element starts clear of the walls and of the elements before
