@@ -384,6 +384,42 @@ TEST(ToolsFile, FilesThatCannotBeOpenedOrWritten)
     EXPECT_EQ(Tools(db).size(), 1u);
 }
 
+// Open Tools File and Save Tools File refuse a device's name at once, with
+// the reason: the reader would wait for ever for its end.
+TEST(ToolsFile, DevicesAreRefusedWithTheReason)
+{
+    MessageBoxRecorder messages;
+    CREGDatabase db;
+    CWnd view;
+    CToolsFile file;
+    Configure(file);
+    auto* drawn = new CToolLine;
+    drawn->SetOwnerView(&view);
+    db.AddEntity(drawn, false);
+    static std::string chosen;
+    AfxSetCommonDialogHook([](CCommonDialog* dialog) -> INT_PTR {
+        static_cast<CFileDialog*>(dialog)->SetPathName(chosen.c_str());
+        return IDOK;
+    });
+    for (const char* name : {"aux.clt", "COM1.clt", "nul"}) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (save ? " save" : " open"));
+            chosen = name;
+            messages.texts.clear();
+            EXPECT_FALSE(file.SaveOrLoad(&view, &db, save));
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_EQ(messages.texts[0].rfind(std::string(save ? "Unable to write the tools file\n"
+                                                               : "Unable to open the tools file\n") +
+                                                  name + "\nIt is a device",
+                                              0),
+                      0u)
+                << messages.texts[0];
+        }
+    }
+    AfxSetCommonDialogHook(nullptr);
+    EXPECT_EQ(Tools(db).size(), 1u);
+}
+
 // The drawings saved onto a disk that fills up part way: the file the user
 // chose stays as it was and the user is told; with room it is replaced.
 TEST(ToolsFile, ASaveThatFailsPartWayLeavesTheOldFile)
