@@ -1,5 +1,8 @@
 #include "framework/FileDialog.h"
 
+#include <commctrl.h>
+#include <dlgs.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
@@ -71,6 +74,70 @@ std::wstring AfxAnsiToWide(const char* text, int length) {
 }
 
 namespace {
+
+// The message of a chosen name too long for the program's file calls.
+CString NameTooLongMessage(BOOL open, LPCSTR name) {
+    return AfxFileFailureMessage(open ? "Unable to open file" : "Unable to write file", name,
+                                 ERROR_FILENAME_EXCED_RANGE) +
+           "\nPlease choose a shorter name, or a folder of a shorter name.";
+}
+
+// The system's dialog on this platform copies its folder and the name typed
+// into a buffer of MAX_PATH characters before it looks at them: a longer name
+// overflows the buffer and ends the program. So OK (a click, or Enter in the
+// name's box) is looked at first, and a name too long is refused there, with
+// the dialog left open for the user to shorten it.
+bool TypedNameTooLong(HWND dialog, std::wstring& full) {
+    HWND box = ::GetDlgItem(dialog, cmb13);
+    if (box == nullptr) box = ::GetDlgItem(dialog, edt1);
+    if (box == nullptr) return false;
+    std::wstring typed(static_cast<size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
+    typed.resize(static_cast<size_t>(::GetWindowTextW(box, typed.data(), static_cast<int>(typed.size()))));
+    // Several names in quotes, or none: the dialog's own to handle.
+    if (typed.empty() || typed[0] == L'"') return false;
+    if (typed.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) {
+        full = typed;
+        return true;
+    }
+    std::wstring folder(32768, L'\0');
+    const LRESULT n = ::SendMessageW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
+    folder.resize(n > 0 ? static_cast<size_t>(n) - 1 : 0);
+    const bool absolute = typed.size() > 1 && (typed[1] == L':' || (typed[0] == L'\\' && typed[1] == L'\\'));
+    if (absolute || folder.empty())
+        full = typed;
+    else if (typed[0] == L'\\' || typed[0] == L'/')
+        full = folder.substr(0, 2) + typed;  // from the root of the folder's drive
+    else
+        full = folder + (folder.back() == L'\\' ? L"" : L"\\") + typed;
+    return full.size() > static_cast<size_t>(AFX_MAX_FILE_NAME);
+}
+
+LRESULT CALLBACK GuardedFileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR open) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        std::wstring full;
+        if (TypedNameTooLong(dialog, full)) {
+            std::string name;
+            AfxWideToAnsiExact(full.c_str(), static_cast<int>(full.size()), name);
+            AfxMessageBox(NameTooLongMessage(static_cast<BOOL>(open), name.c_str()), MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(dialog, GuardedFileDialogProc, id);
+    return ::DefSubclassProc(dialog, message, wParam, lParam);
+}
+
+// The hook of the dialog's (empty) child: it guards the dialog once it is set up.
+UINT_PTR CALLBACK FileDialogHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        const auto* ofn = reinterpret_cast<const OPENFILENAMEW*>(lParam);
+        ::SetWindowLongPtrW(child, GWLP_USERDATA, static_cast<LONG_PTR>(ofn != nullptr ? ofn->lCustData : 0));
+    } else if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+        ::SetWindowSubclass(::GetParent(child), GuardedFileDialogProc, 1,
+                            static_cast<DWORD_PTR>(::GetWindowLongPtrW(child, GWLP_USERDATA)));
+    }
+    return 0;
+}
 
 // Length of a list of zero-ended strings up to and with the zero that ends the list.
 template <class Char> int ListLength(const Char* list, int limit) {
@@ -168,7 +235,10 @@ INT_PTR CFileDialog::DoModal() {
     ofn.nMaxFileTitle = m_ofn.lpstrFileTitle != nullptr ? static_cast<DWORD>(fileTitle.size()) : 0;
     ofn.lpstrInitialDir = m_ofn.lpstrInitialDir != nullptr || !proposedFolder.empty() ? proposedFolder.c_str() : nullptr;
     ofn.lpstrTitle = m_ofn.lpstrTitle != nullptr ? title.c_str() : nullptr;
-    ofn.Flags = m_ofn.Flags & ~static_cast<DWORD>(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE);
+    ofn.Flags = (m_ofn.Flags & ~static_cast<DWORD>(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) |
+                OFN_ENABLEHOOK | OFN_EXPLORER;
+    ofn.lpfnHook = FileDialogHook;
+    ofn.lCustData = static_cast<LPARAM>(m_bOpenFileDialog);
     ofn.lpstrDefExt = m_ofn.lpstrDefExt != nullptr ? defExt.c_str() : nullptr;
 
     const BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn);
@@ -220,10 +290,7 @@ bool CFileDialog::ChosenNamesUsable() const {
         // A name longer than the system's calls take is refused whole, never
         // cut to the file its first characters name.
         if (AfxCheckFileName(name) == ERROR_FILENAME_EXCED_RANGE) {
-            AfxMessageBox(AfxFileFailureMessage(m_bOpenFileDialog ? "Unable to open file" : "Unable to write file",
-                                                name, ERROR_FILENAME_EXCED_RANGE) +
-                              "\nPlease choose a shorter name, or a folder of a shorter name.",
-                          MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(NameTooLongMessage(m_bOpenFileDialog, name), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }

@@ -204,9 +204,11 @@ TEST(FileDialogName, TheRealDialogGivesTheTypedNameOrRefusesIt) {
     ::RemoveDirectoryW(folder.c_str());
 }
 
-// A name typed past 259 characters comes back whole or not at all: the
-// dialog refuses it with a message that says it is too long, and the file its
-// first 259 characters name is neither chosen nor touched.
+// A name typed past 259 characters comes back whole or not at all: OK
+// refuses it with a message that says it is too long, before the system's
+// dialog copies it into a buffer of MAX_PATH (which ends the program on this
+// platform), and leaves the dialog open; the file its first 259 characters
+// name is neither chosen nor touched.
 TEST(FileDialogName, TheRealDialogRefusesANameTooLong) {
     const std::wstring folder = TempFolder();
     for (const size_t length : {260u, 300u}) {
@@ -217,7 +219,6 @@ TEST(FileDialogName, TheRealDialogRefusesANameTooLong) {
             typed += L".cla";
             const std::wstring lookAlike = typed.substr(0, MAX_PATH - 1);
             WriteFile(lookAlike, "keep me");
-            if (open) WriteFile(L"\\\\?\\" + typed, "typed");
             MessageBoxRecorder boxes;
             CFileDialog dlg(open, "cla", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                             "Clastor Files (*.cla)|*.cla|All Files (*.*)|*.*||");
@@ -225,13 +226,13 @@ TEST(FileDialogName, TheRealDialogRefusesANameTooLong) {
             {
                 DialogTyper typer(typed);
                 result = dlg.DoModal();
-                typer.Finish();
+                // Still open after the message, for a shorter name (the typer cancels it).
+                EXPECT_NE(typer.Finish().find("[window]"), std::string::npos);
                 ASSERT_TRUE(typer.Typed()) << "the file dialog never showed";
             }
             EXPECT_EQ(result, IDCANCEL) << dlg.GetPathName().GetLength();
             ASSERT_EQ(boxes.texts.size(), 1u);
             EXPECT_NE(boxes.texts[0].find("too long"), std::string::npos) << boxes.texts[0];
-            ::DeleteFileW((L"\\\\?\\" + typed).c_str());
             HANDLE h = ::CreateFileW(lookAlike.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             char bytes[16] = {};
             DWORD got = 0;
