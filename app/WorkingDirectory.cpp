@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 
 namespace {
 const char kSaveDirKey[] = "Software\\Brevantics\\Clastor\\SaveDir";
@@ -17,14 +18,9 @@ void StoreWorkingDirectory() {
     // A folder the code page cannot hold is stored as it is all the same, and
     // the next start, which uses only what it can name exactly, stays where
     // it starts rather than going to a look-alike or an older folder.
-    std::wstring dir(MAX_PATH, L'\0');
-    DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(dir.size()), dir.data());
-    if (n >= dir.size()) {
-        dir.assign(n, L'\0');
-        n = ::GetCurrentDirectoryW(static_cast<DWORD>(dir.size()), dir.data());
-    }
-    if (n == 0 || n >= dir.size()) return;
-    dir.resize(n);
+    std::wstring dir;
+    if (!AfxWholeWideText([](DWORD size, LPWSTR buffer) { return ::GetCurrentDirectoryW(size, buffer); }, dir))
+        return;
     HKEY key = nullptr;
     DWORD disposition = 0;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, kSaveDirKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,

@@ -29,6 +29,16 @@ bool IsDeviceName(const std::wstring& full)
     return full.size() > 4 && full.compare(0, 4, L"\\\\.\\") == 0;
 }
 
+// The wide text in the code page, exactly, or false.
+bool ExactAnsi(const std::wstring& wide, CString& out)
+{
+    std::string ansi;
+    if (!AfxWideToAnsiExact(wide.c_str(), static_cast<int>(wide.size()), ansi))
+        return false;
+    out = ansi.c_str();
+    return true;
+}
+
 }  // namespace
 
 DWORD AfxGetFullFileName(LPCSTR name, CString& full)
@@ -45,10 +55,10 @@ DWORD AfxGetFullFileName(LPCSTR name, CString& full)
     // Counted in characters, as the system's limit is.
     if (wideFull.size() > static_cast<size_t>(AFX_MAX_FILE_NAME))
         return ERROR_FILENAME_EXCED_RANGE;
-    std::string ansi;
-    if (!AfxWideToAnsiExact(wideFull.c_str(), static_cast<int>(wideFull.size()), ansi))
+    CString exact;
+    if (!ExactAnsi(wideFull, exact))
         return ERROR_NO_UNICODE_TRANSLATION;
-    full = ansi.c_str();
+    full = exact;
     return ERROR_SUCCESS;
 }
 
@@ -187,40 +197,28 @@ CString AfxFileFailureMessage(LPCSTR what, LPCSTR name, DWORD error)
     return message;
 }
 
-bool AfxGetCurrentFolder(CString& folder)
+namespace {
+
+// A folder the system hands out through `get(size, buffer)`, in a buffer of
+// the size it asks for, converted exactly.
+
+template <class Get> bool ExactFolder(Get get, CString& folder)
 {
     folder.Empty();
-    std::wstring wide(MAX_PATH, L'\0');
-    DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
-    if (n >= wide.size()) {
-        wide.assign(n, L'\0');
-        n = ::GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
-    }
-    if (n == 0 || n >= wide.size())
-        return false;
-    std::string ansi;
-    if (!AfxWideToAnsiExact(wide.c_str(), static_cast<int>(n), ansi))
-        return false;
-    folder = ansi.c_str();
-    return true;
+    std::wstring wide;
+    return AfxWholeWideText(get, wide) && ExactAnsi(wide, folder);
+}
+
+}  // namespace
+
+bool AfxGetCurrentFolder(CString& folder)
+{
+    return ExactFolder([](DWORD size, LPWSTR buffer) { return ::GetCurrentDirectoryW(size, buffer); }, folder);
 }
 
 bool AfxGetTempFolder(CString& folder)
 {
-    folder.Empty();
-    std::wstring wide(MAX_PATH + 1, L'\0');
-    DWORD n = ::GetTempPathW(static_cast<DWORD>(wide.size()), wide.data());
-    if (n >= wide.size()) {
-        wide.assign(n + 1, L'\0');
-        n = ::GetTempPathW(static_cast<DWORD>(wide.size()), wide.data());
-    }
-    if (n == 0 || n >= wide.size())
-        return false;
-    std::string ansi;
-    if (!AfxWideToAnsiExact(wide.c_str(), static_cast<int>(n), ansi))
-        return false;
-    folder = ansi.c_str();
-    return true;
+    return ExactFolder([](DWORD size, LPWSTR buffer) { return ::GetTempPathW(size, buffer); }, folder);
 }
 
 bool AfxGetModuleFileName(HMODULE module, CString& name)
@@ -240,9 +238,5 @@ bool AfxGetModuleFileName(HMODULE module, CString& name)
             return false;
         wide.resize(wide.size() * 2);
     }
-    std::string ansi;
-    if (!AfxWideToAnsiExact(wide.c_str(), static_cast<int>(wide.size()), ansi))
-        return false;
-    name = ansi.c_str();
-    return true;
+    return ExactAnsi(wide, name);
 }

@@ -59,6 +59,26 @@ CString AfxFileErrorText(DWORD error);
 // e.g. AfxFileFailureMessage("Unable to write file", path, ERROR_DISK_FULL).
 CString AfxFileFailureMessage(LPCSTR what, LPCSTR name, DWORD error);
 
+// A text the system hands out through `get(size, buffer)` (GetCurrentDirectoryW,
+// GetTempPathW: the length written, or the size needed when it does not fit),
+// whole: asked again with the room it needs. False when it gives none.
+template <class Get> bool AfxWholeWideText(Get get, std::wstring& text)
+{
+    text.assign(MAX_PATH + 1, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD n = get(static_cast<DWORD>(text.size()), text.data());
+        if (n == 0)
+            break;
+        if (n < text.size()) {
+            text.resize(n);
+            return true;
+        }
+        text.assign(n + 1, L'\0');
+    }
+    text.clear();
+    return false;
+}
+
 // The current folder, whole and exact: false (and `folder` empty) when its
 // name holds a character the code page lacks, whose look-alike would be
 // another folder.

@@ -117,12 +117,8 @@ TEST(DocumentOpen, NamesTooLongAndDevicesAreRefusedWithTheReason)
         {"aux.cla", "device"},  {folder.Folder() + "AUX.cla", "device"},  {"com1.cla", "device"},
         {"Com1.CSP", "device"}, {"nul.dat", "device"},
     };
-    if (const HANDLE zero = ::CreateFileA("Z:\\dev\\zero", 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        zero != INVALID_HANDLE_VALUE) {
-        if (::GetFileType(zero) == FILE_TYPE_CHAR)
-            names.push_back({"Z:\\dev\\zero", "device"});
-        ::CloseHandle(zero);
-    }
+    for (const std::string& device : CharacterDevices())
+        names.push_back({device, "device"});
     for (const auto& [name, reason] : names) {
         SCOPED_TRACE(name.size() > 40 ? name.substr(name.size() - 40) : name);
         // The file the name would give when cut holds a document of its own,

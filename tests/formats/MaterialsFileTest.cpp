@@ -252,13 +252,8 @@ TEST(MaterialsFileTest, DevicesAndNamesTooLongAreRefusedWithTheReason)
     std::vector<std::pair<std::string, const char*>> names = {
         {"aux.clm", "device"}, {folder.Folder() + "COM1.clm", "device"}, {"nul.clm", "device"},
         {folder.Name(260, ".clm"), "too long"}, {folder.Name(300, ".clm"), "too long"}};
-    // The system's endless device, where there is one.
-    if (const HANDLE zero = ::CreateFileA("Z:\\dev\\zero", 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        zero != INVALID_HANDLE_VALUE) {
-        if (::GetFileType(zero) == FILE_TYPE_CHAR)
-            names.push_back({"Z:\\dev\\zero", "device"});
-        ::CloseHandle(zero);
-    }
+    for (const std::string& device : CharacterDevices())
+        names.push_back({device, "device"});
     for (const auto& [name, reason] : names) {
         SCOPED_TRACE(name.size() > 40 ? name.substr(name.size() - 40) : name);
         const std::string lookAlike = LongNameFolder::Cut(name);

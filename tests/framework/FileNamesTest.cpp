@@ -15,20 +15,6 @@
 #include "tests/support/LongNames.h"
 #include "WindowTestSupport.h"
 
-namespace {
-
-// A character device of the system under the program, when there is one.
-bool HasCharacterDevice(const char* name)
-{
-    const HANDLE h = ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    const bool character = ::GetFileType(h) == FILE_TYPE_CHAR;
-    ::CloseHandle(h);
-    return character;
-}
-
-}  // namespace
 
 TEST(FileNames, FullNamesAreWholeOrRefusedWithTheReason)
 {
@@ -76,9 +62,8 @@ TEST(FileNames, DevicesAreNeverOpenedForReadingOrWriting)
 {
     LongNameFolder folder("devices");
     std::vector<std::string> devices = {"aux.cla", folder.Folder() + "COM1.dxf", "nul", "com1.clm"};
-    for (const char* unix : {"Z:\\dev\\zero", "Z:\\dev\\null", "Z:\\dev\\tty"})
-        if (HasCharacterDevice(unix))
-            devices.push_back(unix);
+    for (const std::string& device : CharacterDevices())
+        devices.push_back(device);
     for (const std::string& device : devices) {
         SCOPED_TRACE(device);
         DWORD error = 0;

@@ -107,14 +107,27 @@ TEST_F(GraphWindowTest, ExportImageWritesTheSplitWindowOrTheChart)
 // A disk that fills up part way through the picture, in split view and for
 // the chart alone in every kind: the file the user agreed to replace stays as
 // it was and the user is told; with room the picture replaces it.
-TEST_F(GraphWindowTest, AnExportThatFailsPartWayLeavesTheOldFile)
+class GraphExportTest : public GraphWindowTest
 {
-    MakeSlope();
-    Compute();
-    CTalusimOlectraView* view = Open(DIST_BOUNCE_HEIGHT);
+protected:
+    // The bounce-height graph of a computed slope, 600 by 500 pixels.
+    CTalusimOlectraView* ComputedGraph()
+    {
+        MakeSlope();
+        Compute();
+        CTalusimOlectraView* view = Open(DIST_BOUNCE_HEIGHT);
+        if (view != nullptr) {
+            SizeClient(view, 600, 500);
+            Idle();
+        }
+        return view;
+    }
+};
+
+TEST_F(GraphExportTest, AnExportThatFailsPartWayLeavesTheOldFile)
+{
+    CTalusimOlectraView* view = ComputedGraph();
     ASSERT_NE(view, nullptr);
-    SizeClient(view, 600, 500);
-    Idle();
     MessageBoxRecorder boxes;
     for (const bool split : {true, false}) {
         view->SetSplitView(split);
@@ -147,14 +160,10 @@ TEST_F(GraphWindowTest, AnExportThatFailsPartWayLeavesTheOldFile)
 // The graph's export shares the slope view's: the whole name chosen or a
 // message, in split view and for the chart alone; the file a cut name gives
 // keeps its bytes, and a device's name is refused with the reason.
-TEST_F(GraphWindowTest, ExportImageUsesTheWholeNameOrSaysWhy)
+TEST_F(GraphExportTest, ExportImageUsesTheWholeNameOrSaysWhy)
 {
-    MakeSlope();
-    Compute();
-    CTalusimOlectraView* view = Open(DIST_BOUNCE_HEIGHT);
+    CTalusimOlectraView* view = ComputedGraph();
     ASSERT_NE(view, nullptr);
-    SizeClient(view, 600, 500);
-    Idle();
     LongNameFolder folder("graph-export");
     for (const bool split : {true, false}) {
         view->SetSplitView(split);

@@ -1,6 +1,7 @@
 // File names of a given length in a folder of their own, and the file that a
 // name cut to fit would reach instead: the name's first 259 characters, which
-// a test plants with bytes of its own and then finds untouched.
+// a test plants with bytes of its own and then finds untouched; and the
+// character devices a reader must refuse.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,23 @@
 #include <vector>
 
 #include "framework/Afx.h"
+
+// The system's character devices under the program that a reader must never
+// read ("Z:\\dev\\zero" has no end), where there are any.
+inline std::vector<std::string> CharacterDevices()
+{
+    std::vector<std::string> devices;
+    for (const char* name : {"Z:\\dev\\zero", "Z:\\dev\\null", "Z:\\dev\\tty"}) {
+        const HANDLE h =
+            ::CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            continue;
+        if (::GetFileType(h) == FILE_TYPE_CHAR)
+            devices.push_back(name);
+        ::CloseHandle(h);
+    }
+    return devices;
+}
 
 class LongNameFolder
 {
@@ -100,7 +118,8 @@ private:
             wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
         return wide;
     }
-    static void Walk(const std::string& folder, const std::string& prefix, std::vector<std::string>& names)
+    // Calls visit(name, isFolder) for each entry of the folder.
+    template <class Visit> static void ForEach(const std::string& folder, Visit visit)
     {
         WIN32_FIND_DATAW found;
         const HANDLE h = ::FindFirstFileW((Wide(folder) + L"*").c_str(), &found);
@@ -110,35 +129,30 @@ private:
             std::string n;
             for (const wchar_t* c = found.cFileName; *c; ++c)
                 n += static_cast<char>(*c);
-            if (n == "." || n == "..")
-                continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                Walk(folder + n + "\\", prefix + n + "\\", names);
-            else
-                names.push_back(prefix + n);
+            if (n != "." && n != "..")
+                visit(n, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         } while (::FindNextFileW(h, &found));
         ::FindClose(h);
     }
+    static void Walk(const std::string& folder, const std::string& prefix, std::vector<std::string>& names)
+    {
+        ForEach(folder, [&](const std::string& n, bool isFolder) {
+            if (isFolder)
+                Walk(folder + n + "\\", prefix + n + "\\", names);
+            else
+                names.push_back(prefix + n);
+        });
+    }
     static void Clear(const std::string& folder)
     {
-        WIN32_FIND_DATAW found;
-        const HANDLE h = ::FindFirstFileW((Wide(folder) + L"*").c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE)
-            return;
-        do {
-            std::string n;
-            for (const wchar_t* c = found.cFileName; *c; ++c)
-                n += static_cast<char>(*c);
-            if (n == "." || n == "..")
-                continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        ForEach(folder, [&](const std::string& n, bool isFolder) {
+            if (isFolder) {
                 Clear(folder + n + "\\");
                 ::RemoveDirectoryW(Wide(folder + n).c_str());
             } else {
                 ::DeleteFileW(Wide(folder + n).c_str());
             }
-        } while (::FindNextFileW(h, &found));
-        ::FindClose(h);
+        });
     }
 
     std::string m_folder;

@@ -72,12 +72,8 @@ TEST_F(SlopeViewTest, ImportsRefuseDevicesAndNamesTooLongWithTheReason)
     std::vector<std::pair<std::string, const char*>> names = {
         {"aux.csp", "device"}, {folder.Folder() + "COM1.dxf", "device"}, {"nul.dat", "device"},
         {folder.Name(260, ".csp"), "too long"}, {folder.Name(300, ".dxf"), "too long"}};
-    if (const HANDLE zero = ::CreateFileA("Z:\\dev\\zero", 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        zero != INVALID_HANDLE_VALUE) {
-        if (::GetFileType(zero) == FILE_TYPE_CHAR)
-            names.push_back({"Z:\\dev\\zero", "device"});
-        ::CloseHandle(zero);
-    }
+    for (const std::string& device : CharacterDevices())
+        names.push_back({device, "device"});
     AfxCommonDialogHook previous = AfxSetCommonDialogHook(&FileDialogAnswer::Answer);
     for (const UINT command : {ID_IMPORT_CRSP, ID_IMPORT_DXF}) {
         for (const auto& [name, reason] : names) {
