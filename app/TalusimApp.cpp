@@ -18,6 +18,7 @@
 #include "app/WorkingDirectory.h"
 #include "controls/GLEnabledView.h"
 #include "framework/Document.h"
+#include "framework/FileNames.h"
 #include "framework/MessageBox.h"
 #include "framework/Ole.h"
 #include "editors/ModelDialogs.h"
@@ -140,8 +141,9 @@ CString CTalusimApp::FormatVersionOf(const VS_FIXEDFILEINFO& info, BOOL bMarkBet
 }
 
 CString CTalusimApp::FormatVersion(BOOL bMarkBeta) {
-    char path[MAX_PATH] = {};
-    if (::GetModuleFileNameA(nullptr, path, MAX_PATH) == 0) return CString();
+    // The program's own file, whole: a cut name would be another file's.
+    CString path;
+    if (!AfxGetModuleFileName(nullptr, path)) return CString();
     DWORD handle = 0;
     DWORD size = ::GetFileVersionInfoSizeA(path, &handle);
     if (size == 0) return CString();

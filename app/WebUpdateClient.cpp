@@ -10,6 +10,7 @@
 #include "app/PercentEncoding.h"
 #include "app/UpdateAvailableDlg.h"
 #include "framework/RegistryAccess.h"
+#include "framework/FileNames.h"
 #include "framework/Internet.h"
 #include "framework/MessageBox.h"
 #include "framework/OleDateTime.h"
@@ -330,17 +331,20 @@ bool CWebUpdateClient::LaunchPendingUpdater() {
 void CWebUpdateClient::RunUpdater() { g_launch(GetAppPath() + "UpdateBrevantics.exe", nullptr); }
 
 CString CWebUpdateClient::GetAppPath() {
-    char path[MAX_PATH] = {};
-    if (::GetModuleFileNameA(nullptr, path, MAX_PATH) == 0) return CString();
-    CString dir(path);
+    // Whole and exact, or none: a cut or look-alike folder would start
+    // another program than the updater beside this one.
+    CString dir;
+    if (!AfxGetModuleFileName(nullptr, dir)) return CString();
     const int slash = dir.ReverseFind('\\');
     return slash >= 0 ? dir.Left(slash + 1) : CString();
 }
 
 CString CWebUpdateClient::GetTempFolder() {
-    char path[MAX_PATH] = {};
-    if (::GetTempPathA(MAX_PATH, path) == 0) return CString();
-    return CString(path) + "BrevanticsUpdateTemp";
+    // Whole and exact, or none: the folder's contents are deleted, and a
+    // look-alike or a name left empty would be another folder's.
+    CString path;
+    if (!AfxGetTempFolder(path)) return CString();
+    return path + "BrevanticsUpdateTemp";
 }
 
 void CWebUpdateClient::ClearTempFolder() {

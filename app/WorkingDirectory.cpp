@@ -2,26 +2,33 @@
 
 #include <direct.h>
 
-#include <cstring>
 #include <string>
 
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 
 namespace {
 const char kSaveDirKey[] = "Software\\Brevantics\\Clastor\\SaveDir";
 }
 
 void StoreWorkingDirectory() {
-    char dir[MAX_PATH] = {};
-    if (_getcwd(dir, MAX_PATH) == nullptr) return;
+    // Taken and stored wide, whole: the ANSI call gives a look-alike where the
+    // code page lacks a character ("adir" for a folder named alpha-dir),
+    // another folder.
+    // A folder the code page cannot hold is stored as it is all the same, and
+    // the next start, which uses only what it can name exactly, stays where
+    // it starts rather than going to a look-alike or an older folder.
+    std::wstring dir;
+    if (!AfxWholeWideText([](DWORD size, LPWSTR buffer) { return ::GetCurrentDirectoryW(size, buffer); }, dir))
+        return;
     HKEY key = nullptr;
     DWORD disposition = 0;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, kSaveDirKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                           &key, &disposition) != ERROR_SUCCESS)
         return;
-    // The text and its terminator only: the rest of the buffer is no part of the value.
-    ::RegSetValueExA(key, "CurDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir),
-                     static_cast<DWORD>(std::strlen(dir) + 1));
+    // The text and its terminator only.
+    ::RegSetValueExW(key, L"CurDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+                     static_cast<DWORD>((dir.size() + 1) * sizeof(wchar_t)));
     ::RegCloseKey(key);
 }
 

@@ -161,11 +161,12 @@ LONG CUrlLinkStatic::ReadRegKey(HKEY root, LPCSTR subKey, LPSTR out) {
     HKEY key = nullptr;
     const LONG result = ::RegOpenKeyExA(root, subKey, 0, KEY_QUERY_VALUE, &key);
     if (result == ERROR_SUCCESS) {
-        char data[MAX_PATH] = {};
-        LONG size = sizeof(data);
+        // Room for a terminator after the longest value taken: a value of
+        // exactly MAX_PATH bytes comes without its own, and is kept whole.
+        char data[MAX_PATH + 1] = {};
+        LONG size = MAX_PATH;
         if (::RegQueryValueA(key, nullptr, data, &size) == ERROR_SUCCESS) {
-            // A value of exactly MAX_PATH bytes comes without its end.
-            data[MAX_PATH - 1] = '\0';
+            data[MAX_PATH] = '\0';
             std::strcpy(out, data);
         } else {
             out[0] = '\0';

@@ -11,6 +11,7 @@
 #include "discs/DiscEnt.h"
 #include "discs/RunCost.h"
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 #include "model/DocumentDependencies.h"
 #include "controls/WorkingDlg.h"
 
@@ -244,6 +245,16 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         CString path = geometryPath ? CString(geometryPath) : AskGeometryFile();
         if (path.IsEmpty())
             return;
+        // Never a device, whose lines would never end, nor a name cut to fit;
+        // a geometry that cannot be read otherwise leaves the spheres without
+        // walls, as it always did.
+        DWORD error = ERROR_SUCCESS;
+        if (const HANDLE file = AfxOpenDiskFileForReading(path, &error); file != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file);
+        } else if (error == AFX_ERROR_NOT_DISK_FILE || error == ERROR_FILENAME_EXCED_RANGE) {
+            AfxMessageBox(AfxFileFailureMessage("Unable to open file", path, error));
+            return;
+        }
         model.ReadGeometry(static_cast<const char*>(path));
     }
     // Every element starts clear of the walls and of the elements before

@@ -1,6 +1,7 @@
 #include "editors/MaterialEditorDlg.h"
 
 #include "controls/LinkShell.h"
+#include "framework/FileNames.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 #include "editors/ModelDialogs.h"
@@ -245,13 +246,12 @@ CString CMaterialEditorDlg::TableText() const
 
 CString CMaterialEditorDlg::TablePagePath()
 {
-    char module[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameA(nullptr, module, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    // Whole and exact, or none: a cut or look-alike name is another program.
+    CString path;
+    if (!AfxGetModuleFileName(nullptr, path)) {
         AfxMessageBox("Unable to find the executable file!\nIt should be in the same directory as the application");
         return CString();
     }
-    CString path = module;
     const int slash = path.ReverseFind('\\');
     if (slash < 0) {
         AfxMessageBox("Unable to open executable file!");

@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include "excel/ExcelDispatch.h"
+#include "framework/FileNames.h"
 
 namespace {
 
@@ -71,27 +72,15 @@ uint8_t LegendOf(const XlsxChartSpec& spec)
 
 CString TempFolder()
 {
-    char dir[MAX_PATH + 1] = {};
-    const DWORD n = ::GetTempPathA(MAX_PATH, dir);
-    return n > 0 && n < MAX_PATH ? CString(dir) : CString(".");
+    CString dir;
+    return AfxGetTempFolder(dir) ? dir : CString(".");
 }
 
 } // namespace
 
 CString SystemErrorText(DWORD error)
 {
-    char* text = nullptr;
-    const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string s = n > 0 && text != nullptr ? std::string(text, n) : std::string();
-    if (text != nullptr)
-        ::LocalFree(text);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
-        s.pop_back();
-    if (s.empty())
-        s = "Error " + std::to_string(error) + ".";
-    return CString(s.c_str());
+    return AfxFileErrorText(error);
 }
 
 std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path, CString* reason)

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "formats/DocumentTextFile.h"
+#include "framework/FileNames.h"
+#include "framework/Object.h"
 #include "geometry/Constants.h"
 #include "model/SettingLimits.h"
 
@@ -86,7 +88,7 @@ bool ReadCrspFile(LPCSTR path, std::vector<CrspCell>& cells, CString& error)
 {
     CDocumentTextReader file;
     if (file.Open(path) != CDocumentTextReader::opened) {
-        error.Format("Unable to open file\n%s", path);
+        error = file.OpenFailureMessage(path);
         return false;
     }
     std::string header;
@@ -151,44 +153,68 @@ bool CTalusimDoc::IsCrspPath(LPCSTR path)
 
 namespace {
 
-// Whether the file reads as CRSP text rather than as an older archive. A CRSP
-// file is text: its first line is printable (it gives the number of cells,
-// "12" or "Metric,12"), and no byte of it is zero. An older archive begins
-// with its grid's colour, three bytes of any value (a red part of 10 or 13
-// makes its first line empty, which is still printable), but every archive
-// that can be opened holds a zero byte within its first few dozen bytes: the
-// first object stored after the grid is a new class, whose name length is a
-// two-byte count below 64 (or a null object, a zero tag). So a zero byte in
-// the first block, or a first line that is no text, says archive.
-bool ReadsAsCrspText(LPCSTR path)
+// Whether the file is an older archive, told by what every archive that can
+// be opened holds at its start: the drawing database's grid (its colour's
+// three bytes, two spacings, a style and a visibility flag: 24 bytes), the
+// number of entities (a 16-bit count, or 0xFFFF and a 32-bit one; a document
+// has at least its slope), and the first entity, which is always a new class
+// (after empty places, if any):
+// the tag 0xFFFF, a schema, the length of the class's name (1 to 63) and the
+// name of a class the program knows. CRSP text holds none of that: whatever
+// follows its cells, even zero bytes, it does not make its 25th and 26th
+// bytes a tag followed by a known class's name.
+bool ReadsAsArchive(LPCSTR path)
 {
-    HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return true;  // the importer says that it cannot open the file
-    char bytes[256];
-    DWORD read = 0;
-    const BOOL ok = ::ReadFile(file, bytes, sizeof bytes, &read, nullptr);
-    ::CloseHandle(file);
-    if (!ok)
-        return true;
-    if (std::memchr(bytes, 0, read) != nullptr)
-        return false;
-    for (DWORD i = 0; i < read; ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n' || c == '\r')
-            return true;
-        if (c != '\t' && (c < 0x20 || c > 0x7e))
+    std::string start;
+    {
+        const HANDLE file = AfxOpenDiskFileForReading(path, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;  // the importer says why it cannot open the file
+        char bytes[128];
+        DWORD read = 0;
+        const BOOL ok = ::ReadFile(file, bytes, sizeof bytes, &read, nullptr);
+        ::CloseHandle(file);
+        if (!ok)
             return false;
+        start.assign(bytes, read);
     }
-    return true;
+    std::size_t at = 24;
+    auto word = [&](WORD& value) {
+        if (at + 2 > start.size())
+            return false;
+        value = static_cast<WORD>(static_cast<unsigned char>(start[at]) | static_cast<unsigned char>(start[at + 1]) << 8);
+        at += 2;
+        return true;
+    };
+    WORD count16 = 0, tag = 0, schema = 0, length = 0;
+    if (!word(count16))
+        return false;
+    DWORD count = count16;
+    if (count16 == 0xFFFF) {
+        WORD low = 0, high = 0;
+        if (!word(low) || !word(high))
+            return false;
+        count = low | static_cast<DWORD>(high) << 16;
+    }
+    // Empty places (null objects, which the reader skips) may come first.
+    DWORD nulls = 0;
+    while (word(tag) && tag == 0 && nulls < count)
+        ++nulls;
+    if (nulls >= count || tag != 0xFFFF || !word(schema) || !word(length) || length == 0 || length > 63 ||
+        at + length > start.size())
+        return false;
+    const std::string name = start.substr(at, length);
+    if (name.find('\0') != std::string::npos)
+        return false;
+    const CRuntimeClass* known = CRuntimeClass::FromName(name.c_str());
+    return known != nullptr && known->m_pfnCreateObject != nullptr;
 }
 
 }  // namespace
 
 bool CTalusimDoc::IsCrspFile(LPCSTR path)
 {
-    return IsCrspPath(path) && ReadsAsCrspText(path);
+    return IsCrspPath(path) && !ReadsAsArchive(path);
 }
 
 bool CTalusimDoc::ImportCrsp(LPCSTR path)

@@ -145,9 +145,7 @@ bool CTalusimDoc::ReadTextDocument(LPCSTR path, bool* pNotText)
         *pNotText = false;
     CDocumentTextReader file;
     if (file.Open(path) != CDocumentTextReader::opened) {
-        CString message = "Unable to open file\n";
-        message += path;
-        AfxMessageBox(message);
+        AfxMessageBox(file.OpenFailureMessage(path));
         return false;
     }
     m_pathsByFileId.clear();

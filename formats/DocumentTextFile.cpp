@@ -1,5 +1,7 @@
 #include "formats/DocumentTextFile.h"
 
+#include "framework/FileNames.h"
+
 #include <windows.h>
 #include <algorithm>
 #include <charconv>
@@ -303,12 +305,14 @@ CDocumentTextReader::OpenResult CDocumentTextReader::Open(LPCSTR path)
     m_lineNumber = 0;
     m_readFailed = false;
     m_refusal = none;
-    m_file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    m_openError = ERROR_SUCCESS;
+    // Only a file on a disk: a device's lines would never end.
+    m_file = AfxOpenDiskFileForReading(path, &m_openError);
     if (m_file == INVALID_HANDLE_VALUE)
         return cannotOpen;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(m_file, &size)) {
+        m_openError = ::GetLastError();
         Close();
         return cannotOpen;
     }
@@ -322,6 +326,7 @@ CDocumentTextReader::OpenResult CDocumentTextReader::Open(LPCSTR path)
     for (;;) {
         DWORD got = 0;
         if (!::ReadFile(m_file, m_buffer.get(), kBlockSize, &got, nullptr)) {
+            m_openError = ::GetLastError();
             Close();
             return cannotOpen;
         }
@@ -334,11 +339,17 @@ CDocumentTextReader::OpenResult CDocumentTextReader::Open(LPCSTR path)
         ++m_lineCount;
     LARGE_INTEGER start{};
     if (!::SetFilePointerEx(m_file, start, nullptr, FILE_BEGIN)) {
+        m_openError = ::GetLastError();
         Close();
         return cannotOpen;
     }
     m_fileLeft = static_cast<unsigned long long>(size.QuadPart);
     return opened;
+}
+
+CString CDocumentTextReader::OpenFailureMessage(LPCSTR path) const
+{
+    return AfxFileFailureMessage("Unable to open file", path, m_openError);
 }
 
 void CDocumentTextReader::SetText(const std::string& text)
@@ -536,8 +547,7 @@ bool CDocumentTextWriter::BeginFile(LPCSTR path, CString& error)
     m_buffer.clear();
     m_streaming = false;
     if (!m_file.Begin(path, "cla")) {
-        error = "Unable to create a file in the folder of\n";
-        error += path;
+        error = AfxFileFailureMessage("Unable to write file", path, m_file.Error());
         return false;
     }
     m_streaming = true;
@@ -567,9 +577,9 @@ bool CDocumentTextWriter::Commit(CString& error)
     }
     m_streaming = false;
     if (!ok) {
+        const DWORD why = m_file.Error();
         m_file.Discard();
-        error = "Unable to write file\n";
-        error += m_file.Target().c_str();
+        error = AfxFileFailureMessage("Unable to write file", m_file.Target().c_str(), why);
     }
     return ok;
 }

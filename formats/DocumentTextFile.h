@@ -40,6 +40,10 @@ public:
     // Opens the file for reading and counts its lines; it is then read a
     // block at a time as lines are asked for. Lines end with CR LF or LF.
     OpenResult Open(LPCSTR path);
+    // Why the last Open failed (a system error code, or one of FileNames.h).
+    DWORD OpenError() const { return m_openError; }
+    // "Unable to open file", the name and the reason, after a failed Open.
+    CString OpenFailureMessage(LPCSTR path) const;
     // For tests and in-memory use.
     void SetText(const std::string& text);
 
@@ -115,6 +119,7 @@ private:
     std::size_t m_lineNumber = 0;
     std::size_t m_lineCount = 0;
     bool m_readFailed = false;
+    DWORD m_openError = ERROR_SUCCESS;
     std::string m_line;
     Refusal m_refusal = none;
     std::size_t m_refusedLine = 0;

@@ -1,10 +1,12 @@
 #include "formats/DxfDatabaseExport.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/Exception.h"
 #include "framework/File.h"
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 #include "framework/MessageBox.h"
 #include "framework/ReplacingFile.h"
 #include "framework/WinApp.h"
@@ -75,13 +77,7 @@ bool CDxfDatabaseExport::Export()
 
     // Written into a temporary file beside the target, which takes the
     // target's place only when complete: a failure leaves the old file.
-    const auto reasonOf = [this](DWORD error) {
-        CFileException e(CFileException::OsErrorToException(static_cast<LONG>(error)), static_cast<LONG>(error),
-                         m_strPathName);
-        char text[512] = {};
-        e.GetErrorMessage(text, sizeof text);
-        return CString(text);
-    };
+    const auto reasonOf = [](DWORD error) { return AfxFileErrorText(error); };
     CReplacingFile target;
     CString reason;
     if (!target.BeginForWriter(m_strPathName, "dxf")) {
@@ -102,9 +98,14 @@ bool CDxfDatabaseExport::Export()
             reason = reasonOf(target.Error());
         } catch (CException* e) {
             m_pFile = nullptr;
-            char text[512] = {};
-            e->GetErrorMessage(text, sizeof text);
-            reason = text;
+            // A file exception says why by its system error; others by their own text.
+            if (auto* fe = dynamic_cast<CFileException*>(e); fe != nullptr && fe->m_lOsError > 0) {
+                reason = AfxFileErrorText(static_cast<DWORD>(fe->m_lOsError));
+            } else {
+                std::vector<char> text(40000);
+                e->GetErrorMessage(text.data(), static_cast<UINT>(text.size()));
+                reason = text.data();
+            }
             e->Delete();
             file.Abort();
             target.Discard();

@@ -38,6 +38,32 @@ bool NextLine(CDocumentTextReader& file, std::string& line)
     return false;
 }
 
+// A name line of the file. Any line beginning with "*" is a comment, so a
+// name beginning with one is written behind a backslash ("\*cliff"), as is
+// one already beginning with backslashes and a star; the reader takes one
+// backslash off again. Every other name is written as it stands, and a line
+// break becomes a blank, as in the document file.
+bool NeedsEscape(const std::string& name)
+{
+    const std::size_t first = name.find_first_not_of('\\');
+    return first != std::string::npos && name[first] == '*';
+}
+
+std::string NameLine(const CString& name)
+{
+    std::string line = OneLine(name);
+    if (NeedsEscape(line))
+        line.insert(line.begin(), '\\');
+    return line;
+}
+
+std::string NameFromLine(std::string line)
+{
+    if (!line.empty() && line[0] == '\\' && NeedsEscape(line))
+        line.erase(0, 1);
+    return line;
+}
+
 bool AllFinite(const double* v, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -66,8 +92,8 @@ void CTalusimDoc::WriteMaterialsFile(CDocumentTextWriter& file)
         file.Line(line);
     file.Linef("%d", (int)materials.size());
     for (CTalusimSlopeType* m : materials) {
-        // A name on one line: a line break inside it would split the material.
-        file.Line(OneLine(m->GetName()));
+        // A name on one line that reads back as itself.
+        file.Line(NameLine(m->GetName()));
         file.Colour(m->GetColour());
         file.Values('\t', m->GetRnMean(), m->GetRnStdDev(), m->GetRtMean(), m->GetRtStdDev());
         file.Values('\t', m->GetFrictionAngleMean(), m->GetFrictionAngleStdDev(), m->GetRoughnessStdDev());
@@ -104,6 +130,7 @@ int CTalusimDoc::ReadMaterialsFile(CDocumentTextReader& file)
             AfxMessageBox(kEndOfFileMessage);
             return imported;
         }
+        name = NameFromLine(std::move(name));
         // The three lines of values, each checked as it is read so that the
         // message names the line at fault.
         int rgb[3];
@@ -135,7 +162,9 @@ int CTalusimDoc::ReadMaterialsFile(CDocumentTextReader& file)
         }
         CTalusimSlopeType* material = nullptr;
         for (auto* m : CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP)) {
-            if (!claimed.count(m) && m->GetName() == name.c_str()) {
+            // A name with a line break was written on one line: it is the
+            // same material that comes back.
+            if (!claimed.count(m) && (m->GetName() == name.c_str() || OneLine(m->GetName()) == name)) {
                 material = m;
                 break;
             }
@@ -180,9 +209,7 @@ bool CTalusimDoc::ImportMaterialsFrom(LPCSTR path)
 {
     CDocumentTextReader file;
     if (file.Open(path) != CDocumentTextReader::opened) {
-        CString message;
-        message.Format("Unable to open file\n%s", path);
-        AfxMessageBox(message);
+        AfxMessageBox(file.OpenFailureMessage(path));
         return false;
     }
     BeginWaitCursor();

@@ -6,6 +6,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/Exception.h"
 #include "framework/File.h"
+#include "framework/FileNames.h"
 #include "framework/Frame.h"
 #include "framework/MessageBox.h"
 #include "framework/ReplacingFile.h"
@@ -27,8 +28,9 @@ void CDocument::SetTitle(LPCSTR lpszTitle) {
 }
 
 void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU) {
-    char full[MAX_PATH];
-    if (!::GetFullPathNameA(lpszPathName, MAX_PATH, full, nullptr)) lstrcpynA(full, lpszPathName, MAX_PATH);
+    // Whole: a name cut to fit would have the next save replace another file.
+    CString full;
+    AfxGetFullFileName(lpszPathName, full);
     m_strPathName = full;
     // The title is the file's name as the shell shows it.
     char title[MAX_PATH];
@@ -197,6 +199,16 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
             default: break;
             }
         } else if (e->IsKindOf(RUNTIME_CLASS(CFileException))) {
+            // A name the program cannot use says so: the library's texts
+            // would call it a missing file or an unexpected error.
+            const DWORD error = static_cast<DWORD>(static_cast<CFileException*>(e)->m_lOsError);
+            if (error == ERROR_FILENAME_EXCED_RANGE || error == AFX_ERROR_NOT_DISK_FILE ||
+                error == AFX_ERROR_FOLDER_TOO_LONG) {
+                AfxMessageBox(AfxFileFailureMessage(bSaving ? "Unable to write file" : "Unable to open file",
+                                                    lpszPathName, error),
+                              MB_ICONEXCLAMATION);
+                return;
+            }
             switch (static_cast<CFileException*>(e)->m_cause) {
             case CFileException::fileNotFound:
             case CFileException::badPath: id = AFX_IDP_FAILED_INVALID_PATH; break;

@@ -1,7 +1,9 @@
 #include "framework/Exception.h"
+
 #include "framework/MessageBox.h"
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
@@ -61,10 +63,11 @@ BOOL CException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpCo
 
 int CException::ReportError(UINT nType, UINT nMessageID)
 {
-    char text[512];
+    // Room for the longest file name a message may hold, so that none is cut.
+    std::vector<char> text(40000);
     CString message;
-    if (GetErrorMessage(text, sizeof text))
-        message = text;
+    if (GetErrorMessage(text.data(), static_cast<UINT>(text.size())))
+        message = text.data();
     else if (nMessageID)
         message.LoadString(nMessageID);
     if (message.IsEmpty())

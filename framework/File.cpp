@@ -1,4 +1,5 @@
 #include "framework/File.h"
+#include "framework/FileNames.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -38,9 +39,8 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     m_bCloseOnDelete = FALSE;
     m_strFileName.Empty();
 
-    char full[MAX_PATH];
-    const DWORD n = lpszFileName ? GetFullPathNameA(lpszFileName, MAX_PATH, full, nullptr) : 0;
-    m_strFileName = (n > 0 && n < MAX_PATH) ? CString(full) : CString(lpszFileName);
+    // The full name, whole; a name that cannot be completed stays as given.
+    AfxGetFullFileName(lpszFileName, m_strFileName);
 
     DWORD access = 0;
     switch (nOpenFlags & 3) {
@@ -60,11 +60,13 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     if (nOpenFlags & modeCreate)
         creation = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
 
+    // Only a file on a disk: a device would be read, or written, for ever.
+    DWORD opened = ERROR_INVALID_NAME;
     const HANDLE h = lpszFileName
-        ? CreateFileA(lpszFileName, access, share, &sa, creation, FILE_ATTRIBUTE_NORMAL, nullptr)
+        ? AfxOpenDiskFile(lpszFileName, access, share, &sa, creation, FILE_ATTRIBUTE_NORMAL, &opened)
         : INVALID_HANDLE_VALUE;
     if (h == INVALID_HANDLE_VALUE) {
-        const LONG error = lpszFileName ? static_cast<LONG>(GetLastError()) : ERROR_INVALID_NAME;
+        const LONG error = static_cast<LONG>(opened);
         if (pError) {
             pError->m_lOsError = error;
             pError->m_cause = CFileException::OsErrorToException(error);

@@ -1,9 +1,13 @@
 #include "framework/FileDialog.h"
 
+#include <commctrl.h>
+#include <dlgs.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
 
+#include "framework/FileNames.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 
@@ -48,11 +52,14 @@ bool AfxWideToAnsiExact(const wchar_t* text, int length, std::string& out) {
 const char AfxUnusableExistingNameAdvice[] =
     "Please give the file, and the folders it is in, names without them, and open it again.";
 
-void AfxReportUnusableFileName(LPCSTR shown, LPCSTR advice) {
-    CString message;
-    message.Format("The file name\n%s\nholds characters that this program cannot use in a file name.\n%s", shown,
-                   advice);
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+void AfxReportUnusableFileName(LPCWSTR typed, LPCSTR advice) {
+    // Wide, so that the name shows as typed: in the code page the characters
+    // at fault would show as '?', and the user could not tell which they are.
+    std::wstring message = L"The file name\n";
+    message += typed != nullptr ? typed : L"";
+    message += L"\nholds characters that this program cannot use in a file name.\n";
+    message += AfxAnsiToWide(advice);
+    AfxMessageBoxW(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 std::wstring AfxAnsiToWide(const char* text, int length) {
@@ -67,6 +74,70 @@ std::wstring AfxAnsiToWide(const char* text, int length) {
 }
 
 namespace {
+
+// The message of a chosen name too long for the program's file calls.
+CString NameTooLongMessage(BOOL open, LPCSTR name) {
+    return AfxFileFailureMessage(open ? "Unable to open file" : "Unable to write file", name,
+                                 ERROR_FILENAME_EXCED_RANGE) +
+           "\nPlease choose a shorter name, or a folder of a shorter name.";
+}
+
+// The system's dialog on this platform copies its folder and the name typed
+// into a buffer of MAX_PATH characters before it looks at them: a longer name
+// overflows the buffer and ends the program. So OK (a click, or Enter in the
+// name's box) is looked at first, and a name too long is refused there, with
+// the dialog left open for the user to shorten it.
+bool TypedNameTooLong(HWND dialog, std::wstring& full) {
+    HWND box = ::GetDlgItem(dialog, cmb13);
+    if (box == nullptr) box = ::GetDlgItem(dialog, edt1);
+    if (box == nullptr) return false;
+    std::wstring typed(static_cast<size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
+    typed.resize(static_cast<size_t>(::GetWindowTextW(box, typed.data(), static_cast<int>(typed.size()))));
+    // Several names in quotes, or none: the dialog's own to handle.
+    if (typed.empty() || typed[0] == L'"') return false;
+    if (typed.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) {
+        full = typed;
+        return true;
+    }
+    std::wstring folder(32768, L'\0');
+    const LRESULT n = ::SendMessageW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
+    folder.resize(n > 0 ? static_cast<size_t>(n) - 1 : 0);
+    const bool absolute = typed.size() > 1 && (typed[1] == L':' || (typed[0] == L'\\' && typed[1] == L'\\'));
+    if (absolute || folder.empty())
+        full = typed;
+    else if (typed[0] == L'\\' || typed[0] == L'/')
+        full = folder.substr(0, 2) + typed;  // from the root of the folder's drive
+    else
+        full = folder + (folder.back() == L'\\' ? L"" : L"\\") + typed;
+    return full.size() > static_cast<size_t>(AFX_MAX_FILE_NAME);
+}
+
+LRESULT CALLBACK GuardedFileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR open) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        std::wstring full;
+        if (TypedNameTooLong(dialog, full)) {
+            std::string name;
+            AfxWideToAnsiExact(full.c_str(), static_cast<int>(full.size()), name);
+            AfxMessageBox(NameTooLongMessage(static_cast<BOOL>(open), name.c_str()), MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(dialog, GuardedFileDialogProc, id);
+    return ::DefSubclassProc(dialog, message, wParam, lParam);
+}
+
+// The hook of the dialog's (empty) child: it guards the dialog once it is set up.
+UINT_PTR CALLBACK FileDialogHook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        const auto* ofn = reinterpret_cast<const OPENFILENAMEW*>(lParam);
+        ::SetWindowLongPtrW(child, GWLP_USERDATA, static_cast<LONG_PTR>(ofn != nullptr ? ofn->lCustData : 0));
+    } else if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+        ::SetWindowSubclass(::GetParent(child), GuardedFileDialogProc, 1,
+                            static_cast<DWORD_PTR>(::GetWindowLongPtrW(child, GWLP_USERDATA)));
+    }
+    return 0;
+}
 
 // Length of a list of zero-ended strings up to and with the zero that ends the list.
 template <class Char> int ListLength(const Char* list, int limit) {
@@ -121,7 +192,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
 
 INT_PTR CFileDialog::DoModal() {
     INT_PTR result;
-    if (Hooked(this, result)) return result;
+    if (Hooked(this, result)) return result == IDOK && !ChosenNamesUsable() ? IDCANCEL : result;
     m_ofn.hwndOwner = OwnerWindow();
     m_ofn.lpstrFile = m_fileBuffer.data();
 
@@ -137,7 +208,18 @@ INT_PTR CFileDialog::DoModal() {
     const std::wstring title = AfxAnsiToWide(m_ofn.lpstrTitle);
     const std::wstring initialDir = AfxAnsiToWide(m_ofn.lpstrInitialDir);
     std::vector<wchar_t> file(m_fileBuffer.size(), L'\0');
-    const std::wstring initialName = AfxAnsiToWide(m_fileBuffer.data());
+    std::wstring initialName = AfxAnsiToWide(m_fileBuffer.data());
+    std::wstring proposedFolder = initialDir;
+    if (initialName.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) {
+        // The system's dialog takes no name this long: it would open in some
+        // other folder with no name at all. It opens in the name's folder
+        // instead, with the name's own part, for the user to shorten.
+        const size_t slash = initialName.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) {
+            proposedFolder = initialName.substr(0, slash);
+            initialName.erase(0, slash + 1);
+        }
+    }
     initialName.copy(file.data(), std::min(initialName.size(), file.size() - 1));
     std::vector<wchar_t> fileTitle(MAX_PATH, L'\0');
 
@@ -151,9 +233,12 @@ INT_PTR CFileDialog::DoModal() {
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrFileTitle = m_ofn.lpstrFileTitle != nullptr ? fileTitle.data() : nullptr;
     ofn.nMaxFileTitle = m_ofn.lpstrFileTitle != nullptr ? static_cast<DWORD>(fileTitle.size()) : 0;
-    ofn.lpstrInitialDir = m_ofn.lpstrInitialDir != nullptr ? initialDir.c_str() : nullptr;
+    ofn.lpstrInitialDir = m_ofn.lpstrInitialDir != nullptr || !proposedFolder.empty() ? proposedFolder.c_str() : nullptr;
     ofn.lpstrTitle = m_ofn.lpstrTitle != nullptr ? title.c_str() : nullptr;
-    ofn.Flags = m_ofn.Flags & ~static_cast<DWORD>(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE);
+    ofn.Flags = (m_ofn.Flags & ~static_cast<DWORD>(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) |
+                OFN_ENABLEHOOK | OFN_EXPLORER;
+    ofn.lpfnHook = FileDialogHook;
+    ofn.lCustData = static_cast<LPARAM>(m_bOpenFileDialog);
     ofn.lpstrDefExt = m_ofn.lpstrDefExt != nullptr ? defExt.c_str() : nullptr;
 
     const BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn);
@@ -165,11 +250,11 @@ INT_PTR CFileDialog::DoModal() {
     const int length = list ? ListLength(file.data(), static_cast<int>(file.size())) : -1;
     std::string chosen;
     if (!AfxWideToAnsiExact(file.data(), length, chosen)) {
-        // The name as the code page shows it: '?' where a character has no form there.
-        std::string shown = chosen;
-        while (!shown.empty() && shown.back() == '\0') shown.pop_back();
-        std::replace(shown.begin(), shown.end(), '\0', '\n');
-        AfxReportUnusableFileName(shown.c_str(), "Please choose a name without them.");
+        // The names as typed, one a line.
+        std::wstring typed(file.data(), length < 0 ? std::wcslen(file.data()) : static_cast<size_t>(length));
+        while (!typed.empty() && typed.back() == L'\0') typed.pop_back();
+        std::replace(typed.begin(), typed.end(), L'\0', L'\n');
+        AfxReportUnusableFileName(typed.c_str(), "Please choose a name without them.");
         return IDCANCEL;
     }
     if (chosen.size() + 2 > m_fileBuffer.size()) {
@@ -196,7 +281,20 @@ INT_PTR CFileDialog::DoModal() {
         AfxWideToAnsiExact(fileTitle.data(), -1, fileTitleAnsi);
         lstrcpynA(m_ofn.lpstrFileTitle, fileTitleAnsi.c_str(), static_cast<int>(m_ofn.nMaxFileTitle));
     }
-    return IDOK;
+    return ChosenNamesUsable() ? IDOK : IDCANCEL;
+}
+
+bool CFileDialog::ChosenNamesUsable() const {
+    for (POSITION pos = GetStartPosition(); pos != nullptr;) {
+        const CString name = GetNextPathName(pos);
+        // A name longer than the system's calls take is refused whole, never
+        // cut to the file its first characters name.
+        if (AfxCheckFileName(name) == ERROR_FILENAME_EXCED_RANGE) {
+            AfxMessageBox(NameTooLongMessage(m_bOpenFileDialog, name), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    return true;
 }
 
 void CFileDialog::SetPathName(LPCSTR lpszPathName) {

@@ -24,11 +24,12 @@ bool AfxWideToAnsiExact(const wchar_t* text, int length, std::string& out);
 // ANSI text (`length` bytes, -1: up to its zero) in wide characters.
 std::wstring AfxAnsiToWide(const char* text, int length = -1);
 
-// Tells the user that a file name cannot be used: `shown` is the name as the
-// code page shows it ('?' for each character it lacks), `advice` says what to
-// do instead. Every way a name enters the program (the file dialogs, the
-// command line, a dropped file, the recent-file list) refuses with it.
-void AfxReportUnusableFileName(LPCSTR shown, LPCSTR advice);
+// Tells the user that a file name cannot be used: `typed` is the name as the
+// user typed or chose it (shown whole, with the characters the code page
+// lacks), `advice` says what to do instead. Every way a name enters the
+// program (the file dialogs, the command line, a dropped file, the
+// recent-file list) refuses with it.
+void AfxReportUnusableFileName(LPCWSTR typed, LPCSTR advice);
 // The advice for a name the program did not ask for but was handed (a
 // command line's, a dropped file's, a remembered one's): the file exists
 // under that name, so it has to be renamed or moved.
@@ -64,6 +65,9 @@ public:
     // page cannot hold exactly is refused with a message, and the dialog
     // returns IDCANCEL: the program would otherwise write (or read) a file of
     // another name than the one the user typed and was asked about.
+    // A name longer than the system's calls take is refused the same way,
+    // with a message that says so (see FileNames.h); a name proposed that is
+    // too long opens the dialog in its folder, with its own name to shorten.
     INT_PTR DoModal() override;
     CString GetPathName() const;
     CString GetFileName() const;
@@ -77,6 +81,10 @@ public:
     void SetPathName(LPCSTR lpszPathName);
 
 protected:
+    // After OK: every name chosen is one the program can use whole, or the
+    // user is told why not and the dialog counts as cancelled.
+    bool ChosenNamesUsable() const;
+
     std::vector<char> m_fileBuffer;
     CString m_strFilter;
     CString m_strDefExt;
@@ -89,6 +97,9 @@ public:
     explicit CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
 
     CHOOSECOLORA m_cc{};
+    // A name longer than the system's calls take is refused the same way,
+    // with a message that says so (see FileNames.h); a name proposed that is
+    // too long opens the dialog in its folder, with its own name to shorten.
     INT_PTR DoModal() override;
     COLORREF GetColor() const { return m_cc.rgbResult; }
     void SetCurrentColor(COLORREF clr) { m_cc.rgbResult = clr; }
@@ -106,6 +117,9 @@ public:
 
     CHOOSEFONTA m_cf{};
     LOGFONTA m_lf{};
+    // A name longer than the system's calls take is refused the same way,
+    // with a message that says so (see FileNames.h); a name proposed that is
+    // too long opens the dialog in its folder, with its own name to shorten.
     INT_PTR DoModal() override;
     void GetCurrentFont(LPLOGFONTA lplf) const { *lplf = m_lf; }
     CString GetFaceName() const { return m_lf.lfFaceName; }

@@ -403,7 +403,7 @@ void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
         path.resize(::DragQueryFileW(hDropInfo, i, path.data(), length + 1));
         std::string name;
         if (!AfxWideToAnsiExact(path.c_str(), -1, name)) {
-            AfxReportUnusableFileName(name.c_str(), AfxUnusableExistingNameAdvice);
+            AfxReportUnusableFileName(path.c_str(), AfxUnusableExistingNameAdvice);
             continue;
         }
         app->OpenDocumentFile(name.c_str());

@@ -2,12 +2,33 @@
 
 #include <algorithm>
 
+#include "framework/FileNames.h"
+
 namespace {
 
 // Writes go to the system in blocks of this size at most.
 constexpr std::size_t kBlock = 1 << 20;
 
 std::size_t g_limitForTesting = CReplacingFile::NoLimit;
+
+thread_local DWORD t_lastFailure = 0;
+
+// The length of a temporary file's own name ("savA3F0.tmp").
+constexpr int kTemporaryNameLength = 11;
+
+// Whether the target is a file on a disk, or no file yet. Something else
+// under its name (a character device, a pipe) is opened without reading or
+// writing, only to be asked what it is.
+bool IsDiskFileOrNone(LPCSTR target)
+{
+    const HANDLE h = ::CreateFileA(target, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return true;
+    const bool disk = ::GetFileType(h) == FILE_TYPE_DISK;
+    ::CloseHandle(h);
+    return disk;
+}
 
 }  // namespace
 
@@ -25,7 +46,18 @@ bool CReplacingFile::Fail(DWORD error)
 {
     if (m_error == 0)
         m_error = error != 0 ? error : ERROR_WRITE_FAULT;
+    t_lastFailure = m_error;
     return false;
+}
+
+DWORD CReplacingFile::LastFailure()
+{
+    return t_lastFailure;
+}
+
+void CReplacingFile::ClearLastFailure()
+{
+    t_lastFailure = 0;
 }
 
 bool CReplacingFile::Begin(LPCSTR target, LPCSTR prefix)
@@ -43,8 +75,22 @@ bool CReplacingFile::Begin(LPCSTR target, LPCSTR prefix)
     const std::size_t name = slash == std::string::npos ? m_target.size() : m_target.size() - slash - 1;
     if (m_target.empty() || name == 0)
         return Fail(ERROR_INVALID_NAME);
-    if (m_target.size() >= MAX_PATH || name > 255)
+    if (name > 255)
         return Fail(ERROR_FILENAME_EXCED_RANGE);
+    // Too long a name, or a device's ("com1.cla" on this system): the
+    // temporary file would be written, and then fail to take its place.
+    if (const DWORD error = AfxCheckFileName(target);
+        error == ERROR_FILENAME_EXCED_RANGE || error == AFX_ERROR_NOT_DISK_FILE)
+        return Fail(error);
+    if (!IsDiskFileOrNone(target))
+        return Fail(AFX_ERROR_NOT_DISK_FILE);
+    // The temporary name: the folder, up to three letters of the prefix, four
+    // hexadecimal digits and ".tmp".
+    CString fullFolder;
+    AfxGetFullFileName(folder.c_str(), fullFolder);
+    const int folderLength = fullFolder.GetLength() + (fullFolder.Right(1) == "\\" ? 0 : 1);
+    if (folderLength + kTemporaryNameLength > AFX_MAX_FILE_NAME)
+        return Fail(AFX_ERROR_FOLDER_TOO_LONG);
     char temp[MAX_PATH + 16];
     if (!::GetTempFileNameA(folder.c_str(), prefix, 0, temp))
         return Fail(::GetLastError());

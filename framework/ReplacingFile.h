@@ -55,6 +55,13 @@ public:
     // opened in text mode writes them.
     static bool WriteWholeText(LPCSTR target, const std::string& text, DWORD* error = nullptr);
 
+    // The system's error code of the last failure of any write through this
+    // class on this thread, for a writer too far below its caller to hand it
+    // up (a chart's picture, say): the caller clears it, writes, and reads it
+    // after a failure. 0 when none failed since it was cleared.
+    static DWORD LastFailure();
+    static void ClearLastFailure();
+
     // For tests: every file written through this class from now on takes at
     // most `bytes` bytes, then its writes fail as on a full disk, after the
     // part that fitted has reached the temporary file (a file another writer

@@ -11,6 +11,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 #include "framework/ImageList.h"
 #include "framework/Frame.h"
 #include "framework/HandleMap.h"
@@ -322,19 +323,22 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
     app->m_nCmdShow = nCmdShow;
     AfxSetResourceHandle(hInstance);
 
-    char path[MAX_PATH];
-    ::GetModuleFileNameA(hInstance, path, MAX_PATH);
-    char* name = ::PathFindFileNameA(path);
-    ::PathRemoveExtensionA(name);
+    // The program's file, whole (a cut name would name another file).
+    CString module;
+    if (!AfxGetModuleFileName(hInstance, module)) module = "Clastor.exe";
+    const int slash = module.ReverseFind('\\');
+    const CString folder = slash >= 0 ? module.Left(slash) : CString(".");
+    CString name = module.Mid(slash + 1);
+    if (const int dot = name.ReverseFind('.'); dot > 0) name = name.Left(dot);
     if (app->m_pszExeName == nullptr) app->m_pszExeName = DuplicateString(name);
     if (app->m_pszAppName == nullptr) {
         // The title from the string table, else the executable's name.
         CString title;
-        app->m_pszAppName = DuplicateString(title.LoadString(AFX_IDS_APP_TITLE) ? static_cast<LPCSTR>(title) : name);
+        app->m_pszAppName = DuplicateString(title.LoadString(AFX_IDS_APP_TITLE) ? static_cast<LPCSTR>(title)
+                                                                                : static_cast<LPCSTR>(name));
     }
     if (app->m_pszProfileName == nullptr) {
-        ::PathRemoveFileSpecA(path);
-        CString ini = CString(path) + "\\" + app->m_pszExeName + ".INI";
+        CString ini = folder + "\\" + app->m_pszExeName + ".INI";
         app->m_pszProfileName = DuplicateString(ini);
     }
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
@@ -482,7 +486,7 @@ namespace {
 
 } // namespace
 
-BOOL CWinApp::GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& value) {
+BOOL CWinApp::GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& value, std::wstring* typed) {
     // Read wide: the ANSI reading of a stored name puts look-alikes where the
     // code page lacks a character, and the name would open another file.
     value.Empty();
@@ -509,6 +513,7 @@ BOOL CWinApp::GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& 
     std::string name;
     const bool exact = AfxWideToAnsiExact(wide.c_str(), -1, name);
     value = name.c_str();
+    if (typed != nullptr) *typed = wide;
     return exact;
 }
 
@@ -615,8 +620,15 @@ int CWinApp::GetOpenDocumentCount() const {
 
 CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
     if (m_templates.empty()) return nullptr;
-    char full[MAX_PATH];
-    if (!::GetFullPathNameA(lpszFileName, MAX_PATH, full, nullptr)) lstrcpynA(full, lpszFileName, MAX_PATH);
+    // The whole name or none: a name cut to fit would open (and a save would
+    // replace) the file that its first characters name. A device's name
+    // ("aux.cla") is no file to read.
+    CString full;
+    const DWORD error = AfxGetFullFileName(lpszFileName, full);
+    if (error == ERROR_FILENAME_EXCED_RANGE || error == AFX_ERROR_NOT_DISK_FILE || error == ERROR_INVALID_NAME) {
+        AfxMessageBox(AfxFileFailureMessage("Unable to open file", lpszFileName, error), MB_ICONEXCLAMATION);
+        return nullptr;
+    }
 
     // The template whose extension fits, and a document that has the file open already.
     CDocTemplate* best = nullptr;
@@ -701,8 +713,10 @@ void SetClassKey(LPCSTR key, LPCSTR value) {
 
 void CWinApp::RegisterShellFileTypes(BOOL bCompat) {
     // The user's own class keys: registering needs no administrator rights.
-    char exe[MAX_PATH];
-    ::GetModuleFileNameA(m_hInstance, exe, MAX_PATH);
+    // Only the program's whole and exact name: a cut one, or a look-alike,
+    // would have the shell start another program.
+    CString exe;
+    if (!AfxGetModuleFileName(m_hInstance, exe)) return;
     CString quotedExe = CString("\"") + exe + "\"";
     int iconIndex = 0;
     for (CDocTemplate* t : m_templates) {
@@ -711,7 +725,7 @@ void CWinApp::RegisterShellFileTypes(BOOL bCompat) {
         if (!t->GetDocString(typeId, CDocTemplate::regFileTypeId) || typeId.IsEmpty()) continue;
         t->GetDocString(typeName, CDocTemplate::regFileTypeName);
         SetClassKey(typeId, typeName);
-        SetClassKey(typeId + "\\DefaultIcon", CString(exe) + "," + CString(iconIndex == 1 ? "0" : "1"));
+        SetClassKey(typeId + "\\DefaultIcon", exe + "," + CString(iconIndex == 1 ? "0" : "1"));
         SetClassKey(typeId + "\\shell\\open\\command", quotedExe + " \"%1\"");
         if (bCompat) {
             SetClassKey(typeId + "\\shell\\print\\command", quotedExe + " /p \"%1\"");
@@ -751,7 +765,10 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo, LPCWSTR lpszCommandLi
         }
         const bool hadName = !rCmdInfo.m_strFileName.IsEmpty();
         rCmdInfo.ParseParam(param, flag, i == count - 1);
-        if (!exact && !flag && !hadName && !rCmdInfo.m_strFileName.IsEmpty()) rCmdInfo.m_bUnusableFileName = TRUE;
+        if (!exact && !flag && !hadName && !rCmdInfo.m_strFileName.IsEmpty()) {
+            rCmdInfo.m_bUnusableFileName = TRUE;
+            rCmdInfo.m_strTypedFileName = args[i];
+        }
     }
     ::LocalFree(args);
 }
@@ -762,7 +779,9 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
                            command == CCommandLineInfo::FilePrintTo;
     if (namesFile && rCmdInfo.m_bUnusableFileName) {
         // Refused as a missing file is: the start ends after the message.
-        AfxReportUnusableFileName(rCmdInfo.m_strFileName, AfxUnusableExistingNameAdvice);
+        const std::wstring typed = !rCmdInfo.m_strTypedFileName.empty() ? rCmdInfo.m_strTypedFileName
+                                                                        : AfxAnsiToWide(rCmdInfo.m_strFileName);
+        AfxReportUnusableFileName(typed.c_str(), AfxUnusableExistingNameAdvice);
         return FALSE;
     }
     switch (rCmdInfo.m_nShellCommand) {
@@ -862,7 +881,9 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
     // A file that can no longer be opened leaves the list, as does one whose
     // name the program cannot hold (it shows with '?' in the menu).
     if (!m_pRecentFileList->IsUsable(index)) {
-        AfxReportUnusableFileName(path, AfxUnusableExistingNameAdvice);
+        std::wstring typed = m_pRecentFileList->GetTypedName(index);
+        if (typed.empty()) typed = AfxAnsiToWide(path);
+        AfxReportUnusableFileName(typed.c_str(), AfxUnusableExistingNameAdvice);
         m_pRecentFileList->Remove(index);
     } else if (OpenDocumentFile(path) == nullptr) {
         m_pRecentFileList->Remove(index);
@@ -891,20 +912,23 @@ CRecentFileList::CRecentFileList(UINT nStart, LPCSTR lpszSection, LPCSTR lpszEnt
       m_nMaxDisplayLength(nMaxDispLen) {}
 
 void CRecentFileList::Add(LPCSTR lpszPathName) {
-    char full[MAX_PATH];
-    if (!::GetFullPathNameA(lpszPathName, MAX_PATH, full, nullptr)) lstrcpynA(full, lpszPathName, MAX_PATH);
+    CString full;
+    AfxGetFullFileName(lpszPathName, full);  // whole; as given when it cannot be completed
     for (size_t i = 0; i < m_names.size(); ++i) {
         if (m_names[i].CompareNoCase(full) == 0) {
             m_names.erase(m_names.begin() + static_cast<std::ptrdiff_t>(i));
             m_usable.erase(m_usable.begin() + static_cast<std::ptrdiff_t>(i));
+            m_typed.erase(m_typed.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }
-    m_names.insert(m_names.begin(), CString(full));
+    m_names.insert(m_names.begin(), full);
     m_usable.insert(m_usable.begin(), true);
+    m_typed.insert(m_typed.begin(), std::wstring());
     if (static_cast<int>(m_names.size()) > m_nSize) {
         m_names.resize(m_nSize);
         m_usable.resize(m_nSize);
+        m_typed.resize(m_nSize);
     }
 }
 
@@ -912,20 +936,24 @@ void CRecentFileList::Remove(int nIndex) {
     if (nIndex < 0 || nIndex >= GetCount()) return;
     m_names.erase(m_names.begin() + nIndex);
     m_usable.erase(m_usable.begin() + nIndex);
+    m_typed.erase(m_typed.begin() + nIndex);
 }
 
 void CRecentFileList::ReadList() {
     CWinApp* app = AfxGetApp();
     m_names.clear();
     m_usable.clear();
+    m_typed.clear();
     for (int i = 0; i < m_nSize; ++i) {
         CString entry;
         entry.Format(m_strEntryFormat, i + 1);
         CString name;
-        const BOOL exact = app->GetProfileFileName(m_strSectionName, entry, name);
+        std::wstring typed;
+        const BOOL exact = app->GetProfileFileName(m_strSectionName, entry, name, &typed);
         if (name.IsEmpty()) continue;
         m_names.push_back(name);
         m_usable.push_back(exact != FALSE);
+        m_typed.push_back(exact ? std::wstring() : typed);
     }
 }
 
@@ -952,10 +980,9 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCu
         path = path.Mid(nCurDir + 1);
     }
     if (path.GetLength() > m_nMaxDisplayLength) {
-        char shortened[MAX_PATH];
-        lstrcpynA(shortened, path, MAX_PATH);
-        ::PathCompactPathExA(shortened, path, static_cast<UINT>(m_nMaxDisplayLength + 1), 0);
-        path = shortened;
+        std::string shortened(static_cast<size_t>(m_nMaxDisplayLength) + 1, '\0');
+        ::PathCompactPathExA(shortened.data(), path, static_cast<UINT>(m_nMaxDisplayLength + 1), 0);
+        path = shortened.c_str();
         if (bAtLeastName && path.Find('\\') < 0) path = ::PathFindFileNameA(m_names[nIndex]);
     }
     strName = path;
@@ -981,11 +1008,11 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     if (menu == nullptr) return;
     // Replace the placeholder and any items left from the last time by the list.
     for (int i = 0; i < m_nSize; ++i) menu->DeleteMenu(pCmdUI->m_nID + i, MF_BYCOMMAND);
-    char dir[MAX_PATH];
-    int dirLength = static_cast<int>(::GetCurrentDirectoryA(MAX_PATH, dir));
+    CString dir;
+    AfxGetCurrentFolder(dir);
     for (int i = 0; i < GetCount(); ++i) {
         CString name;
-        if (!GetDisplayName(name, i, dir, dirLength)) break;
+        if (!GetDisplayName(name, i, dir, dir.GetLength())) break;
         name.Replace("&", "&&");
         CString text;
         text.Format("&%d %s", (i + 1) % 10, static_cast<LPCSTR>(name));

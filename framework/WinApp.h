@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/AfxRes.h"
@@ -95,6 +96,8 @@ public:
     // of: m_strFileName shows it with '?' for them, and the shell command
     // refuses it instead of opening a look-alike's file.
     BOOL m_bUnusableFileName = FALSE;
+    // That name as given, for the message that refuses it.
+    std::wstring m_strTypedFileName;
 
 private:
     int m_nPrintToArgs = 0;  // arguments still expected after /pt
@@ -145,7 +148,8 @@ public:
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
     // A stored file name, read as stored (wide) and converted exactly: FALSE
     // with '?' where the code page lacks a character of it. Empty when absent.
-    BOOL GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& value);
+    // `typed`, when given, takes the name as stored, for a message.
+    BOOL GetProfileFileName(LPCSTR lpszSection, LPCSTR lpszEntry, CString& value, std::wstring* typed = nullptr);
     BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
     // The data is allocated with new[]; the caller deletes it.
     BOOL GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, LPBYTE* ppData, UINT* pBytes);
@@ -233,10 +237,16 @@ public:
     // FALSE for an entry read from the registry whose name the code page
     // cannot hold exactly: choosing it says so instead of opening a look-alike.
     BOOL IsUsable(int nIndex) const { return nIndex >= 0 && nIndex < GetCount() && m_usable[nIndex]; }
+    // Such an entry's name as stored, with the characters the code page lacks.
+    std::wstring GetTypedName(int nIndex) const
+    {
+        return nIndex >= 0 && nIndex < static_cast<int>(m_typed.size()) ? m_typed[nIndex] : std::wstring();
+    }
 
 protected:
     std::vector<CString> m_names;
     std::vector<bool> m_usable;  // beside m_names
+    std::vector<std::wstring> m_typed;  // beside m_names: the stored name of an unusable entry
     int m_nSize;
     UINT m_nStart;
     CString m_strSectionName;

@@ -8,6 +8,7 @@
 #include "chart/Xrt.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/ReplacingFile.h"
 #include "framework/Wnd.h"
 #include "view/ViewImageExporter.h"
 
@@ -28,7 +29,7 @@ void CTalusimOlectraView::OnExportImage()
         CViewImageExporter exporter(this);
         exporter.SetAllowMetafiles(FALSE);
         if (exporter.ChooseFile() == IMAGE_FORMAT_NONE) {
-            if (exporter.GetPath()[0] != '\0')
+            if (*exporter.GetPath() != '\0')
                 AfxMessageBox(CViewImageExporter::UnknownKindText(FALSE), MB_ICONEXCLAMATION);
             return;
         }
@@ -36,7 +37,8 @@ void CTalusimOlectraView::OnExportImage()
         const BOOL written = exporter.Export();
         m_bDrawChartItself = false;
         if (!written)
-            AfxMessageBox(CViewImageExporter::NotWrittenText(exporter.GetPath()), MB_ICONEXCLAMATION);
+            AfxMessageBox(CViewImageExporter::NotWrittenText(exporter.GetPath(), exporter.GetError()),
+                          MB_ICONEXCLAMATION);
         return;
     }
 
@@ -51,6 +53,7 @@ void CTalusimOlectraView::OnExportImage()
     int written = 0;
     {
         CWaitCursor wait;
+        CReplacingFile::ClearLastFailure();
         if (extension == "jpg")
             written = XrtSaveImageAsJpeg(chart, path, 100, 0, 0, 0);
         else if (extension == "bmp")
@@ -65,5 +68,5 @@ void CTalusimOlectraView::OnExportImage()
         }
     }
     if (!written)
-        AfxMessageBox(CViewImageExporter::NotWrittenText(path), MB_ICONEXCLAMATION);
+        AfxMessageBox(CViewImageExporter::NotWrittenText(path, CReplacingFile::LastFailure()), MB_ICONEXCLAMATION);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "framework/FileNames.h"
 #include "model/InteractionModes.h"
 #include "tools/DrawingToolServices.h"
 #include "tools/Measure.h"
@@ -71,6 +72,14 @@ bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector
     if (name.IsEmpty())
         if (CView* view = dynamic_cast<CView*>(pView))
             name = ProposedDrawingsFile(view, {});
+    // Beside a document of a long name, a window's own drawings file may be
+    // too long a name to write: the user is told so, and the dialog offers
+    // the name in its folder to shorten.
+    if (!name.IsEmpty() && AfxCheckFileName(name) == ERROR_FILENAME_EXCED_RANGE)
+        AfxMessageBox(AfxFileFailureMessage("The drawings cannot be saved under the name proposed for them",
+                                            name, ERROR_FILENAME_EXCED_RANGE) +
+                          "\nPlease choose a shorter name.",
+                      MB_ICONEXCLAMATION);
     CString path;
     if (!DrawingToolServices().SaveToolsFileAs(pView, &m_database, name, m_bMetric, &path))
         return false;

@@ -537,9 +537,9 @@ public:
     // is touched; false (with a message shown) leaves the document as it was.
     bool ImportCrsp(LPCSTR path);
     static bool IsCrspPath(LPCSTR path);
-    // A CRSP file by its extension whose start is text: a printable first
-    // line and no zero byte. An older archive under a CRSP name is no CRSP
-    // file, whatever its first byte.
+    // A CRSP file by its extension, unless its start is what an older
+    // archive's always is (the grid, a count and a known class): an older
+    // archive under a CRSP name is no CRSP file.
     static bool IsCrspFile(LPCSTR path);
     BOOL OpenCrspDocument(LPCSTR path);
     // Reading the older archive format (it is never written): the framework's

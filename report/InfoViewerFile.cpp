@@ -8,6 +8,7 @@
 
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 #include "framework/MessageBox.h"
 #include "framework/ReplacingFile.h"
 
@@ -24,15 +25,6 @@ DWORD CALLBACK AppendToString(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* pc
     return 0;
 }
 
-CString SystemMessage(DWORD error) {
-    char text[512] = {};
-    if (::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                         sizeof(text), nullptr) == 0)
-        return CString();
-    CString message(text);
-    message.TrimRight();
-    return message;
-}
 
 } // namespace
 
@@ -68,7 +60,7 @@ bool CInfoViewer::WriteReportFile(LPCSTR path, BOOL bFormatted) {
     DWORD error = ERROR_NOT_ENOUGH_MEMORY;
     if (stream.dwError == 0 && CReplacingFile::WriteWhole(path, data, &error)) return true;
     CString message;
-    message.Format("The report could not be saved as\n%s\n\n%s", path, static_cast<LPCSTR>(SystemMessage(error)));
+    message.Format("The report could not be saved as\n%s\n\n%s", path, static_cast<LPCSTR>(AfxFileErrorText(error)));
     AfxMessageBox(message, MB_ICONEXCLAMATION);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "tools/PictureImage.h"
 
 #include "framework/DC.h"
+#include "framework/FileNames.h"
 
 void CPictureImage::Release()
 {
@@ -16,8 +17,8 @@ bool CPictureImage::LoadFromFile(LPCSTR path)
     m_bTooLarge = false;
     if (path == nullptr || *path == '\0')
         return false;
-    const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Only a file on a disk: a device named like a picture is never read.
+    const HANDLE file = AfxOpenDiskFileForReading(path, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     // The whole file goes into one moveable block that the stream owns: the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "framework/DC.h"
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 #include "framework/Gdi.h"
 #include "framework/MessageBox.h"
 #include "geometry/Constants.h"
@@ -62,6 +63,11 @@ void CToolImage::ReportFailure(const CString& path) const
 
 bool CToolImage::LoadBitmapFile(const CString& path)
 {
+    // Only a file on a disk: a device named like a picture is never read.
+    if (const HANDLE file = AfxOpenDiskFileForReading(path, nullptr); file != INVALID_HANDLE_VALUE)
+        ::CloseHandle(file);
+    else
+        return false;
     HANDLE h = ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0,
                             LR_CREATEDIBSECTION | LR_DEFAULTSIZE | LR_LOADFROMFILE);
     if (h == nullptr)

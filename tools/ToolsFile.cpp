@@ -12,6 +12,7 @@
 #include "framework/Document.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/FileNames.h"
 #include "framework/ReplacingFile.h"
 #include "framework/View.h"
 #include "geometry/Constants.h"
@@ -228,8 +229,9 @@ bool CToolsFile::Save(CWnd* pView)
         }
         return true;
     }
-    if (!WriteFileText(path, Write(pView))) {
-        AfxMessageBox("Unable to write the tools file\n" + path, MB_ICONEXCLAMATION);
+    DWORD error = ERROR_SUCCESS;
+    if (!WriteFileText(path, Write(pView), &error)) {
+        AfxMessageBox(AfxFileFailureMessage("Unable to write the tools file", path, error), MB_ICONEXCLAMATION);
         return false;
     }
     return true;
@@ -245,8 +247,9 @@ bool CToolsFile::Load(CWnd* pView)
     m_strLastPath = path;
     m_strSourceFolder = FolderOf(path);
     std::string text;
-    if (!ReadFileText(path, text)) {
-        AfxMessageBox("Unable to open the tools file\n" + path, MB_ICONEXCLAMATION);
+    DWORD error = ERROR_SUCCESS;
+    if (!ReadFileText(path, text, &error)) {
+        AfxMessageBox(AfxFileFailureMessage("Unable to open the tools file", path, error), MB_ICONEXCLAMATION);
         return false;
     }
     return ReadText(pView, path, std::move(text));
@@ -393,26 +396,29 @@ bool CToolsFile::Read(CToolsTextReader& in, CWnd* pView)
     return ok;
 }
 
-bool CToolsFile::WriteFileText(LPCSTR path, const std::string& text)
+bool CToolsFile::WriteFileText(LPCSTR path, const std::string& text, DWORD* error)
 {
-    if (path == nullptr || *path == '\0')
+    if (path == nullptr || *path == '\0') {
+        if (error != nullptr)
+            *error = ERROR_INVALID_NAME;
         return false;
-    return CReplacingFile::WriteWholeText(path, text);
+    }
+    return CReplacingFile::WriteWholeText(path, text, error);
 }
 
-bool CToolsFile::ReadFileText(LPCSTR path, std::string& text)
+bool CToolsFile::ReadFileText(LPCSTR path, std::string& text, DWORD* error)
 {
+    text.clear();
     if (path == nullptr)
         return false;
-    FILE* f = fopen(path, "r");
-    if (f == nullptr)
+    // Only a file on a disk: a device named like a tools file would be read for ever.
+    std::string bytes;
+    if (!AfxReadWholeFile(path, bytes, error))
         return false;
-    text.clear();
-    char buffer[65536];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
-    const bool ok = !ferror(f);
-    fclose(f);
-    return ok;
+    // Line ends as a text-mode read gives them.
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            text += bytes[i];
+    return true;
 }

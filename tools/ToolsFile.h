@@ -116,8 +116,9 @@ public:
     std::string TextOf(CWnd* pView);
     // Writes a file as a whole: into a temporary file first, which then
     // replaces the old one, so a failed write loses nothing.
-    static bool WriteFileText(LPCSTR path, const std::string& text);
-    static bool ReadFileText(LPCSTR path, std::string& text);
+    // `error`, when given, takes the reason of a failure (FileNames.h).
+    static bool WriteFileText(LPCSTR path, const std::string& text, DWORD* error = nullptr);
+    static bool ReadFileText(LPCSTR path, std::string& text, DWORD* error = nullptr);
 
 private:
     bool IsConfigured() const;

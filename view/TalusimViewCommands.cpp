@@ -126,7 +126,7 @@ void CTalusimView::OnExportImage()
     const int format = exporter.ChooseFile();
     if (format == IMAGE_FORMAT_NONE) {
         // A file was chosen (not cancelled) whose kind cannot be written.
-        if (exporter.GetPath()[0] != '\0')
+        if (*exporter.GetPath() != '\0')
             AfxMessageBox(CViewImageExporter::UnknownKindText(TRUE), MB_ICONEXCLAMATION);
         return;
     }
@@ -135,7 +135,7 @@ void CTalusimView::OnExportImage()
     const BOOL written = exporter.Export();
     SetMetafileDrawing(false);
     if (!written)
-        AfxMessageBox(CViewImageExporter::NotWrittenText(exporter.GetPath()), MB_ICONEXCLAMATION);
+        AfxMessageBox(CViewImageExporter::NotWrittenText(exporter.GetPath(), exporter.GetError()), MB_ICONEXCLAMATION);
 }
 
 void CTalusimView::OnViewLimits()

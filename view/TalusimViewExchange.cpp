@@ -10,6 +10,8 @@
 #include "formats/DxfSlopeImporter.h"
 #include "framework/File.h"
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
+#include "framework/MessageBox.h"
 
 namespace {
 const char kCrspFilter[] = "CRSP Files (*.csp)|*.csp|CRSP Files (*.dat)|*.dat|All Files (*.*)|*.*||";
@@ -42,8 +44,13 @@ void CTalusimView::OnImportDxf()
     if (doc == nullptr)
         return;
     CStdioFile file;
-    if (!file.Open(dialog.GetPathName(), CFile::modeRead | CFile::typeText))
+    CFileException error;
+    if (!file.Open(dialog.GetPathName(), CFile::modeRead | CFile::typeText, &error)) {
+        AfxMessageBox(AfxFileFailureMessage("Unable to open file", dialog.GetPathName(),
+                                            static_cast<DWORD>(error.m_lOsError)),
+                      MB_ICONEXCLAMATION);
         return;
+    }
     CDxfSlopeImporter importer(&file, doc);
     const bool imported = importer.ReadPolylines();
     file.Close();

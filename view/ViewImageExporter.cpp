@@ -8,6 +8,7 @@
 #include "framework/DC.h"
 #include "framework/Exception.h"
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 #include "framework/Gdi.h"
 #include "framework/ReplacingFile.h"
 #include "framework/View.h"
@@ -70,8 +71,7 @@ int CViewImageExporter::ChooseFile()
         return m_format;
     CString extension = dialog.GetFileExt();
     extension.MakeLower();
-    const CString path = dialog.GetPathName();
-    ::lstrcpynA(m_path, path, MAX_PATH);
+    m_path = dialog.GetPathName();
     if (extension == "jpg")
         m_format = IMAGE_FORMAT_JPEG;
     else if (extension == "bmp")
@@ -90,23 +90,32 @@ CString CViewImageExporter::UnknownKindText(BOOL metafiles)
                      : "Images are saved as JPEG (.jpg) or Windows Bitmap (.bmp) files.";
 }
 
-CString CViewImageExporter::NotWrittenText(LPCSTR path)
+CString CViewImageExporter::NotWrittenText(LPCSTR path, DWORD error)
 {
-    return CString("The image could not be written to ") + path + ".";
+    CString text = CString("The image could not be written to ") + path + ".";
+    if (error != 0)
+        text += "\n" + AfxFileErrorText(error);
+    return text;
 }
 
 BOOL CViewImageExporter::Export()
 {
-    if (m_pView == nullptr || m_pView->GetSafeHwnd() == nullptr || m_path[0] == '\0')
+    m_error = 0;
+    if (m_pView == nullptr || m_pView->GetSafeHwnd() == nullptr || m_path.IsEmpty())
         return FALSE;
     CWaitCursor wait;
+    CReplacingFile::ClearLastFailure();
+    BOOL written = FALSE;
     switch (m_format) {
     case IMAGE_FORMAT_JPEG:
-    case IMAGE_FORMAT_BMP: return ExportRaster();
-    case IMAGE_FORMAT_EMF: return ExportEnhancedMetafile();
-    case IMAGE_FORMAT_WMF: return ExportWindowsMetafile();
+    case IMAGE_FORMAT_BMP: written = ExportRaster(); break;
+    case IMAGE_FORMAT_EMF: written = ExportEnhancedMetafile(); break;
+    case IMAGE_FORMAT_WMF: written = ExportWindowsMetafile(); break;
     default: return FALSE;
     }
+    if (!written)
+        m_error = CReplacingFile::LastFailure();
+    return written;
 }
 
 BOOL CViewImageExporter::ExportRaster()

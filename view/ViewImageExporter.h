@@ -41,10 +41,15 @@ public:
     // What the user is told when the chosen file's kind is none that can be
     // written, and when a file could not be written.
     static CString UnknownKindText(BOOL metafiles);
-    static CString NotWrittenText(LPCSTR path);
+    // The reason, when one is known (a system error code or one of
+    // FileNames.h), follows on a line of its own.
+    static CString NotWrittenText(LPCSTR path, DWORD error = 0);
 
     int GetFormat() const { return m_format; }
     LPCSTR GetPath() const { return m_path; }
+    // Why the last Export wrote nothing, when the writing itself failed; 0
+    // otherwise.
+    DWORD GetError() const { return m_error; }
 
     // A 24-bit packed DIB of the bitmap in fixed global memory, null on failure
     // or for BI_BITFIELDS; the caller frees it.
@@ -68,7 +73,8 @@ private:
     CView* m_pView;
     CPalette* m_pPalette = nullptr;
     COLORREF m_background = RGB(255, 255, 255);
-    char m_path[MAX_PATH] = {};
+    CString m_path;  // whole, as chosen: never cut to the file its first characters name
+    DWORD m_error = 0;
     BYTE m_allowMetafiles = 1;
     BYTE m_fillBackground = 1;
     BYTE m_copyFromScreen = 0;

@@ -14,6 +14,7 @@
 #include "res/dialogs-shell.h"
 #include "res/resource.h"
 #include "support/FileDialogAnswer.h"
+#include "support/LongNames.h"
 #include "tools/Measure.h"
 #include "tools/ToolDimLength.h"
 #include "tools/ToolImage.h"
@@ -313,17 +314,22 @@ TEST_F(DrawingsOnClose, TheCompanionFileGoesIntoOneWindowAtATime) {
 
 namespace {
 
-// Accepts the name each Save Tools File dialog proposes, and keeps them.
+// Accepts the name each Save Tools File dialog proposes, and keeps them; one
+// too long to write is answered with `shorter`, when given, as a user told so
+// would.
 struct AcceptProposals {
     static inline std::vector<std::string> names;
+    static inline std::string shorter;
     static INT_PTR Answer(CCommonDialog* pDialog) {
         auto* dialog = static_cast<CFileDialog*>(pDialog);
         names.emplace_back(dialog->m_ofn.lpstrFile ? dialog->m_ofn.lpstrFile : "");
-        dialog->SetPathName(names.back().c_str());
+        const bool tooLong = !shorter.empty() && names.back().size() > MAX_PATH - 1;
+        dialog->SetPathName(tooLong ? shorter.c_str() : names.back().c_str());
         return IDOK;
     }
-    AcceptProposals() {
+    explicit AcceptProposals(std::string shorterName = std::string()) {
         names.clear();
+        shorter = std::move(shorterName);
         previous = AfxSetCommonDialogHook(&Answer);
     }
     ~AcceptProposals() { AfxSetCommonDialogHook(previous); }
@@ -549,4 +555,50 @@ TEST_F(DrawingsOnClose, AToolNotFinishedIsNeitherAskedForNorWritten) {
     view = Reopen();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Drawings(view).size(), 1u);
+}
+
+
+// Beside a document of 259 characters a second window's own drawings file
+// would be too long a name: the user is told so before the dialog, which
+// takes the shorter name given; nothing is written under a cut name.
+TEST_F(DrawingsOnClose, ASecondWindowsFileTooLongToNameIsExplained) {
+    LongNameFolder folder("drawings");
+    const std::string longDocument = folder.Name(259, ".cla");
+    {
+        MessageBoxRecorder boxes;
+        Command(ID_FILE_NEW);
+        ASSERT_TRUE(ActiveDocument()->OnSaveDocument(longDocument.c_str()));
+        app->CloseAllDocuments(FALSE);
+        Idle();
+    }
+    app->OpenDocumentFile(longDocument.c_str());
+    Idle();
+    CTalusimView* first = ActiveView();
+    ASSERT_NE(first, nullptr);
+    Command(ID_WINDOW_NEW);
+    CTalusimView* second = ActiveView();
+    DrawCircle(second, "30,40", "35,40");
+    frame->MDIActivate(first->GetParentFrame());
+    Idle();
+    DrawCircle(first, "10,20", "15,20");
+
+    MessageBoxRecorder boxes;
+    boxes.answers = {IDYES, IDYES};
+    const std::string shorter = folder.Folder() + "window 2.clt";
+    AcceptProposals proposals(shorter);
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(WindowCount(), 0);
+    ASSERT_EQ(boxes.texts.size(), 3u);
+    EXPECT_NE(boxes.texts[2].find("too long"), std::string::npos) << boxes.texts[2];
+    const std::string companionOfLong = longDocument.substr(0, longDocument.size() - 3) + "clt";
+    ASSERT_EQ(AcceptProposals::names.size(), 2u);
+    EXPECT_EQ(AcceptProposals::names[0], companionOfLong);
+    EXPECT_GT(AcceptProposals::names[1].size(), 259u);
+    EXPECT_NE(boxes.texts[2].find(AcceptProposals::names[1]), std::string::npos);
+    std::string text;
+    ASSERT_TRUE(CToolsFile::ReadFileText(shorter.c_str(), text));
+    EXPECT_NE(text.find("* start\n30 40\n"), std::string::npos);
+    ASSERT_TRUE(CToolsFile::ReadFileText(companionOfLong.c_str(), text));
+    EXPECT_NE(text.find("* start\n10 20\n"), std::string::npos);
+    EXPECT_EQ(folder.Names().size(), 3u);  // the document and the two drawings files
 }

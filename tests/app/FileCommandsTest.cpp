@@ -15,6 +15,7 @@
 #include "model/DocumentFormatServices.h"
 #include "res/dialogs-shell.h"
 #include "res/resource.h"
+#include "tests/support/LongNames.h"
 #include "view/TalusimView.h"
 
 namespace {
@@ -395,6 +396,9 @@ TEST_F(FileCommands, NamesFromTheCommandLineDropsAndTheRecentListAreExactOrRefus
             EXPECT_EQ(doc, nullptr) << doc->GetPathName();
             ASSERT_EQ(boxes.texts.size(), 1u);
             EXPECT_NE(boxes.texts[0].find("gamma ?.cla"), std::string::npos) << boxes.texts[0];
+            // Shown as typed: the letter at fault is there to see.
+            ASSERT_EQ(boxes.wideTexts.size(), 1u);
+            EXPECT_NE(boxes.wideTexts[0].find(L"gamma \u03b1.cla"), std::wstring::npos);
             EXPECT_NE(boxes.texts[0].find("cannot use in a file name"), std::string::npos) << boxes.texts[0];
         }
         // Saved and closed: the look-alike is never written, nor opened.
@@ -410,4 +414,119 @@ TEST_F(FileCommands, NamesFromTheCommandLineDropsAndTheRecentListAreExactOrRefus
         ::DeleteFileW((folder + name).c_str());
     ::DeleteFileA(plain.c_str());
     while (app->m_pRecentFileList->GetCount() > 0) app->m_pRecentFileList->Remove(0);
+}
+
+// Every way a name comes in takes it whole or refuses it: a name of 259
+// characters opens and saves as itself; a longer one is refused with a
+// message that says it is too long, and the document its first 259
+// characters name is neither opened nor written. A device's name ("aux.cla",
+// "COM1.cla") is refused at once, with the reason, instead of being read for ever.
+TEST_F(FileCommands, LongNamesAndDevicesThroughEveryWayANameComesIn) {
+    LongNameFolder folder("commands");
+    std::string saved;
+    {
+        MessageBoxRecorder boxes;
+        Command(ID_FILE_NEW);
+        CTalusimDoc* doc = ActiveSlopeDocument();
+        ASSERT_NE(doc, nullptr);
+        TypeSlope(doc);
+        const std::string plain = folder.Folder() + "plain.cla";
+        ASSERT_TRUE(doc->OnSaveDocument(plain.c_str()));
+        saved = LongNameFolder::Read(plain);
+        LongNameFolder::Remove(plain);
+        app->CloseAllDocuments(FALSE);
+        Idle();
+    }
+    enum Way { commandLine, dropped, recentList, fileOpen, saveAs };
+    const char* const wayNames[] = {"command line", "dropped", "recent list", "File Open", "Save As"};
+    const struct {
+        std::string name;
+        const char* reason;  // null: used whole
+    } names[] = {
+        {folder.Name(259, ".cla"), nullptr},
+        {folder.Name(260, ".cla"), "too long"},
+        {folder.Name(300, ".cla"), "too long"},
+        {folder.Folder() + "aux.cla", "device"},
+        {folder.Folder() + "COM1.cla", "device"},
+    };
+    for (const auto& n : names) {
+        for (const Way way : {commandLine, dropped, recentList, fileOpen, saveAs}) {
+            SCOPED_TRACE(std::string(wayNames[way]) + ", " + n.name.substr(n.name.size() - 12) + " of " +
+                         std::to_string(n.name.size()));
+            const std::string lookAlike = LongNameFolder::Cut(n.name);
+            const bool device = std::string(n.reason ? n.reason : "") == "device";
+            if (!device) {
+                LongNameFolder::Plant(n.name, saved);
+                if (lookAlike != n.name) LongNameFolder::Plant(lookAlike, "the user's other file");
+            }
+            MessageBoxRecorder boxes;
+            switch (way) {
+            case commandLine: {
+                CCommandLineInfo info;
+                CWinApp::ParseCommandLine(info, (L"clastor.exe \"" + Widen(n.name) + L"\"").c_str());
+                EXPECT_EQ(app->ProcessShellCommand(info), n.reason == nullptr);
+                break;
+            }
+            case dropped:
+                frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(DroppedFiles(Widen(n.name))));
+                break;
+            case recentList: {
+                app->WriteProfileString("Recent File List", nullptr, nullptr);
+                app->WriteProfileString("Recent File List", "File1", n.name.c_str());
+                app->LoadStdProfileSettings(4);
+                ASSERT_EQ(app->m_pRecentFileList->GetCount(), 1);
+                Command(ID_FILE_MRU_FILE1);
+                EXPECT_EQ(app->m_pRecentFileList->GetCount(), n.reason == nullptr ? 1 : 0);
+                break;
+            }
+            case fileOpen: {
+                ChosenFile chosen(n.name);
+                Command(ID_FILE_OPEN);
+                break;
+            }
+            case saveAs: {
+                Command(ID_FILE_NEW);
+                CTalusimDoc* fresh = ActiveSlopeDocument();
+                ASSERT_NE(fresh, nullptr);
+                TypeSlope(fresh);
+                ChosenFile chosen(n.name);
+                Command(ID_FILE_SAVE_AS);
+                // Refused: the document keeps its changes and no name.
+                if (n.reason != nullptr) {
+                    EXPECT_TRUE(fresh->IsModified());
+                    EXPECT_TRUE(fresh->GetPathName().IsEmpty());
+                    fresh->SetModifiedFlag(FALSE);
+                    app->CloseAllDocuments(FALSE);
+                }
+                break;
+            }
+            }
+            Idle();
+            CTalusimDoc* doc = ActiveSlopeDocument();
+            if (n.reason == nullptr) {
+                ASSERT_NE(doc, nullptr);
+                EXPECT_EQ(std::string(doc->GetPathName()), n.name);
+                EXPECT_EQ(SlopeVertexCount(doc), 3);
+                EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+                // Ctrl+S writes the file of the whole name.
+                doc->SetModifiedFlag(TRUE);
+                EXPECT_TRUE(doc->DoFileSave());
+                EXPECT_EQ(LongNameFolder::Read(n.name).substr(0, 30), saved.substr(0, 30));
+            } else {
+                EXPECT_EQ(doc, nullptr) << doc->GetPathName();
+                ASSERT_EQ(boxes.texts.size(), 1u);
+                EXPECT_NE(boxes.texts[0].find(n.name), std::string::npos) << boxes.texts[0];
+                EXPECT_NE(boxes.texts[0].find(n.reason), std::string::npos) << boxes.texts[0];
+            }
+            if (!device && lookAlike != n.name) {
+                EXPECT_EQ(LongNameFolder::Read(lookAlike), "the user's other file");
+                EXPECT_EQ(LongNameFolder::Read(n.name), saved);
+            }
+            app->CloseAllDocuments(FALSE);
+            Idle();
+            for (const std::string& left : folder.Names()) LongNameFolder::Remove(folder.Folder() + left);
+        }
+    }
+    app->WriteProfileString("Recent File List", nullptr, nullptr);
+    app->LoadStdProfileSettings(4);
 }

@@ -51,10 +51,10 @@ TEST(WorkingDirectory, StoredAtCloseAndRestoredAtStart) {
     HKEY key = nullptr;
     ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
     DWORD size = 0, type = 0;
-    ::RegQueryValueExA(key, "CurDir", nullptr, &type, nullptr, &size);
+    ::RegQueryValueExW(key, L"CurDir", nullptr, &type, nullptr, &size);
     ::RegCloseKey(key);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(size, stored.size() + 1);
+    EXPECT_EQ(size, (stored.size() + 1) * sizeof(wchar_t));
 
     ASSERT_EQ(_chdir(start.c_str()), 0);
     EXPECT_TRUE(ReadSaveDirectory());
@@ -82,4 +82,36 @@ TEST(WorkingDirectory, AValueWithoutTerminatorIsReadSafely) {
     ASSERT_EQ(_chdir(start.c_str()), 0);
     ::RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
     EXPECT_FALSE(ReadSaveDirectory());
+}
+
+// A folder the code page cannot name is stored as it is, never as its
+// look-alike ("adir" for alpha-dir, which may be another folder of the
+// user's): the next start, which can only go to a folder it names exactly,
+// stays where it starts.
+TEST(WorkingDirectory, AFolderOutsideTheCodePageIsStoredExactlyAndNotTakenForItsLookAlike) {
+    if (::GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is not 1252";
+    const std::string start = CurrentDir();
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring alpha = std::wstring(temp) + L"clastor-\u03b1dir";
+    const std::wstring lookAlike = std::wstring(temp) + L"clastor-adir";
+    ::CreateDirectoryW(alpha.c_str(), nullptr);
+    ::CreateDirectoryW(lookAlike.c_str(), nullptr);
+    ASSERT_TRUE(::SetCurrentDirectoryW(alpha.c_str()));
+    StoreWorkingDirectory();
+    ASSERT_EQ(_chdir(start.c_str()), 0);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    wchar_t value[MAX_PATH + 1] = {};
+    DWORD size = MAX_PATH * sizeof(wchar_t), type = 0;
+    ::RegQueryValueExW(key, L"CurDir", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    ::RegCloseKey(key);
+    EXPECT_EQ(std::wstring(value), alpha);
+
+    EXPECT_FALSE(ReadSaveDirectory());
+    EXPECT_EQ(CurrentDir(), start);
+    ::RemoveDirectoryW(alpha.c_str());
+    ::RemoveDirectoryW(lookAlike.c_str());
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
 }

@@ -627,6 +627,24 @@ TEST_F(DiscDocumentTest, SpheresReadTheGeometryFileChosenAndStartAtZeroDepth)
     EXPECT_EQ(Results()->GetTrack(1).size(), 11u);
 }
 
+// A geometry file named like a device is refused at once with the reason,
+// before the run: its lines would never end.
+TEST_F(DiscDocumentTest, AGeometryNamedLikeADeviceIsRefused)
+{
+    AddPointSeeder(5, 10, 50, 0.5);
+    doc->GetDiscParameters().Set2DSimulation(false);
+    doc->GetDiscParameters().SetEndTime(0.1);
+    for (const char* name : {"aux.txt", "COM1.geo"}) {
+        SCOPED_TRACE(name);
+        MessageBoxRecorder boxes;
+        RunDemSimulation(doc.get(), name);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0].rfind(std::string("Unable to open file\n") + name + "\nIt is a device", 0), 0u)
+            << boxes.texts[0];
+        EXPECT_EQ(Results(), nullptr);
+    }
+}
+
 namespace {
 
 void Entity(Bytes& b, int group, int category)

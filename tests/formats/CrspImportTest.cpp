@@ -230,3 +230,39 @@ TEST(CrspImportTest, FileOpenKnowsCrspFilesByExtensionInAnyCase)
     EXPECT_EQ(boxes.messages.size(), 1u);
 }
 
+
+// What follows the last cell is never read, zero bytes included (a peer pads
+// its files so): File Open takes such a file as the import does, under every
+// name a CRSP file has, and never mistakes it for an older archive.
+TEST(CrspImportTest, ZeroBytesAfterTheCellsAreNoArchive)
+{
+    const std::string cells = ReadTextFile(CrspFixture("three-cells-metric.csp"));
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"one zero after the last line", cells + std::string(1, '\0')},
+        {"zeros up to 256 bytes", cells + std::string(256 - cells.size(), '\0')},
+        {"a zero in the line after the cells", cells + "end" + std::string(1, '\0') + "of file\n"},
+        {"zeros and a text after them", cells + std::string(40, '\0') + "written by the survey\n"},
+        {"plain style, zeros after", "3\n1,0.1,0.8,0.3,0,30,10,25\n2,0.2,0.85,0.35,10,25,20,15\n3,0.3,0.9,0.4,20,15,30,0\n" +
+                                         std::string(64, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"zeros.csp", "zeros.dat", "ZEROS.CSP"}) {
+            SCOPED_TRACE(name);
+            const std::string path = WriteTextFile(name, c.text);
+            EXPECT_TRUE(CTalusimDoc::IsCrspFile(path.c_str()));
+            CTalusimDoc opened;
+            MessageBoxRecorder boxes;
+            ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << (boxes.messages.empty() ? "" : boxes.messages[0]);
+            EXPECT_TRUE(boxes.messages.empty());
+            ExpectVertices(*opened.GetSlope(), {{0, 30}, {10, 25}, {20, 15}, {30, 0}});
+
+            auto imported = NewDocument();
+            ASSERT_TRUE(imported->ImportCrsp(path.c_str()));
+            ExpectVertices(*imported->GetSlope(), {{0, 30}, {10, 25}, {20, 15}, {30, 0}});
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "tests/model/DocumentFixture.h"
 #include "tests/support/DiskFull.h"
 #include "tests/support/DocumentFormatsInstalled.h"
+#include "tests/support/LongNames.h"
 
 #include <fstream>
 #include <functional>
@@ -88,11 +89,68 @@ TEST(DocumentSave, ASaveThatFailsPartWayLeavesTheOldFile)
         }
         EXPECT_TRUE(old.Untouched());
         ASSERT_EQ(boxes.messages.size(), 1u);
-        EXPECT_EQ(boxes.messages[0], "Unable to write file\n" + old.Path());
+        EXPECT_EQ(boxes.messages[0], "Unable to write file\n" + old.Path() + "\nThe disk is full.");
         EXPECT_TRUE(doc->IsModified());
         ASSERT_TRUE(savers[i](old.c_str()));
         EXPECT_EQ(boxes.messages.size(), 1u);
         EXPECT_GT(old.Bytes().size(), 512u);
         EXPECT_EQ(old.Names().size(), 1u);
+    }
+}
+
+// A document is opened and saved under its whole name or not at all: a name
+// too long is refused with the reason, and the document its first 259
+// characters name is neither read nor replaced. A name that is no file on a
+// disk (a device under any case and extension, the system's endless device)
+// is refused at once, not read for ever.
+TEST(DocumentOpen, NamesTooLongAndDevicesAreRefusedWithTheReason)
+{
+    LongNameFolder folder("documents");
+    auto saved = NewDocument();
+    const std::string plain = folder.Folder() + "plain.cla";
+    ASSERT_TRUE(saved->OnSaveDocument(plain.c_str()));
+    const std::string document = LongNameFolder::Read(plain);
+    ::DeleteFileA(plain.c_str());
+
+    std::vector<std::pair<std::string, const char*>> names = {
+        {folder.Name(260, ".cla"), "too long"}, {folder.Name(300, ".cla"), "too long"},
+        {"aux.cla", "device"},  {folder.Folder() + "AUX.cla", "device"},  {"com1.cla", "device"},
+        {"Com1.CSP", "device"}, {"nul.dat", "device"},
+    };
+    for (const std::string& device : CharacterDevices())
+        names.push_back({device, "device"});
+    for (const auto& [name, reason] : names) {
+        SCOPED_TRACE(name.size() > 40 ? name.substr(name.size() - 40) : name);
+        // The file the name would give when cut holds a document of its own,
+        // and a file of the long name itself exists too.
+        const std::string lookAlike = LongNameFolder::Cut(name);
+        if (lookAlike != name) {
+            LongNameFolder::Plant(lookAlike, document);
+            LongNameFolder::Plant(name, document);
+        }
+        {
+            MessageBoxRecorder boxes;
+            CTalusimDoc doc;
+            EXPECT_FALSE(doc.OnOpenDocument(name.c_str()));
+            ASSERT_EQ(boxes.messages.size(), 1u);
+            EXPECT_EQ(boxes.messages[0].rfind("Unable to open file\n" + name + "\n", 0), 0u) << boxes.messages[0];
+            EXPECT_NE(boxes.messages[0].find(reason), std::string::npos);
+        }
+        {
+            MessageBoxRecorder boxes;
+            saved->SetModifiedFlag();
+            EXPECT_FALSE(saved->OnSaveDocument(name.c_str()));
+            ASSERT_EQ(boxes.messages.size(), 1u);
+            EXPECT_EQ(boxes.messages[0].rfind("Unable to write file\n" + name + "\n", 0), 0u) << boxes.messages[0];
+            EXPECT_NE(boxes.messages[0].find(reason), std::string::npos);
+            EXPECT_TRUE(saved->IsModified());
+        }
+        if (lookAlike != name) {
+            EXPECT_EQ(LongNameFolder::Read(lookAlike), document);
+            EXPECT_EQ(LongNameFolder::Read(name), document);
+            EXPECT_EQ(folder.Names().size(), 2u);  // no temporary file left
+            LongNameFolder::Remove(lookAlike);
+            LongNameFolder::Remove(name);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "formats/DocumentTextFile.h"
 #include "framework/FileDialog.h"
 #include "res/resource.h"
+#include "tests/support/LongNames.h"
 
 namespace {
 
@@ -237,8 +238,117 @@ TEST(MaterialsFileTest, FilesThatCannotBeOpenedOrCreatedAreReported)
     EXPECT_FALSE(doc->ExportMaterialsTo(missing.c_str()));
     ASSERT_EQ(boxes.messages.size(), 2u);
     EXPECT_EQ(boxes.messages[0].rfind("Unable to open file", 0), 0u);
-    EXPECT_EQ(boxes.messages[1].rfind("Unable to create a file", 0), 0u);
+    EXPECT_EQ(boxes.messages[1].rfind("Unable to write file", 0), 0u);
+    EXPECT_NE(boxes.messages[1].find("folder does not exist"), std::string::npos) << boxes.messages[1];
     EXPECT_EQ(Materials(*doc).size(), 6u);
+}
+
+// A name that is no file on a disk, or too long a name, is refused by both
+// commands with the reason, at once; the file that a cut name would give
+// keeps its bytes.
+TEST(MaterialsFileTest, DevicesAndNamesTooLongAreRefusedWithTheReason)
+{
+    LongNameFolder folder("materials");
+    std::vector<std::pair<std::string, const char*>> names = {
+        {"aux.clm", "device"}, {folder.Folder() + "COM1.clm", "device"}, {"nul.clm", "device"},
+        {folder.Name(260, ".clm"), "too long"}, {folder.Name(300, ".clm"), "too long"}};
+    for (const std::string& device : CharacterDevices())
+        names.push_back({device, "device"});
+    for (const auto& [name, reason] : names) {
+        SCOPED_TRACE(name.size() > 40 ? name.substr(name.size() - 40) : name);
+        const std::string lookAlike = LongNameFolder::Cut(name);
+        if (lookAlike != name)
+            LongNameFolder::Plant(lookAlike, "the user's own");
+        auto doc = NewDocument();
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc->ImportMaterialsFrom(name.c_str()));
+        EXPECT_FALSE(doc->ExportMaterialsTo(name.c_str()));
+        ASSERT_EQ(boxes.messages.size(), 2u);
+        EXPECT_EQ(boxes.messages[0].rfind("Unable to open file\n" + name + "\n", 0), 0u) << boxes.messages[0];
+        EXPECT_EQ(boxes.messages[1].rfind("Unable to write file\n" + name + "\n", 0), 0u) << boxes.messages[1];
+        EXPECT_NE(boxes.messages[0].find(reason), std::string::npos);
+        EXPECT_NE(boxes.messages[1].find(reason), std::string::npos);
+        EXPECT_EQ(Materials(*doc).size(), 6u);
+        EXPECT_FALSE(doc->IsModified());
+        if (lookAlike != name) {
+            EXPECT_EQ(LongNameFolder::Read(lookAlike), "the user's own");
+            ::DeleteFileA(lookAlike.c_str());
+        }
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+// Whatever a material is named (an older archive or a document may hold any
+// name), the file gives it back: names that begin like a comment, a section's
+// frame, blanks, no name at all, and backslashes before a star.
+TEST(MaterialsFileTest, EveryNameComesBackUnchanged)
+{
+    const char* const names[] = {"*cliff",        "**",        "* Number of Materials", "\\*escaped",
+                                 "\\\\*two",  "\\plain",  "[END SECTION]",         "[START SECTION] 01 GENERAL",
+                                 "  indented",   "trailing  ", " ",                     "",
+                                 "a\\b\\c",  "*"};
+    auto doc = NewDocument();
+    COLORREF colour = RGB(10, 20, 30);
+    for (const char* name : names) {
+        doc->CreateOrUpdateMaterial(name, colour, 0.25, 0.01, 0.75, 0.02, 28, 1, 0.5, 0);
+        colour += RGB(1, 1, 1);
+    }
+    const std::string path = TestFolder() + "names.clm";
+    ASSERT_TRUE(doc->ExportMaterialsTo(path.c_str()));
+
+    // Into the same document: nothing changes but the modified flag.
+    const auto before = Materials(*doc);
+    std::vector<std::pair<std::string, COLORREF>> held;
+    for (auto* m : before)
+        held.emplace_back(static_cast<LPCSTR>(m->GetName()), m->GetColour());
+    doc->SetModifiedFlag(FALSE);
+    {
+        MessageBoxRecorder boxes;
+        ASSERT_TRUE(doc->ImportMaterialsFrom(path.c_str()));
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+    }
+    const auto after = Materials(*doc);
+    ASSERT_EQ(after, before);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(std::string(after[i]->GetName()), held[i].first);
+        EXPECT_EQ(after[i]->GetColour(), held[i].second);
+    }
+    EXPECT_TRUE(doc->IsModified());
+
+    // Into another document each arrives under its own name.
+    auto other = NewDocument();
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(other->ImportMaterialsFrom(path.c_str()));
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+    ASSERT_EQ(Materials(*other).size(), 6u + std::size(names));
+    colour = RGB(10, 20, 30);
+    for (const char* name : names) {
+        ExpectMaterial(*other, {name, colour, 0.25, 0.01, 0.75, 0.02, 28, 1, 0.5});
+        colour += RGB(1, 1, 1);
+    }
+    // Only a name that would read as a comment is written behind a backslash.
+    const std::string text = ReadTextFile(path);
+    EXPECT_NE(text.find("\r\n\\*cliff\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\\\\*escaped\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\\plain\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n[END SECTION]\r\n"), std::string::npos);
+}
+
+// A line break in a name (an older archive may hold one) is written as a
+// blank, and the material comes back to itself from its own export.
+TEST(MaterialsFileTest, ANameWithALineBreakComesBackToItsMaterial)
+{
+    auto doc = NewDocument();
+    doc->CreateOrUpdateMaterial("upper\r\nslope", RGB(1, 2, 3), 0.25, 0.01, 0.75, 0.02, 28, 1, 0.5, 0);
+    doc->CreateOrUpdateMaterial("upper  slope", RGB(4, 5, 6), 0.3, 0.01, 0.7, 0.02, 29, 1, 0.5, 0);
+    const std::string path = TestFolder() + "breaks.clm";
+    ASSERT_TRUE(doc->ExportMaterialsTo(path.c_str()));
+    EXPECT_NE(ReadTextFile(path).find("\r\nupper  slope\r\n1\t2\t3\r\n"), std::string::npos);
+    const auto before = Materials(*doc);
+    ASSERT_TRUE(doc->ImportMaterialsFrom(path.c_str()));
+    ASSERT_EQ(Materials(*doc), before);
+    ExpectMaterial(*doc, {"upper\r\nslope", RGB(1, 2, 3), 0.25, 0.01, 0.75, 0.02, 28, 1, 0.5});
+    ExpectMaterial(*doc, {"upper  slope", RGB(4, 5, 6), 0.3, 0.01, 0.7, 0.02, 29, 1, 0.5});
 }
 
 TEST(MaterialsFileTest, TheCommandsAskForTheFileWithTheirFilterAndExtension)

@@ -194,10 +194,80 @@ TEST(FileDialogName, TheRealDialogGivesTheTypedNameOrRefusesIt) {
             ASSERT_EQ(boxes.texts.size(), 1u);
             EXPECT_NE(boxes.texts[0].find(c.chosen), std::string::npos) << boxes.texts[0];
             EXPECT_NE(boxes.texts[0].find("cannot use in a file name"), std::string::npos);
+            // The name shows as typed, not with '?' for the letters at fault.
+            ASSERT_EQ(boxes.wideTexts.size(), 1u);
+            EXPECT_NE(boxes.wideTexts[0].find(c.typed), std::wstring::npos);
         }
     }
     ::DeleteFileW((folder + L"\\gamma a.cla").c_str());
     ::DeleteFileW((folder + L"\\gamma \u03b1.cla").c_str());
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// A name typed past 259 characters comes back whole or not at all: OK
+// refuses it with a message that says it is too long, before the system's
+// dialog copies it into a buffer of MAX_PATH (which ends the program on this
+// platform), and leaves the dialog open; the file its first 259 characters
+// name is neither chosen nor touched.
+TEST(FileDialogName, TheRealDialogRefusesANameTooLong) {
+    const std::wstring folder = TempFolder();
+    for (const size_t length : {260u, 300u}) {
+        for (const BOOL open : {FALSE, TRUE}) {
+            SCOPED_TRACE(std::to_string(length) + (open ? " open" : " save"));
+            std::wstring typed = folder + L"\\";
+            while (typed.size() < length - 4) typed += L'n';
+            typed += L".cla";
+            const std::wstring lookAlike = typed.substr(0, MAX_PATH - 1);
+            WriteFile(lookAlike, "keep me");
+            MessageBoxRecorder boxes;
+            CFileDialog dlg(open, "cla", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                            "Clastor Files (*.cla)|*.cla|All Files (*.*)|*.*||");
+            INT_PTR result = 0;
+            {
+                DialogTyper typer(typed);
+                result = dlg.DoModal();
+                // Still open after the message, for a shorter name (the typer cancels it).
+                EXPECT_NE(typer.Finish().find("[window]"), std::string::npos);
+                ASSERT_TRUE(typer.Typed()) << "the file dialog never showed";
+            }
+            EXPECT_EQ(result, IDCANCEL) << dlg.GetPathName().GetLength();
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find("too long"), std::string::npos) << boxes.texts[0];
+            HANDLE h = ::CreateFileW(lookAlike.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            char bytes[16] = {};
+            DWORD got = 0;
+            ::ReadFile(h, bytes, sizeof bytes, &got, nullptr);
+            ::CloseHandle(h);
+            EXPECT_EQ(std::string(bytes, got), "keep me");
+            ::DeleteFileW(lookAlike.c_str());
+        }
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// A name proposed that is too long for the dialog (a drawings file beside a
+// document of a long name) opens the dialog in that name's folder, with the
+// name's own part: a name typed there lands in that folder, not elsewhere.
+TEST(FileDialogName, AProposalTooLongOpensInItsFolder) {
+    const std::wstring folder = TempFolder();
+    std::string folderAnsi;
+    ASSERT_TRUE(AfxWideToAnsiExact(folder.c_str(), -1, folderAnsi));
+    std::string proposed = folderAnsi + "\\";
+    while (proposed.size() < 266) proposed += 'p';
+    proposed += " (window 2).clt";
+    MessageBoxRecorder boxes;
+    CFileDialog dlg(FALSE, "clt", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "Clastor Tools File(*.clt)|*.clt|All Files (*.*)|*.*||");
+    INT_PTR result = 0;
+    {
+        DialogTyper typer(L"shorter.clt");
+        result = dlg.DoModal();
+        EXPECT_EQ(typer.Finish(), "");
+        ASSERT_TRUE(typer.Typed()) << "the file dialog never showed";
+    }
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::string(dlg.GetPathName()), folderAnsi + "\\shorter.clt");
+    EXPECT_TRUE(boxes.texts.empty());
     ::RemoveDirectoryW(folder.c_str());
 }
 

@@ -26,19 +26,37 @@ struct MessageBoxRecorder {
         return a;
     }
 
+    // A box of wide text (a name as typed) is recorded as it stands, and in
+    // the code page among the others.
+    static inline std::vector<std::wstring> wideTexts;
+    static int AnswerWide(LPCWSTR text, UINT type) {
+        wideTexts.emplace_back(text != nullptr ? text : L"");
+        const int n = ::WideCharToMultiByte(CP_ACP, 0, wideTexts.back().c_str(), -1, nullptr, 0, nullptr, nullptr);
+        std::string ansi(n > 0 ? static_cast<size_t>(n) : 1u, '\0');
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wideTexts.back().c_str(), -1, ansi.data(), n, nullptr,
+                              nullptr);
+        return Answer(ansi.c_str(), type);
+    }
+
     MessageBoxRecorder() {
         texts.clear();
+        wideTexts.clear();
         types.clear();
         answers.clear();
         answer = IDOK;
         previous = AfxSetMessageBoxHook(&Answer);
+        previousWide = AfxSetMessageBoxHookW(&AnswerWide);
     }
-    ~MessageBoxRecorder() { AfxSetMessageBoxHook(previous); }
+    ~MessageBoxRecorder() {
+        AfxSetMessageBoxHook(previous);
+        AfxSetMessageBoxHookW(previousWide);
+    }
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
 private:
     AfxMessageBoxHook previous = nullptr;
+    AfxMessageBoxHookW previousWide = nullptr;
 };
 
 // Dispatches whatever is queued for this thread, without blocking.

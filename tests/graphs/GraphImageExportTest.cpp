@@ -9,6 +9,7 @@
 #include "tests/support/DiskFull.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/JpegFile.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/TempFiles.h"
 
 TEST_F(GraphWindowTest, ExportImageWritesTheSplitWindowOrTheChart)
@@ -98,21 +99,35 @@ TEST_F(GraphWindowTest, ExportImageWritesTheSplitWindowOrTheChart)
     EXPECT_FALSE(FileExists(png));
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_NE(boxes.texts[0].find("(.wmf)"), std::string::npos);
-    EXPECT_EQ(boxes.texts[1], "The image could not be written to Z:\\no such folder\\graph.bmp.");
+    EXPECT_EQ(boxes.texts[1], "The image could not be written to Z:\\no such folder\\graph.bmp.\n"
+                              "Its folder does not exist.");
     ::DeleteFileA(split.c_str());
 }
 
 // A disk that fills up part way through the picture, in split view and for
 // the chart alone in every kind: the file the user agreed to replace stays as
 // it was and the user is told; with room the picture replaces it.
-TEST_F(GraphWindowTest, AnExportThatFailsPartWayLeavesTheOldFile)
+class GraphExportTest : public GraphWindowTest
 {
-    MakeSlope();
-    Compute();
-    CTalusimOlectraView* view = Open(DIST_BOUNCE_HEIGHT);
+protected:
+    // The bounce-height graph of a computed slope, 600 by 500 pixels.
+    CTalusimOlectraView* ComputedGraph()
+    {
+        MakeSlope();
+        Compute();
+        CTalusimOlectraView* view = Open(DIST_BOUNCE_HEIGHT);
+        if (view != nullptr) {
+            SizeClient(view, 600, 500);
+            Idle();
+        }
+        return view;
+    }
+};
+
+TEST_F(GraphExportTest, AnExportThatFailsPartWayLeavesTheOldFile)
+{
+    CTalusimOlectraView* view = ComputedGraph();
     ASSERT_NE(view, nullptr);
-    SizeClient(view, 600, 500);
-    Idle();
     MessageBoxRecorder boxes;
     for (const bool split : {true, false}) {
         view->SetSplitView(split);
@@ -130,7 +145,7 @@ TEST_F(GraphWindowTest, AnExportThatFailsPartWayLeavesTheOldFile)
             }
             EXPECT_TRUE(old.Untouched());
             ASSERT_EQ(boxes.texts.size(), 1u);
-            EXPECT_EQ(boxes.texts[0], "The image could not be written to " + old.Path() + ".");
+            EXPECT_EQ(boxes.texts[0], "The image could not be written to " + old.Path() + ".\nThe disk is full.");
             {
                 AnsweredFileDialog answer(old.Path());
                 view->SendMessage(WM_COMMAND, ID_EXPORT_IMAGE);
@@ -138,6 +153,44 @@ TEST_F(GraphWindowTest, AnExportThatFailsPartWayLeavesTheOldFile)
             EXPECT_EQ(boxes.texts.size(), 1u);
             EXPECT_GT(old.Bytes().size(), 512u);
             EXPECT_EQ(old.Names().size(), 1u);
+        }
+    }
+}
+
+// The graph's export shares the slope view's: the whole name chosen or a
+// message, in split view and for the chart alone; the file a cut name gives
+// keeps its bytes, and a device's name is refused with the reason.
+TEST_F(GraphExportTest, ExportImageUsesTheWholeNameOrSaysWhy)
+{
+    CTalusimOlectraView* view = ComputedGraph();
+    ASSERT_NE(view, nullptr);
+    LongNameFolder folder("graph-export");
+    for (const bool split : {true, false}) {
+        view->SetSplitView(split);
+        Idle();
+        const std::pair<std::string, const char*> cases[] = {
+            {folder.Name(260, ".bmp"), "too long"},
+            {folder.Name(300, ".jpg"), "too long"},
+            {folder.Folder() + "Aux.bmp", "device"},
+        };
+        for (const auto& [name, reason] : cases) {
+            SCOPED_TRACE(name.substr(name.size() - 8) + (split ? " split" : " chart"));
+            const std::string lookAlike = LongNameFolder::Cut(name);
+            if (lookAlike != name)
+                LongNameFolder::Plant(lookAlike, "the user's own");
+            MessageBoxRecorder boxes;
+            {
+                AnsweredFileDialog answer(name);
+                view->SendMessage(WM_COMMAND, ID_EXPORT_IMAGE);
+            }
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find(name), std::string::npos) << boxes.texts[0];
+            EXPECT_NE(boxes.texts[0].find(reason), std::string::npos) << boxes.texts[0];
+            if (lookAlike != name) {
+                EXPECT_EQ(LongNameFolder::Read(lookAlike), "the user's own");
+                LongNameFolder::Remove(lookAlike);
+            }
+            EXPECT_TRUE(folder.Names().empty());
         }
     }
 }

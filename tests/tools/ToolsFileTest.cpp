@@ -376,11 +376,47 @@ TEST(ToolsFile, FilesThatCannotBeOpenedOrWritten)
     EXPECT_FALSE(file.SaveOrLoad(&view, &db, true));
     AfxSetCommonDialogHook(nullptr);
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\nno-such-folder\\tools.clt");
+    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\nno-such-folder\\tools.clt\nIts folder does not exist.");
     // An unconfigured file does nothing at all.
     CToolsFile bare;
     EXPECT_FALSE(bare.LoadFromPath(&view, &db, Fixture("version7.clt").c_str()));
     EXPECT_FALSE(bare.SaveOrLoad(&view, &db, true));
+    EXPECT_EQ(Tools(db).size(), 1u);
+}
+
+// Open Tools File and Save Tools File refuse a device's name at once, with
+// the reason: the reader would wait for ever for its end.
+TEST(ToolsFile, DevicesAreRefusedWithTheReason)
+{
+    MessageBoxRecorder messages;
+    CREGDatabase db;
+    CWnd view;
+    CToolsFile file;
+    Configure(file);
+    auto* drawn = new CToolLine;
+    drawn->SetOwnerView(&view);
+    db.AddEntity(drawn, false);
+    static std::string chosen;
+    AfxSetCommonDialogHook([](CCommonDialog* dialog) -> INT_PTR {
+        static_cast<CFileDialog*>(dialog)->SetPathName(chosen.c_str());
+        return IDOK;
+    });
+    for (const char* name : {"aux.clt", "COM1.clt", "nul"}) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (save ? " save" : " open"));
+            chosen = name;
+            messages.texts.clear();
+            EXPECT_FALSE(file.SaveOrLoad(&view, &db, save));
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_EQ(messages.texts[0].rfind(std::string(save ? "Unable to write the tools file\n"
+                                                               : "Unable to open the tools file\n") +
+                                                  name + "\nIt is a device",
+                                              0),
+                      0u)
+                << messages.texts[0];
+        }
+    }
+    AfxSetCommonDialogHook(nullptr);
     EXPECT_EQ(Tools(db).size(), 1u);
 }
 
@@ -411,7 +447,7 @@ TEST(ToolsFile, ASaveThatFailsPartWayLeavesTheOldFile)
     }
     EXPECT_TRUE(old.Untouched());
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\n" + old.Path());
+    EXPECT_EQ(messages.texts[0], "Unable to write the tools file\n" + old.Path() + "\nThe disk is full.");
     EXPECT_TRUE(file.SaveOrLoad(&view, &db, true));
     AfxSetCommonDialogHook(nullptr);
     EXPECT_EQ(messages.texts.size(), 1u);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include "tests/support/FileDialogAnswer.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/WhenShown.h"
 #include "framework/WinApp.h"
 #include "model/TalusimRaker.h"
@@ -60,6 +61,43 @@ TEST_F(SlopeViewTest, ImportCommandsReplaceTheSlopeFromTheChosenFile)
 
 // A drawing written with the export's default rows (the slope first, the
 // seeders' strokes after it) comes back with its own slope, not a stroke.
+// Every import refuses at once a name that is no file on a disk (a device,
+// under any case and extension, or the system's endless device) and a name
+// too long, saying why; the slope stays as it was, and the file that a cut
+// name gives is never read.
+TEST_F(SlopeViewTest, ImportsRefuseDevicesAndNamesTooLongWithTheReason)
+{
+    LongNameFolder folder("imports");
+    const std::string cells = "Metric,1\n0.1,0.8,0.3,0,30,10,25\n";
+    std::vector<std::pair<std::string, const char*>> names = {
+        {"aux.csp", "device"}, {folder.Folder() + "COM1.dxf", "device"}, {"nul.dat", "device"},
+        {folder.Name(260, ".csp"), "too long"}, {folder.Name(300, ".dxf"), "too long"}};
+    for (const std::string& device : CharacterDevices())
+        names.push_back({device, "device"});
+    AfxCommonDialogHook previous = AfxSetCommonDialogHook(&FileDialogAnswer::Answer);
+    for (const UINT command : {ID_IMPORT_CRSP, ID_IMPORT_DXF}) {
+        for (const auto& [name, reason] : names) {
+            SCOPED_TRACE(name.substr(name.size() > 12 ? name.size() - 12 : 0) + (command == ID_IMPORT_CRSP ? " CRSP" : " DXF"));
+            doc->DeleteSlope();
+            doc->SetModifiedFlag(FALSE);
+            const std::string lookAlike = LongNameFolder::Cut(name);
+            if (lookAlike != name)
+                LongNameFolder::Plant(lookAlike, cells);
+            ViewMessageBoxes boxes;
+            FileDialogAnswer::pick = name;
+            view->SendMessageA(WM_COMMAND, command, 0);
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find(name), std::string::npos) << boxes.texts[0];
+            EXPECT_NE(boxes.texts[0].find(reason), std::string::npos) << boxes.texts[0];
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(doc->GetSlope()->GetVertexCount(), 0);
+            if (lookAlike != name)
+                LongNameFolder::Remove(lookAlike);
+        }
+    }
+    AfxSetCommonDialogHook(previous);
+}
+
 TEST_F(SlopeViewTest, ADrawingExportedWithTheDefaultRowsImportsBackWithItsSlope)
 {
     ViewMessageBoxes boxes;

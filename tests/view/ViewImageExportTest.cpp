@@ -10,6 +10,7 @@
 #include "tests/support/BitmapFile.h"
 #include "tests/support/DiskFull.h"
 #include "tests/support/JpegFile.h"
+#include "tests/support/LongNames.h"
 #include "tests/support/TempFiles.h"
 #include "view/DibJpeg.h"
 #include "view/ViewImageExporter.h"
@@ -221,7 +222,8 @@ TEST_F(SlopeViewTest, ExportImageSaysWhenNothingCanBeWritten)
         view->SendMessageA(WM_COMMAND, ID_EXPORT_IMAGE, 0);
     }
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "The image could not be written to Z:\\no such folder\\slope.bmp.");
+    EXPECT_EQ(boxes.texts[0], "The image could not be written to Z:\\no such folder\\slope.bmp.\n"
+                              "Its folder does not exist.");
 
     // Without metafiles (as for a graph) the metafile kinds are neither offered nor written.
     CViewImageExporter exporter(view);
@@ -252,7 +254,7 @@ TEST_F(SlopeViewTest, AnExportThatFailsPartWayLeavesTheOldFile)
         }
         EXPECT_TRUE(old.Untouched());
         ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_EQ(boxes.texts[0], "The image could not be written to " + old.Path() + ".");
+        EXPECT_EQ(boxes.texts[0], "The image could not be written to " + old.Path() + ".\nThe disk is full.");
 
         boxes.texts.clear();
         {
@@ -264,5 +266,50 @@ TEST_F(SlopeViewTest, AnExportThatFailsPartWayLeavesTheOldFile)
         EXPECT_GT(written.size(), 512u);  // more than the full disk took
         EXPECT_NE(written, OldFileInFolder::OldBytes());
         EXPECT_EQ(old.Names().size(), 1u);
+    }
+}
+
+// The whole name chosen, or a message: a name past 259 characters is refused
+// by the dialog, and the user's file that its first 259 characters name (a
+// ".bm" beside the ".bmp" asked for) keeps its bytes; a device's name is
+// refused by the writer with the reason.
+TEST_F(SlopeViewTest, ExportImageUsesTheWholeNameOrSaysWhy)
+{
+    ViewMessageBoxes boxes;
+    DrawSlope({{100, 100}, {500, 400}});
+    LongNameFolder folder("export");
+    struct Case {
+        std::string name;
+        const char* reason;  // null: written
+    };
+    const Case cases[] = {
+        {folder.Name(259, ".bmp"), nullptr},       {folder.Name(260, ".bmp"), "too long"},
+        {folder.Name(300, ".jpg"), "too long"},    {folder.Name(261, ".emf"), "too long"},
+        {folder.Folder() + "aux.bmp", "device"}, {folder.Folder() + "COM1.wmf", "device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(c.name.size() - 12) + " of " + std::to_string(c.name.size()));
+        const std::string lookAlike = LongNameFolder::Cut(c.name);
+        if (lookAlike != c.name)
+            LongNameFolder::Plant(lookAlike, "the user's own");
+        boxes.texts.clear();
+        {
+            AnsweredFileDialog answer(c.name);
+            view->SendMessageA(WM_COMMAND, ID_EXPORT_IMAGE, 0);
+        }
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+            EXPECT_GT(LongNameFolder::Read(c.name).size(), 1000u);
+            LongNameFolder::Remove(c.name);
+        } else {
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find(c.name), std::string::npos) << boxes.texts[0];
+            EXPECT_NE(boxes.texts[0].find(c.reason), std::string::npos) << boxes.texts[0];
+        }
+        if (lookAlike != c.name) {
+            EXPECT_EQ(LongNameFolder::Read(lookAlike), "the user's own");
+            LongNameFolder::Remove(lookAlike);
+        }
+        EXPECT_TRUE(folder.Names().empty());
     }
 }
