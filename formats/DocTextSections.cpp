@@ -295,12 +295,13 @@ void CTalusimDoc::WriteRockPathsSection(CDocumentTextWriter& file, int /*version
     file.Count("* Number of Rock Paths", (int)paths.size());
     for (CTalusimRockPath* p : paths) {
         file.Linef("%d", p->GetFileId());
-        const int segments = p->GetSegmentUpperBound() + 1;
-        file.Count("* Number of Segments", segments);
-        for (int i = 0; i < segments; ++i) {
+        file.Count("* Number of Segments", p->GetSegmentUpperBound() + 1);
+        CPathPieceReader pieces(*p);
+        CTalusimPathSegment piece;
+        while (pieces.Next(piece)) {
             bool straight = true;
             double x0, y0, x1, y1, T, g, vx, vy;
-            p->GetSegment(i)->GetParameters(straight, x0, y0, x1, y1, T, g, vx, vy);
+            piece.GetParameters(straight, x0, y0, x1, y1, T, g, vx, vy);
             file.Values(' ', straight ? 1 : 0, x0, y0, x1, y1, T, g, vx, vy);
         }
     }

@@ -42,6 +42,20 @@ bool CTalusimPathSegment::SetFlight(double x0, double y0, double x1, double y1, 
     return true;
 }
 
+void CTalusimPathSegment::SetParameters(bool straight, double x0, double y0, double x1, double y1, double T,
+                                        double g, double vx, double vy)
+{
+    m_straight = straight ? 1 : 0;
+    m_x0 = x0;
+    m_y0 = y0;
+    m_x1 = x1;
+    m_y1 = y1;
+    m_T = T;
+    m_g = g;
+    m_vx = vx;
+    m_vy = vy;
+}
+
 void CTalusimPathSegment::GetParameters(bool& straight, double& x0, double& y0, double& x1, double& y1,
                                         double& T, double& g, double& vx, double& vy) const
 {

@@ -21,6 +21,10 @@ public:
     bool SetStraight(double x0, double y0, double x1, double y1, double T, double g);
     bool SetFlight(double x0, double y0, double x1, double y1, double vx, double vy, double T, double g);
 
+    // Every value at once, as GetParameters gives them (a straight piece
+    // keeps whatever time and velocity it is given).
+    void SetParameters(bool straight, double x0, double y0, double x1, double y1, double T, double g,
+                       double vx, double vy);
     // In the order the text format writes them.
     void GetParameters(bool& straight, double& x0, double& y0, double& x1, double& y1, double& T,
                        double& g, double& vx, double& vy) const;

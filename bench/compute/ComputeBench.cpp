@@ -568,6 +568,50 @@ void CapRocks(int rocks)
                 pieces, passages, collector->GetHitUpperBound(false) + 1);
 }
 
+// Where the memory of a run goes: a survey profile computed through the
+// document (no windows), then its pieces, passages and hits counted with the
+// bytes each kind takes, and the process's memory before and after.
+// --survey DEGREES SPACING VERTICES ROCKS [FRICTION MODE 0 to 2 [SLIDING
+// VARIANT 2401 to 2404]]
+void SurveyRun(double degrees, double spacing, int vertices, int rocks, int frictionMode, int variant)
+{
+    std::unique_ptr<CTalusimDoc> doc(bench::BuildSurveyProfileDocument(degrees, spacing, vertices, rocks));
+    doc->m_nFrictionAngleMode = frictionMode;
+    doc->m_nEngineVariant = variant;
+    const double before = bench::PrivateMB();
+    const double committedBefore = bench::CommittedMB();
+    CRunSummary summary{};
+    const auto start = std::chrono::steady_clock::now();
+    doc->RunSimulation(FALSE, &summary);
+    const double t = Seconds(std::chrono::steady_clock::now() - start);
+    const double after = bench::PrivateMB();
+    const double committed = bench::CommittedMB();
+    long long pieces = 0, pieceBytes = 0, maxPieces = 0;
+    for (int r = 0; r < doc->GetRockPathCount(); ++r)
+    {
+        const CTalusimRockPath* path = doc->GetRockPath(r);
+        const int n = path->GetSegmentUpperBound() + 1;
+        pieces += n;
+        pieceBytes += static_cast<long long>(path->GetPieceBytes());
+        maxPieces = std::max<long long>(maxPieces, n);
+    }
+    long long passages = 0;
+    for (int i = 0; i <= doc->GetLastDistributionIndex(); ++i)
+        passages += doc->GetDistribution(i)->GetCount(DIST_VELOCITY);
+    const int paths = doc->GetRockPathCount();
+    const double perRock = paths ? 1.0 / paths : 0.0;
+    std::printf("survey %g deg, %g m, %d vertices, friction mode %d, variant %d: %d rocks in %.1f s, %d time-outs\n",
+                degrees, spacing, vertices, frictionMode, variant, paths, t, summary.timeOuts);
+    std::printf("  pieces %lld (%.1f a rock, most %lld), %.1f bytes a piece, %.1f MB; passages %lld (%.1f a rock), "
+                "%.1f MB\n",
+                pieces, pieces * perRock, maxPieces, pieces ? double(pieceBytes) / pieces : 0.0,
+                pieceBytes / 1048576.0, passages, passages * perRock, passages * 48.0 / 1048576.0);
+    std::printf("  memory: working set %.1f MB more, committed %.1f MB more (%.1f KB a rock), process %.1f MB, "
+                "peak %.1f MiB\n",
+                after - before, committed - committedBefore, (committed - committedBefore) * 1024.0 * perRock,
+                committed, bench::PeakMB());
+}
+
 int main(int argc, char** argv)
 {
     LeaveWindowsUnmanagedUnderWine();
@@ -610,6 +654,15 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "--cap")
     {
         CapRocks(std::atoi(argv[2]));
+        app.m_pMainWnd = nullptr;
+        ::DestroyWindow(main.Detach());
+        return 0;
+    }
+
+    if (argc >= 6 && argc <= 8 && std::string(argv[1]) == "--survey")
+    {
+        SurveyRun(std::atof(argv[2]), std::atof(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                  argc >= 7 ? std::atoi(argv[6]) : 0, argc >= 8 ? std::atoi(argv[7]) : 2401);
         app.m_pMainWnd = nullptr;
         ::DestroyWindow(main.Detach());
         return 0;

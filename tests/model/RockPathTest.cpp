@@ -206,7 +206,7 @@ TEST(RockPath, PathsSharingAStoreKeepTheirOwnPieces)
 TEST(RockPath, PathsLongerThanABlockAndManyPathsInOneStore)
 {
     CPathSegmentStore store;
-    const size_t longPath = CPathSegmentStore::kBlockPieces + 200;
+    const size_t longPath = CPathSegmentStore::kBlockBytes / kJoinedStraightCodeBytes + 200;
     std::vector<std::unique_ptr<CTalusimRockPath>> paths;
     for (int k = 0; k < 40; ++k) {
         auto p = std::make_unique<CTalusimRockPath>();
