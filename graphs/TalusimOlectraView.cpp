@@ -361,7 +361,16 @@ CString CTalusimOlectraView::BuildStatisticsReport() const
         if (auto* barrier = dynamic_cast<CTalusimBarrier*>(m_graph.object);
             barrier && m_pResults && m_pResults->HoldsObject(barrier) && !barrier->HasInfiniteCapacity())
             capacity = barrier->GetCapacity();
-    return ::BuildStatisticsReport(m_graph.settings.computedHeader, m_graph.raw, capacity);
+    // What the bounds of the computations did to the results is said with
+    // every report of them.
+    CString header = m_graph.settings.computedHeader;
+    if (CTalusimDoc* doc = Doc())
+        if (CString bounded = DescribeResultBounds(doc->GetResultBounds(), doc->GetSlopeVertexCount(), true);
+            !bounded.IsEmpty()) {
+            bounded.Replace("\n", "\r\n");
+            header += "\r\n\r\n" + bounded;
+        }
+    return ::BuildStatisticsReport(header, m_graph.raw, capacity);
 }
 
 void CTalusimOlectraView::RefreshStatisticsDialog()

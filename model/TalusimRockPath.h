@@ -14,6 +14,7 @@
 #include "geometry/Entity.h"
 #include "model/PathPieceCode.h"
 #include "model/PathSegmentStore.h"
+#include "model/ResultBounds.h"
 #include "model/TalusimPathSegment.h"
 
 // One piece read out of a path: a copy, used as a pointer to it is.
@@ -26,28 +27,6 @@ public:
 
 private:
     CTalusimPathSegment m_piece;
-};
-
-// What a bound of the computation did to one rock, kept with its path (and
-// in the document file) so that it is said again wherever its results are.
-struct CRockBounds
-{
-    enum : int {
-        // Its path was drawn with less detail: it made more pieces than a
-        // path keeps whole...
-        kThinnedForVertices = 1,   // ...passing the slope's many vertices
-        kThinnedForBouncing = 2,   // ...going on bouncing or sliding before it came to rest
-        // Stopped at the engine's move cap: its path keeps its first and last
-        // pieces, and its crossings past the filing bounds were not recorded.
-        kStoppedAtCap = 4,
-        kAll = 7,
-    };
-    int what = 0;
-    // Its crossings of analysis locations, collectors and barriers that were
-    // not recorded.
-    int droppedCrossings = 0;
-
-    bool Any() const { return what != 0 || droppedCrossings != 0; }
 };
 
 class CTalusimRockPath : public CEntity
@@ -81,6 +60,8 @@ public:
     CPathPiece GetSegment(int i) const;
     // Bytes the path's pieces take.
     size_t GetPieceBytes() const { return Bytes().size(); }
+    // What the pieces so far say about how the next one is coded.
+    CPieceCodeState GetCodeState() const { return PieceCount() > 0 ? m_code : CPieceCodeState{}; }
     // The end of the last piece; (DBL_MAX, DBL_MAX) without pieces.
     CVector2D GetLastPoint() const;
 
