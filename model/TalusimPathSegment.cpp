@@ -155,6 +155,12 @@ void CTalusimPathSegment::Draw(CDC* pDC, const CViewContext& view, const CVector
     // Each chord is cut to the device as a whole, so a long straight run
     // keeps its direction however far its ends lie off the view.
     CDeviceStroke stroke(pDC, view);
+    Draw(stroke, view, clipA, clipB);
+}
+
+void CTalusimPathSegment::Draw(CDeviceStroke& stroke, const CViewContext& view, const CVector2D& clipA,
+                               const CVector2D& clipB) const
+{
     stroke.MoveTo(m_x0, m_y0);
     const int n = GetChordCount(view);
     const double dt = m_T / n;

@@ -4,6 +4,7 @@
 #include <memory>
 #include "framework/DC.h"
 #include "framework/Gdi.h"
+#include "geometry/DeviceStroke.h"
 #include "geometry/ViewContext.h"
 
 IMPLEMENT_SERIAL(CTalusimRockPath, CEntity, 1)
@@ -243,12 +244,20 @@ void CTalusimRockPath::Draw(CDC* pDC, CViewContext* pView)
     if (!pen.GetSafeHandle())
         return;
     CPen* old = pDC->SelectObject(&pen);
-    CPathPieceReader pieces(*this);
-    CTalusimPathSegment s;
-    while (pieces.Next(s)) {
-        if (CViewContext::BoxesOverlap(s.GetTop(), s.GetLeft(), s.GetBottom(), s.GetRight(), clipA.y, clipA.x,
-                                       clipB.y, clipB.x))
-            s.Draw(pDC, *pView, clipA, clipB);
+    {
+        // One stroke for the whole path: a piece that starts where the last
+        // one ended goes on without a move, as the path's thousands of
+        // pieces on a finely surveyed slope mostly do.
+        CDeviceStroke stroke(pDC, *pView);
+        if (GetLineStyle() == PS_SOLID && GetLineWidth() <= 1)
+            stroke.JoinSolidLines();
+        CPathPieceReader pieces(*this);
+        CTalusimPathSegment s;
+        while (pieces.Next(s)) {
+            if (CViewContext::BoxesOverlap(s.GetTop(), s.GetLeft(), s.GetBottom(), s.GetRight(), clipA.y, clipA.x,
+                                           clipB.y, clipB.x))
+                s.Draw(stroke, *pView, clipA, clipB);
+        }
     }
     pDC->SelectObject(old);
 }

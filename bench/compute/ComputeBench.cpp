@@ -35,7 +35,10 @@
 // Compute, the views drawn), for timing whole processes. --save file.cla,
 // --save-locations N
 // file.cla: the benched slope, or the twenty-segment slope with N locations,
-// saved for measuring by hand.
+// saved for measuring by hand; --save-survey DEGREES SPACING VERTICES
+// file.cla the same for a survey profile. --survey DEGREES SPACING VERTICES
+// ROCKS [FRICTION MODE [VARIANT]]: where a run's memory goes. --cap ROCKS,
+// --pit ROCKS: rocks that never rest, and rocks that rattle long.
 #include <windows.h>
 
 #include <algorithm>
@@ -681,6 +684,17 @@ int main(int argc, char** argv)
         // The twenty-segment slope with the given number of locations, for measuring by hand.
         std::unique_ptr<CTalusimDoc> doc(bench::BuildTwentySegmentDocument(ROCKS, std::atoi(argv[2])));
         const int rc = doc->OnSaveDocument(argv[3]) ? 0 : 1;
+        app.m_pMainWnd = nullptr;
+        ::DestroyWindow(main.Detach());
+        return rc;
+    }
+
+    if (argc == 6 && std::string(argv[1]) == "--save-survey")
+    {
+        // A survey profile without results, for the user's path (--first).
+        std::unique_ptr<CTalusimDoc> doc(
+            bench::BuildSurveyProfileDocument(std::atof(argv[2]), std::atof(argv[3]), std::atoi(argv[4]), ROCKS));
+        const int rc = doc->OnSaveDocument(argv[5]) ? 0 : 1;
         app.m_pMainWnd = nullptr;
         ::DestroyWindow(main.Detach());
         return rc;

@@ -41,6 +41,9 @@ TEST_F(ComputeLongRockTest, CancelEndsTheRockBeingThrownFromInsideIt) {
     doc->m_nRocks = 3;
     doc->m_bConsiderAngularVelocity = false;
     CComputeProgress::SetUpdateInterval(std::chrono::milliseconds(0));
+    // Room for all it travels before Cancel finds it, however late on a busy
+    // machine: what a rock keeps past its share is tested on its own.
+    doc->GetEngine()->SetRockResultBytes(size_t(64) << 20);
     int piecesWhenPressed = -1;
     App().onIdle = [&] {
         CWorkingDlg* dlg = Dialog();
