@@ -14,11 +14,6 @@ CTalusimDoc* DocumentOf(void* context)
     return static_cast<CTalusimDoc*>(context);
 }
 
-bool SamePoint(const CVector2D& a, const CVector2D& b)
-{
-    return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
-}
-
 // Keeps every other element, from the first: what stays is the every
 // 2n-th of what an every n-th sample was taken of.
 template <class T> void KeepEveryOther(std::vector<T>& v, size_t first)
@@ -47,8 +42,9 @@ void CTalusimDocEngine::BeginRock()
     m_heldPieces.clear();
     m_heldPieceBytes = 0;
     m_thinned = false;
-    m_points.clear();
-    m_pointStride = 1;
+    m_stretches.clear();
+    m_stretchPieces = 1;
+    m_openPieces = 0;
     m_piecesHeld = 0;
     m_minX = std::numeric_limits<double>::infinity();
     m_maxX = -std::numeric_limits<double>::infinity();
@@ -87,9 +83,17 @@ void CTalusimDocEngine::EndRock(bool reachedCap)
     // The room stays for the next rock of the run: taking fresh memory for
     // every long rock cost more than the rock's own moves.
     m_heldPieces.clear();
-    m_points.clear();
+    m_stretches.clear();
     for (LineCrossings* line : m_heldLines)
-        line->held.clear();
+    {
+        // A line keeps a little room for the next rock; the room a rock
+        // that rattled across it took goes back, or a run crossing a
+        // thousand locations would keep a share's worth at each.
+        if (line->held.capacity() > kLineRoom)
+            std::vector<Report>().swap(line->held);
+        else
+            line->held.clear();
+    }
     m_heldLines.clear();
     m_heldCrossings = 0;
     m_holding = false;
@@ -157,7 +161,7 @@ CRockBounds CTalusimDocEngine::FileHeld()
             File(r);
         return bounds;
     }
-    FileChords(std::max<size_t>(1, pieceRoom / kJoinedStraightCodeBytes));
+    FileStretches(pieceRoom);
 
     // Why: a rock passing a slope surveyed finely makes a piece or two at
     // each vertex; one that makes many more went on in place.
@@ -178,29 +182,96 @@ CRockBounds CTalusimDocEngine::FileHeld()
     return bounds;
 }
 
-void CTalusimDocEngine::FileChords(size_t chords)
+void CTalusimDocEngine::Join(Stretch& into, const Stretch& next)
+{
+    into.turned = into.turned || next.turned ||
+                  (into.direction != 0 && next.direction != 0 && into.direction != next.direction);
+    if (into.direction == 0)
+        into.direction = next.direction;
+    into.last = next.last;
+}
+
+CTalusimDocEngine::Stretch CTalusimDocEngine::StretchOf(const Report& piece)
+{
+    Stretch s;
+    s.last = piece;
+    const double dx = piece.v[2] - piece.v[0];
+    s.direction = dx > 0.0 ? 1 : dx < 0.0 ? -1 : 0;
+    return s;
+}
+
+void CTalusimDocEngine::AddToStretches(const Report& piece)
+{
+    if (m_openPieces == 0)
+        m_openStretch = StretchOf(piece);
+    else
+        Join(m_openStretch, StretchOf(piece));
+    if (++m_openPieces < m_stretchPieces)
+        return;
+    m_stretches.push_back(m_openStretch);
+    m_openPieces = 0;
+    // Stretches enough for the most a share can hold, twice over: past them
+    // two stretches become one.
+    const size_t most = 2 * (m_rockBytes / kJoinedStraightCodeBytes + 1);
+    if (m_stretches.size() < most)
+        return;
+    size_t to = 0;
+    for (size_t i = 0; i + 1 < m_stretches.size(); i += 2)
+    {
+        Stretch joined = m_stretches[i];
+        Join(joined, m_stretches[i + 1]);
+        m_stretches[to++] = joined;
+    }
+    m_stretches.resize(to);
+    m_stretchPieces *= 2;
+}
+
+void CTalusimDocEngine::FileStretches(size_t room)
 {
     CTalusimRockPath* path = m_document->GetCurrentRockPath();
-    std::vector<CVector2D> whole;
     if (!m_thinned)
     {
-        whole.reserve(m_heldPieces.size());
         for (const Report& r : m_heldPieces)
-            whole.emplace_back(r.v[2], r.v[3]);
+            AddToStretches(r);
+        m_heldPieces.clear();
     }
-    std::vector<CVector2D>& points = m_thinned ? m_points : whole;
-    // The path ends where the rock did.
-    if (points.empty() || !SamePoint(points.back(), m_lastEnd))
-        points.push_back(m_lastEnd);
-    const size_t n = points.size();
-    const size_t k = std::min(chords, n);
-    CVector2D from = path->GetSegmentUpperBound() >= 0 ? path->GetLastPoint() : m_heldStart;
-    for (size_t i = 0; i < k; ++i)
-    {
-        const CVector2D& to = points[(i + 1) * n / k - 1];
-        path->AddStraightSegment(from.x, from.y, to.x, to.y, 0.0, m_lastGravity);
-        from = to;
-    }
+    std::vector<Stretch> stretches = m_stretches;
+    if (m_openPieces > 0)
+        stretches.push_back(m_openStretch);
+    if (stretches.empty())
+        return;
+    const CVector2D start = path->GetSegmentUpperBound() >= 0 ? path->GetLastPoint() : m_heldStart;
+
+    // Runs of `run` stretches each, the last one ending where the rock did;
+    // `file` false only counts the bytes they would take.
+    auto fileRuns = [&](size_t run, bool file) {
+        size_t bytes = 0;
+        CPieceCodeState code = path->GetCodeState();
+        for (size_t first = 0; first < stretches.size(); first += run)
+        {
+            Stretch joined = stretches[first];
+            for (size_t i = first + 1; i < std::min(first + run, stretches.size()); ++i)
+                Join(joined, stretches[i]);
+            CTalusimPathSegment piece = PieceOf(joined.last);
+            if (!joined.turned)
+            {
+                // One way across the slope: a chord from where the last run ended.
+                const CVector2D to = piece.GetEndPoint();
+                piece.SetStraight(code.any ? code.endX : start.x, code.any ? code.endY : start.y, to.x, to.y, 0.0,
+                                  m_lastGravity);
+            }
+            bytes += PathPieceCodeLength(piece, code);
+            code = {piece.GetEndPoint().x, piece.GetEndPoint().y, joined.turned ? joined.last.v[6] : m_lastGravity,
+                    true};
+            if (file)
+                path->AddPiece(piece);
+        }
+        return bytes;
+    };
+    size_t run = 1;
+    while (run < stretches.size() && fileRuns(run, false) > room)
+        run *= 2;
+    fileRuns(run, true);
 }
 
 void CTalusimDocEngine::BeginRun()
@@ -211,7 +282,7 @@ void CTalusimDocEngine::BeginRun()
 CResultBounds CTalusimDocEngine::EndRun()
 {
     std::vector<Report>().swap(m_heldPieces);
-    std::vector<CVector2D>().swap(m_points);
+    std::vector<Stretch>().swap(m_stretches);
     m_passagesAt.clear();
     m_hitsAt.clear();
     m_heldLines.clear();
@@ -328,44 +399,31 @@ void CTalusimDocEngine::Take(const Report& r, std::deque<LineCrossings>* perLine
 void CTalusimDocEngine::HoldPiece(const Report& r)
 {
     m_tail[m_tailCount++ % kEndPieces] = r;
-    const CTalusimPathSegment piece = PieceOf(r);
     if (m_piecesHeld == 0)
     {
-        m_heldStart = piece.GetStartPoint();
+        m_heldStart = CVector2D(r.v[0], r.v[1]);
         const CTalusimRockPath* path = m_document->GetCurrentRockPath();
         m_heldCode = path != nullptr ? path->GetCodeState() : CPieceCodeState{};
     }
     ++m_piecesHeld;
-    m_lastEnd = piece.GetEndPoint();
     m_lastGravity = r.v[6];
-    // Points enough for the most chords a share can hold, twice over.
-    const size_t most = 2 * (m_rockBytes / kJoinedStraightCodeBytes + 1);
-    if (!m_thinned)
+    if (m_thinned)
     {
-        m_heldPieceBytes += PathPieceCodeLength(piece, m_heldCode);
-        m_heldCode = {m_lastEnd.x, m_lastEnd.y, r.v[6], true};
-        m_heldPieces.push_back(r);
-        if (m_heldPieceBytes <= m_rockBytes)
-            return;
-        // More than the rock's whole share: the path will be thinned, and
-        // only the ends of its pieces are kept from here on.
-        m_thinned = true;
-        m_points.clear();
-        for (const Report& held : m_heldPieces)
-            m_points.emplace_back(held.v[2], held.v[3]);
-        m_heldPieces.clear();
-        m_pointStride = 1;
+        AddToStretches(r);
+        return;
     }
-    else if (m_piecesHeld % m_pointStride == 0)
-    {
-        m_points.push_back(m_lastEnd);
-    }
-    while (m_points.size() >= most)
-    {
-        // The ends of every 2n-th piece instead of every n-th.
-        KeepEveryOther(m_points, 1);
-        m_pointStride *= 2;
-    }
+    const CTalusimPathSegment piece = PieceOf(r);
+    m_heldPieceBytes += PathPieceCodeLength(piece, m_heldCode);
+    m_heldCode = {r.v[2], r.v[3], r.v[6], true};
+    m_heldPieces.push_back(r);
+    if (m_heldPieceBytes <= m_rockBytes)
+        return;
+    // More than the rock's whole share: the path will be drawn with less
+    // detail, and the pieces are kept as stretches from here on.
+    m_thinned = true;
+    for (const Report& held : m_heldPieces)
+        AddToStretches(held);
+    m_heldPieces.clear();
 }
 
 void CTalusimDocEngine::HoldCrossing(const Report& r, LineCrossings& line)

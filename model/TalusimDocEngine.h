@@ -115,6 +115,8 @@ private:
         unsigned stride = 1;
         std::vector<Report> held;
     };
+    // Held crossings a line keeps room for from one rock to the next.
+    static constexpr size_t kLineRoom = 256;
     void File(const Report& r);
     // Files the report, or holds it back once the rock is past its bounds.
     void Take(const Report& r, std::deque<LineCrossings>* perLine, int line);
@@ -124,9 +126,23 @@ private:
     void ThinHeldCrossings();
     // Files what the rock held, within its share; returns the bounds applied.
     CRockBounds FileHeld();
-    // Files the held pieces as straight chords through at most `chords`
-    // evenly spaced points of them, the last point the path's end.
-    void FileChords(size_t chords);
+    // A stretch of the held pieces past the rock's share: its last piece,
+    // and whether the rock kept one way across the slope in it.
+    struct Stretch
+    {
+        Report last;
+        int direction = 0;     // -1 left, +1 right, 0 neither yet
+        bool turned = false;   // it went both ways
+    };
+    // `into` followed by `next`, as one stretch.
+    static void Join(Stretch& into, const Stretch& next);
+    static Stretch StretchOf(const Report& piece);
+    void AddToStretches(const Report& piece);
+    // Files the held pieces in at most `room` bytes, drawn with less detail:
+    // each run of stretches the rock crossed one way as one straight chord
+    // from where the last ended, each run in which it turned as its own last
+    // piece, whole.
+    void FileStretches(size_t room);
     LineCrossings& Line(std::deque<LineCrossings>& lines, int index);
     static bool IsPiece(const Report& r) { return r.kind == Report::Flight || r.kind == Report::Sliding; }
     static size_t CrossingBytes(const Report& r) { return r.kind == Report::Passage ? kPassageBytes : kHitBytes; }
@@ -143,16 +159,17 @@ private:
     CResultBounds m_run;                 // what the bounds did in this run
 
     // The pieces held back: whole while they fit the rock's share, then as
-    // the end points of every `m_pointStride`-th of them.
+    // stretches of `m_stretchPieces` pieces each, the last one still open.
     std::vector<Report> m_heldPieces;
     size_t m_heldPieceBytes = 0;
     CPieceCodeState m_heldCode;          // the path's coding after the held pieces
     bool m_thinned = false;
-    std::vector<CVector2D> m_points;
-    size_t m_pointStride = 1;
+    std::vector<Stretch> m_stretches;
+    size_t m_stretchPieces = 1;
+    Stretch m_openStretch;
+    size_t m_openPieces = 0;
     size_t m_piecesHeld = 0;
     CVector2D m_heldStart{0.0, 0.0};     // where the first held piece started
-    CVector2D m_lastEnd{0.0, 0.0};       // where the last held piece ended
     double m_lastGravity = 0.0;
     double m_minX = 0.0, m_maxX = 0.0;   // the rock's travel across the slope
     // The last pieces held, in a ring: what a rock at the cap keeps.

@@ -700,6 +700,15 @@ int main(int argc, char** argv)
         return rc;
     }
 
+    if (argc == 4 && std::string(argv[1]) == "--save-pit")
+    {
+        // The valley of rattling rocks without results, for looking at by hand.
+        const int rc = ElasticValley(60.0, 0.001, std::atoi(argv[3]))->OnSaveDocument(argv[2]) ? 0 : 1;
+        app.m_pMainWnd = nullptr;
+        ::DestroyWindow(main.Detach());
+        return rc;
+    }
+
     if (argc == 3 && std::string(argv[1]) == "--cap")
     {
         ElasticRocks(20.0, 0.0, std::atoi(argv[2]));

@@ -127,9 +127,10 @@ TEST_F(ComputeShareTest, TenThousandRocksOnASlopeSurveyedEveryMetreKeepEveryPiec
 // each rock rattles across the bottom some forty thousand times before it
 // rests. Every rock keeps the same share whatever its place in the run: the
 // passages a rock keeps at the bottom are as many for the last rocks as for
-// the first, spread over its whole travel, and its path is one line to its
-// end. It used to be first come, first served: the first rocks took the
-// run's whole budget and the later ones kept four passages each.
+// the first, spread over its whole travel, and its path keeps pieces of its
+// swings from all of it, on the valley's sides, to its end. It used to be
+// first come, first served: the first rocks took the run's whole budget and
+// the later ones kept four passages each.
 TEST_F(ComputeShareTest, RocksThatRattleLongKeepTheSameShareWhateverTheirPlaceInTheRun) {
     SetSlope({{0, 5}, {30, 0}, {60, 5}}, MakeIce(material));
     CTalusimRaker* seeder = AddPointSeeder(6.0, 4.5, 100.0, 0.0, 0.0, 0.0);
@@ -153,7 +154,18 @@ TEST_F(ComputeShareTest, RocksThatRattleLongKeepTheSameShareWhateverTheirPlaceIn
         EXPECT_EQ(path->GetBounds().what, CRockBounds::kThinnedForBouncing);
         EXPECT_GT(path->GetBounds().droppedCrossings, 1000);
         EXPECT_LE(path->GetPieceBytes(), share);
-        if (r % 25 == 0) ExpectWholeLine(r);
+        // Pieces it travelled, not chords across the air: each ends on the
+        // valley's sides, a hair off at most, and the last where it rests.
+        CPathPieceReader pieces(*path);
+        CTalusimPathSegment s;
+        int inAir = 0;
+        while (pieces.Next(s)) {
+            const CVector2D e = s.GetEndPoint();
+            inAir += std::fabs(e.y - std::fabs(e.x - 30.0) / 6.0) > 0.01 ? 1 : 0;
+        }
+        EXPECT_EQ(inAir, 0);
+        const CVector2D last = path->GetLastPoint(), end = doc->GetEndPoint(r);
+        EXPECT_LT(std::hypot(last.x - end.x, last.y - end.y), 1e-3);
     }
     const CResultBounds bounds = doc->GetResultBounds();
     EXPECT_EQ(bounds.thinnedForBouncing, 100);
