@@ -17,28 +17,14 @@ constexpr int kExportSteps = 21;   // 20 inner points between start and end
 
 bool CTalusimPathSegment::SetStraight(double x0, double y0, double x1, double y1, double T, double g)
 {
-    m_straight = 1;
-    m_x0 = x0;
-    m_y0 = y0;
-    m_x1 = x1;
-    m_y1 = y1;
-    m_T = T;
-    m_g = g;
+    SetParameters(true, x0, y0, x1, y1, T, g, 0.0, 0.0);
     return true;
 }
 
 bool CTalusimPathSegment::SetFlight(double x0, double y0, double x1, double y1, double vx, double vy,
                                     double T, double g)
 {
-    m_straight = 0;
-    m_x0 = x0;
-    m_y0 = y0;
-    m_x1 = x1;
-    m_y1 = y1;
-    m_vx = vx;
-    m_vy = vy;
-    m_T = T;
-    m_g = g;
+    SetParameters(false, x0, y0, x1, y1, T, g, vx, vy);
     return true;
 }
 

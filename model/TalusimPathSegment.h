@@ -18,7 +18,8 @@ class CTalusimPathSegment : public CObject
 public:
     CTalusimPathSegment() = default;
 
-    // Both set their values and the bounding box; always true.
+    // Both set their values and the bounding box; always true. A straight
+    // piece has no velocity.
     bool SetStraight(double x0, double y0, double x1, double y1, double T, double g);
     bool SetFlight(double x0, double y0, double x1, double y1, double vx, double vy, double T, double g);
 

@@ -5,7 +5,6 @@
 #include "tests/model/DocumentFixture.h"
 #include "tests/support/DiskFull.h"
 #include "tests/support/DocumentFormatsInstalled.h"
-#include "tests/support/IceMaterial.h"
 
 #include <fstream>
 #include <functional>
@@ -58,13 +57,7 @@ TEST_F(ComputedDocumentFile, AFixedSeedGivesTheSameFileTwiceAndTheFileReopensWit
 // so that a reader that does not know them reads past them, and a file
 // without them (every older file) opens with nothing said.
 TEST_F(ComputedDocumentFile, ABoundThatAppliedIsFoundAgainAfterSaveAndOpen) {
-    SetSlope({{0, 5}, {30, 0}, {60, 5}}, MakeIce(material));
-    CTalusimRaker* seeder = AddPointSeeder(6.0, 4.5, 100.0, 0.0, 0.0, 0.0);
-    seeder->SetAngularVelocity(0, 0);
-    doc->m_dMinimumVelocity = 0.001;
-    doc->m_bConsiderAngularVelocity = false;
-    doc->m_nLocations = 51;
-    doc->m_nRocks = 6;
+    SetIcePit(6);
     MessageBoxRecorder boxes;
     doc->RunSimulation(FALSE);
     ASSERT_EQ(boxes.texts.size(), 1u);
@@ -136,8 +129,8 @@ TEST_F(ComputedDocumentFile, ABoundThatAppliedIsFoundAgainAfterSaveAndOpen) {
     EXPECT_FALSE(refused->OnOpenDocument(badPath.c_str()));
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_NE(boxes.texts[0].find("holds a value outside the range 0 to 7."), std::string::npos) << boxes.texts[0];
-    ::DeleteFileA(path.c_str());
-    ::DeleteFileA(resaved.c_str());
+    if (!HasFailure()) ::DeleteFileA(path.c_str());
+    if (!HasFailure()) ::DeleteFileA(resaved.c_str());
 }
 
 TEST(DocumentOpen, AFileThatIsNoSectionedTextGoesToTheOlderReader)

@@ -15,7 +15,6 @@
 
 #include "ComputeTestSupport.h"
 #include "model/SettingLimits.h"
-#include "tests/support/IceMaterial.h"
 #include "../framework/WindowTestSupport.h"
 
 namespace {
@@ -39,6 +38,9 @@ protected:
         doc->m_nLocations = 51;
     }
     static int Pieces(const CTalusimRockPath* path) { return path->GetSegmentUpperBound() + 1; }
+    static void ExpectStartsWith(const std::string& text, const std::string& start) {
+        EXPECT_EQ(text.substr(0, start.size()), start) << text;
+    }
     // Passages of each rock at each location: [location][rock].
     std::vector<std::vector<int>> PassagesByRock() {
         std::unordered_map<const CTalusimRockPath*, int> rockOf;
@@ -132,13 +134,8 @@ TEST_F(ComputeShareTest, TenThousandRocksOnASlopeSurveyedEveryMetreKeepEveryPiec
 // first come, first served: the first rocks took the run's whole budget and
 // the later ones kept four passages each.
 TEST_F(ComputeShareTest, RocksThatRattleLongKeepTheSameShareWhateverTheirPlaceInTheRun) {
-    SetSlope({{0, 5}, {30, 0}, {60, 5}}, MakeIce(material));
-    CTalusimRaker* seeder = AddPointSeeder(6.0, 4.5, 100.0, 0.0, 0.0, 0.0);
-    seeder->SetAngularVelocity(0, 0);
-    doc->m_dMinimumVelocity = kMinimumVelocityRange.low;
-    doc->m_bConsiderAngularVelocity = false;
-    doc->m_nLocations = 51;
-    doc->m_nRocks = 100;
+    SetIcePit(100);
+    ASSERT_EQ(doc->m_dMinimumVelocity, kMinimumVelocityRange.low);
     MessageBoxRecorder boxes;
     doc->RunSimulation(FALSE);
     ASSERT_EQ(doc->GetRockPathCount(), 100);
@@ -171,11 +168,8 @@ TEST_F(ComputeShareTest, RocksThatRattleLongKeepTheSameShareWhateverTheirPlaceIn
     EXPECT_EQ(bounds.thinnedForBouncing, 100);
     EXPECT_EQ(bounds.rocksWithDroppedCrossings, 100);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0].rfind("The paths of 100 rocks are drawn with less detail than they travelled: they "
-                                    "went on bouncing",
-                                    0),
-              0u)
-        << boxes.texts[0];
+    ExpectStartsWith(boxes.texts[0], "The paths of 100 rocks are drawn with less detail than they travelled: they "
+                                     "went on bouncing");
     EXPECT_NE(boxes.texts[0].find("\n\n100 rocks crossed an analysis location, collector or barrier so many times"),
               std::string::npos)
         << boxes.texts[0];
@@ -212,10 +206,7 @@ TEST_F(ComputeShareTest, APathThinnedForTheSlopesVerticesKeepsEveryPassage) {
         ExpectWholeLine(r);
     }
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0].rfind("The paths of 20 rocks are drawn with less detail than they travelled: each "
-                                   "passed so many of the slope's 601 vertices",
-                                   0),
-              0u)
-        << boxes.texts[0];
+    ExpectStartsWith(boxes.texts[0], "The paths of 20 rocks are drawn with less detail than they travelled: each "
+                                     "passed so many of the slope's 601 vertices");
     ExpectConsistent();
 }
