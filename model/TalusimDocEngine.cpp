@@ -16,10 +16,10 @@ CTalusimDoc* DocumentOf(void* context)
 
 // Keeps every other element, from the first: what stays is the every
 // 2n-th of what an every n-th sample was taken of.
-template <class T> void KeepEveryOther(std::vector<T>& v, size_t first)
+template <class T> void KeepEveryOther(std::vector<T>& v)
 {
     size_t to = 0;
-    for (size_t i = first; i < v.size(); i += 2)
+    for (size_t i = 0; i < v.size(); i += 2)
         v[to++] = v[i];
     v.resize(to);
 }
@@ -452,7 +452,7 @@ void CTalusimDocEngine::ThinHeldCrossings()
         return;
     const size_t before = most->held.size();
     // The every 2n-th crossing instead of every n-th, from the first.
-    KeepEveryOther(most->held, 0);
+    KeepEveryOther(most->held);
     most->stride *= 2;
     m_heldCrossings -= before - most->held.size();
 }
