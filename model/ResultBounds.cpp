@@ -55,15 +55,16 @@ CString DescribeResultBounds(const CResultBounds& bounds, int slopeVertices, boo
                     "the slope's %d vertices, a piece of path or two at each, that its whole path would have "
                     "taken more than a rock's share of memory (a computation of the most rocks the settings take "
                     "must fit). Their passages, impacts and end points are all part of the results; only the "
-                    "drawing of their paths was thinned.",
+                    "drawing of their paths was thinned.\nA slope described with fewer vertices keeps the paths "
+                    "whole.",
                     bounds.thinnedForVertices, Rocks(bounds.thinnedForVertices), slopeVertices);
         Paragraph(out, text);
     }
     if (bounds.thinnedForBouncing > 0)
     {
         text.Format("The paths of %d %s are drawn with less detail than they travelled: they went on bouncing "
-                    "or sliding to and fro so long before they came to rest that their whole paths would have "
-                    "taken more than a rock's share of memory.\nIncreasing the minimum velocity or decreasing a "
+                    "or sliding to and fro so long that their whole paths would have taken more than a rock's "
+                    "share of memory.\nIncreasing the minimum velocity or decreasing a "
                     "coefficient of restitution may correct this.",
                     bounds.thinnedForBouncing, Rocks(bounds.thinnedForBouncing));
         Paragraph(out, text);
