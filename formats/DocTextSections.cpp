@@ -2,6 +2,7 @@
 // materials, the slope, rock paths, collectors and barriers.
 #include "model/DocumentDependencies.h"
 
+#include <climits>
 #include <initializer_list>
 #include <memory>
 #include "formats/DocumentTextFile.h"
@@ -294,13 +295,21 @@ void CTalusimDoc::WriteRockPathsSection(CDocumentTextWriter& file, int /*version
     auto paths = CollectAs<CTalusimRockPath>(m_database, ID_ANY_CATEGORY, KIND_ROCK_PATH, ID_ANY_GROUP);
     file.Count("* Number of Rock Paths", (int)paths.size());
     for (CTalusimRockPath* p : paths) {
-        file.Linef("%d", p->GetFileId());
-        const int segments = p->GetSegmentUpperBound() + 1;
-        file.Count("* Number of Segments", segments);
-        for (int i = 0; i < segments; ++i) {
+        // What a bound of the computation did to the rock follows its number,
+        // and only then: every other path is written as before, and a reader
+        // that does not know the fields reads past them.
+        const CRockBounds& bounds = p->GetBounds();
+        if (bounds.Any())
+            file.Linef("%d\t%d\t%d", p->GetFileId(), bounds.what, bounds.droppedCrossings);
+        else
+            file.Linef("%d", p->GetFileId());
+        file.Count("* Number of Segments", p->GetSegmentUpperBound() + 1);
+        CPathPieceReader pieces(*p);
+        CTalusimPathSegment piece;
+        while (pieces.Next(piece)) {
             bool straight = true;
             double x0, y0, x1, y1, T, g, vx, vy;
-            p->GetSegment(i)->GetParameters(straight, x0, y0, x1, y1, T, g, vx, vy);
+            piece.GetParameters(straight, x0, y0, x1, y1, T, g, vx, vy);
             file.Values(' ', straight ? 1 : 0, x0, y0, x1, y1, T, g, vx, vy);
         }
     }
@@ -324,10 +333,14 @@ bool CTalusimDoc::ReadRockPathsSection(CDocumentTextReader& file, int /*version*
     } sorting(m_database);
     for (int k = 0; k < count; ++k) {
         int id = 0, segments = 0;
-        if (!file.ReadInt(id) || !file.ReadCount(segments))
+        int bounds[2] = {0, 0};
+        if (!file.ReadIntWithOptionals(id, bounds, 2) ||
+            !file.Hold(bounds[0], CSettingRange<int>{0, CRockBounds::kAll}) ||
+            !file.Hold(bounds[1], CSettingRange<int>{0, INT_MAX}) || !file.ReadCount(segments))
             return false;
         auto path = std::make_unique<CTalusimRockPath>();
         path->SetFileId(id);
+        path->SetBounds({bounds[0], bounds[1]});
         // The pieces go where a computation puts them: in the document's
         // blocks, not in an allocation of each path's own.
         path->UseStore(&m_pathSegments);

@@ -476,15 +476,15 @@ bool CDocumentTextReader::RefuseOutOfRange(std::size_t line, double low, double 
     return false;
 }
 
-bool CDocumentTextReader::ReadIntWithOptional(int& value, int& optional)
+bool CDocumentTextReader::ReadIntWithOptionals(int& value, int* optional, int count)
 {
     std::string_view line;
     if (!NextDataLine(line))
         return Refuse(missingLine);
-    int both[2];
-    if (ScanInts(line, both, 2)) {
-        value = both[0];
-        optional = both[1];
+    int all[8];
+    if (count > 0 && count < 8 && ScanInts(line, all, count + 1)) {
+        value = all[0];
+        std::copy(all + 1, all + 1 + count, optional);
         return true;
     }
     return ScanInt(line, value) || Refuse(badValue);

@@ -84,7 +84,10 @@ public:
     // follow it (a field added later: older files lack it, older readers
     // ignore it); `optional` is left as it was when the line has no second
     // integer.
-    bool ReadIntWithOptional(int& value, int& optional);
+    bool ReadIntWithOptional(int& value, int& optional) { return ReadIntWithOptionals(value, &optional, 1); }
+    // The same with `count` integers that may follow together: all of them
+    // are taken, or none (the line holds only the first).
+    bool ReadIntWithOptionals(int& value, int* optional, int count);
     Refusal GetRefusal() const { return m_refusal; }
     std::size_t GetRefusedLine() const { return m_refusedLine; }
     // The range an outOfRange refusal names.

@@ -56,12 +56,25 @@ void CDeviceStroke::LineTo(double x, double y, bool visible)
                 b = m_view.DeviceOffsetToPoint(q);
             }
         }
-        if (drawn && (!m_bCull || (Outcode(a) & Outcode(b)) == 0)) {
-            if (!m_bPositioned || m_position != a)
-                m_pDC->MoveTo(a);
-            m_pDC->LineTo(b);
-            m_position = b;
-            m_bPositioned = true;
+        // A line that ends on the pixel it starts from draws nothing: the
+        // device is not asked (a path of thousands of pieces far out of
+        // zoom has most of them inside one pixel).
+        if (drawn && a != b && (!m_bCull || (Outcode(a) & Outcode(b)) == 0)) {
+            if (m_bJoin) {
+                const bool joins = m_joinedCount > 0 && m_joined[m_joinedCount - 1].x == a.x &&
+                                   m_joined[m_joinedCount - 1].y == a.y;
+                if (!joins || m_joinedCount == kJoinedPoints) {
+                    Flush();
+                    m_joined[m_joinedCount++] = a;
+                }
+                m_joined[m_joinedCount++] = b;
+            } else {
+                if (!m_bPositioned || m_position != a)
+                    m_pDC->MoveTo(a);
+                m_pDC->LineTo(b);
+                m_position = b;
+                m_bPositioned = true;
+            }
         }
     }
     m_last = next;
@@ -69,8 +82,18 @@ void CDeviceStroke::LineTo(double x, double y, bool visible)
     m_lastPixel = nextPixel;
 }
 
+void CDeviceStroke::Flush()
+{
+    // A polyline leaves the device's position where it was.
+    if (m_joinedCount >= 2)
+        m_pDC->Polyline(m_joined, m_joinedCount);
+    m_joinedCount = 0;
+}
+
 void CDeviceStroke::End()
 {
+    if (m_pDC)
+        Flush();
     // A last point beyond the widened device has no pixel of its own; the
     // position then stays where the drawn line left the device.
     if (!m_bHasLast || !m_pDC || !m_bLastInside)

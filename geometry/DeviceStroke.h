@@ -17,6 +17,11 @@ public:
     // cull, when given, is the device area a stroke can show in: a segment
     // lying wholly on one side of it is skipped without a call to the device.
     CDeviceStroke(CDC* pDC, const CViewContext& view, const RECT* cull = nullptr);
+    // Segments that join go to the device together, as one polyline, when
+    // the pen is solid: a chain of thousands of short segments then costs a
+    // few calls instead of one each. (A styled pen's pattern would run on
+    // across the joins where separate lines start it afresh.)
+    void JoinSolidLines() { m_bJoin = true; }
     // Ends the stroke (End).
     ~CDeviceStroke();
     CDeviceStroke(const CDeviceStroke&) = delete;
@@ -34,6 +39,7 @@ public:
 
 private:
     unsigned Outcode(const POINT& p) const;
+    void Flush();
 
     CDC* m_pDC;
     const CViewContext& m_view;
@@ -49,4 +55,9 @@ private:
     // The device's current position, where known.
     CPoint m_position;
     bool m_bPositioned = false;
+    // Joined segments not yet sent, as one polyline's points.
+    bool m_bJoin = false;
+    static constexpr int kJoinedPoints = 512;
+    POINT m_joined[kJoinedPoints];
+    int m_joinedCount = 0;
 };

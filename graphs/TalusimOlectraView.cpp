@@ -366,20 +366,35 @@ double CTalusimOlectraView::ReportCapacity() const
     return DBL_MAX;
 }
 
+CString CTalusimOlectraView::ReportHeader() const
+{
+    // What the bounds of the computations did to the results is said with
+    // every report of them.
+    CString header = m_graph.settings.computedHeader;
+    if (CTalusimDoc* doc = Doc())
+        if (CString bounded = DescribeResultBounds(doc->GetResultBounds(), doc->GetSlopeVertexCount(), true);
+            !bounded.IsEmpty()) {
+            bounded.Replace("\n", "\r\n");
+            header += "\r\n\r\n" + bounded;
+        }
+    return header;
+}
+
 CString CTalusimOlectraView::BuildStatisticsReport() const
 {
-    return ::BuildStatisticsReport(m_graph.settings.computedHeader, m_graph.raw, ReportCapacity());
+    return ::BuildStatisticsReport(ReportHeader(), m_graph.raw, ReportCapacity());
 }
 
 const CString& CTalusimOlectraView::StatisticsReport()
 {
     StatisticsReportCache& cache = m_statisticsReport;
     const double capacity = ReportCapacity();
-    if (!cache.current || cache.header != m_graph.settings.computedHeader || cache.capacity != capacity) {
+    const CString header = ReportHeader();
+    if (!cache.current || cache.header != header || cache.capacity != capacity) {
         // Its table of every value takes a second or two at a million.
         CWaitCursor wait;
-        cache.text = ::BuildStatisticsReport(m_graph.settings.computedHeader, m_graph.raw, capacity);
-        cache.header = m_graph.settings.computedHeader;
+        cache.text = ::BuildStatisticsReport(header, m_graph.raw, capacity);
+        cache.header = header;
         cache.capacity = capacity;
         cache.current = true;
     }

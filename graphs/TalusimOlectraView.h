@@ -176,6 +176,8 @@ protected:
     afx_msg void OnEditCopy();
     // The capacity the report marks as exceeded; DBL_MAX for none.
     double ReportCapacity() const;
+    // The computed header, and what the bounds of the computations did.
+    CString ReportHeader() const;
 
     GraphState m_graph;    // kind, object, settings, location, series and raw values
     // The statistics report last made, with the header and capacity it was

@@ -216,7 +216,7 @@ std::vector<BarrierState> SnapshotBarriers(CTalusimDoc& doc)
 }
 
 void ShowRunSummary(int invalidSlopes, bool sampledSlopes, int invalidMasses, int timeOuts, int unfollowable,
-                    int shortened)
+                    const CResultBounds& bounds, int slopeVertices)
 {
     if (sampledSlopes && invalidSlopes > 0)
     {
@@ -251,19 +251,11 @@ void ShowRunSummary(int invalidSlopes, bool sampledSlopes, int invalidMasses, in
                     unfollowable);
         AfxMessageBox(text, MB_OK);
     }
-    // A rock that ended by itself but kept only part of its path is no
-    // complete result: said, never passed off as one.
-    if (shortened > 0)
-    {
-        CString text;
-        text.Format("%d rocks travelled so long that keeping their whole paths would have taken more memory than "
-                    "the computer can be expected to have.\nTheir end points are part of the results, but their "
-                    "paths keep only their first and last pieces, and their later passages over the analysis "
-                    "locations, collectors and barriers were not recorded.\nIncreasing the minimum velocity or "
-                    "decreasing a coefficient of restitution may correct this problem.",
-                    shortened);
-        AfxMessageBox(text, MB_OK);
-    }
+    // A path drawn with less detail, or crossings not all recorded, are
+    // said: never passed off as whole. The rocks at the cap were said above.
+    const CString bounded = DescribeResultBounds(bounds, slopeVertices, false);
+    if (!bounded.IsEmpty())
+        AfxMessageBox(bounded, MB_OK | MB_ICONINFORMATION);
 }
 } // namespace
 
@@ -462,7 +454,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
             break;
         }
     }
-    const int shortened = m_pEngine->EndRun();
+    const CResultBounds bounds = m_pEngine->EndRun();
     const bool quitting = progress.IsQuitting();
 
     // A cancelled or stopped run ends like a finished one: the rocks thrown so
@@ -479,7 +471,8 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     // computations collects their reports and tells the user once.
     CRunSummary report{invalidSlopes, m_bGenerateSlopeSamples, invalidMasses, timeOuts};
     report.unfollowable = unfollowable;
-    report.shortened = shortened;
+    report.bounds = bounds;
+    report.slopeVertices = GetSlopeVertexCount();
     if (summary != nullptr)
         summary->Add(report);
     else if (!quitting)
@@ -551,7 +544,7 @@ void CTalusimDoc::EndFailedRun(const CVector2D& start, const CTalusimRockPath* p
 void CTalusimDoc::ReportRunSummary(const CRunSummary& run)
 {
     ShowRunSummary(run.invalidSlopes, run.sampledSlopes, run.invalidMasses, run.timeOuts, run.unfollowable,
-                   run.shortened);
+                   run.bounds, run.slopeVertices);
 }
 
 BOOL CTalusimDoc::ValidateSlope(BOOL report)

@@ -43,6 +43,15 @@ void CTalusimDoc::ClearRockPaths()
     RedrawEntity(nullptr);
 }
 
+CResultBounds CTalusimDoc::GetResultBounds() const
+{
+    CResultBounds bounds;
+    for (int i = 0; i < m_rockPaths.GetSize(); ++i)
+        if (const CTalusimRockPath* path = m_rockPaths[i])
+            bounds.Add(path->GetBounds());
+    return bounds;
+}
+
 void CTalusimDoc::KeepSampleRoom(int first)
 {
     const size_t n = static_cast<size_t>(m_distributions.GetSize());

@@ -11,46 +11,59 @@ CPathSegmentPlace CPathSegmentStore::NewPlace() const
     return place;
 }
 
-std::span<CTalusimPathSegment> CPathSegmentStore::Pieces(const CPathSegmentPlace& place)
+std::span<const unsigned char> CPathSegmentStore::Bytes(const CPathSegmentPlace& place) const
 {
-    if (place.generation != m_generation || place.count == 0 || place.block >= m_blocks.size())
+    if (place.generation != m_generation || place.bytes == 0 || place.block >= m_blocks.size())
         return {};
-    std::vector<CTalusimPathSegment>& block = m_blocks[place.block];
-    if (place.first + place.count > block.size())
+    const std::vector<unsigned char>& block = m_blocks[place.block];
+    if (place.first + place.bytes > block.size())
         return {};
-    return {block.data() + place.first, place.count};
+    return {block.data() + place.first, place.bytes};
 }
 
-CTalusimPathSegment& CPathSegmentStore::Append(CPathSegmentPlace& place)
+void CPathSegmentStore::Append(CPathSegmentPlace& place, const unsigned char* bytes, size_t n)
 {
     if (place.generation != m_generation)
         place = NewPlace();
     if (m_blocks.empty())
-        OpenBlock(kBlockPieces);
+        OpenBlock(kBlockBytes);
 
-    std::vector<CTalusimPathSegment>* block = &m_blocks[m_current];
-    const bool endsBlock = place.count > 0 && place.block == m_current && place.first + place.count == block->size();
-    if (!endsBlock || block->size() == block->capacity())
+    std::vector<unsigned char>* block = &m_blocks[m_current];
+    const bool endsBlock = place.bytes > 0 && place.block == m_current && place.first + place.bytes == block->size();
+    if (!endsBlock || block->capacity() - block->size() < n)
     {
-        // The pieces so far and the new one go together at the end of a
-        // block with room for them; the old copies stay unused until the
-        // store is emptied.
-        const size_t needed = place.count + 1;
+        // The bytes so far and the new ones go together at the end of a block
+        // with room for them; the old copy stays unused until the store is
+        // emptied.
+        const size_t needed = place.bytes + n;
         if (block->capacity() - block->size() < needed)
         {
-            OpenBlock(std::max(kBlockPieces, 2 * needed));
+            OpenBlock(std::max(kBlockBytes, 2 * needed));
             block = &m_blocks[m_current];
         }
         const size_t first = block->size();
-        // One by one: the pieces may come from this very block, which has
-        // the room for them, so nothing moves while they are copied.
-        for (size_t i = 0; i < place.count; ++i)
-            block->push_back(m_blocks[place.block][place.first + i]);
+        // The bytes may come from this very block, which has the room for
+        // them, so nothing moves while they are copied.
+        if (place.bytes > 0)
+        {
+            const size_t from = place.first;
+            const std::vector<unsigned char>& source = m_blocks[place.block];
+            if (&source == block)
+            {
+                for (size_t i = 0; i < place.bytes; ++i)
+                    block->push_back((*block)[from + i]);
+            }
+            else
+            {
+                block->insert(block->end(), source.begin() + static_cast<std::ptrdiff_t>(from),
+                              source.begin() + static_cast<std::ptrdiff_t>(from + place.bytes));
+            }
+        }
         place.block = m_current;
         place.first = first;
     }
-    ++place.count;
-    return block->emplace_back();
+    block->insert(block->end(), bytes, bytes + n);
+    place.bytes += n;
 }
 
 void CPathSegmentStore::OpenBlock(size_t room)
@@ -60,22 +73,22 @@ void CPathSegmentStore::OpenBlock(size_t room)
     if (m_current == m_blocks.size())
         m_blocks.emplace_back();
     // A kept block of the last computation serves when it is large enough.
-    std::vector<CTalusimPathSegment>& block = m_blocks[m_current];
+    std::vector<unsigned char>& block = m_blocks[m_current];
     block.clear();
     if (block.capacity() < room)
     {
-        std::vector<CTalusimPathSegment> larger;
+        std::vector<unsigned char> larger;
         larger.reserve(room);
         // Pieces fill a block from its start to its end: its pages are
         // brought in at once rather than faulted in one by one.
-        BringInPages(larger.data(), larger.capacity() * sizeof(CTalusimPathSegment));
+        BringInPages(larger.data(), larger.capacity());
         block.swap(larger);
     }
 }
 
 void CPathSegmentStore::Empty()
 {
-    for (std::vector<CTalusimPathSegment>& block : m_blocks)
+    for (std::vector<unsigned char>& block : m_blocks)
         block.clear();
     m_current = 0;
     ++m_generation;
@@ -86,4 +99,12 @@ void CPathSegmentStore::Release()
     m_blocks.clear();
     m_current = 0;
     ++m_generation;
+}
+
+size_t CPathSegmentStore::GetReservedBytes() const
+{
+    size_t bytes = 0;
+    for (const std::vector<unsigned char>& block : m_blocks)
+        bytes += block.capacity();
+    return bytes;
 }

@@ -74,6 +74,8 @@ public:
     // Passages whose pages are brought in together (48 kB) as the first of
     // them is written.
     static constexpr size_t kPagesAheadPassages = 1024;
+    // What one passage takes.
+    static constexpr size_t kPassageBytes = 48;
 
 private:
     struct Passage
@@ -85,6 +87,7 @@ private:
         double translationalEnergy;
         CTalusimRockPath* path;
     };
+    static_assert(sizeof(Passage) == kPassageBytes);
 
     // Chunks 0 to 8 grow up to a block; the rest are blocks.
     static constexpr size_t kGrowingChunks = 9;

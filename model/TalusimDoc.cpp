@@ -327,6 +327,12 @@ BOOL CTalusimDoc::OnOpenDocument(LPCSTR lpszPathName)
         ClearResults();
     // What was just read is what the file holds.
     SetModifiedFlag(FALSE);
+    // The results say again what the bounds of their computations did to
+    // them: a thinned path or a crossing not recorded is never passed off as
+    // whole.
+    const CString bounded = DescribeResultBounds(GetResultBounds(), GetSlopeVertexCount(), true);
+    if (!bounded.IsEmpty())
+        AfxMessageBox(bounded, MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 // through the services of app/, view/, graphs/ and tools/, never directly.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "geometry/REGDatabase.h"
 #include "geometry/Vector2D.h"
 #include "model/PathSegmentStore.h"
+#include "model/ResultBounds.h"
 #include "model/ResultRecords.h"
 
 class CEntity;
@@ -82,11 +84,13 @@ struct CRunSummary {
     int invalidMasses = 0;
     int timeOuts = 0;
     int unfollowable = 0;   // rocks the engine could not follow
-    int shortened = 0;      // rocks that ended by themselves but kept only part of their paths
+    CResultBounds bounds;   // what the bounds of the run did to its rocks
+    int slopeVertices = 0;  // the slope's, for saying why paths were thinned
     void Add(const CRunSummary& run)
     {
         unfollowable += run.unfollowable;
-        shortened += run.shortened;
+        bounds.Add(run.bounds);
+        slopeVertices = std::max(slopeVertices, run.slopeVertices);
         invalidSlopes += run.invalidSlopes;
         sampledSlopes = sampledSlopes || run.sampledSlopes;
         invalidMasses += run.invalidMasses;
@@ -484,6 +488,8 @@ public:
     void SetGenerateSlopeSamples(bool b) { m_bGenerateSlopeSamples = b; }
 
     // ---- compute (the engine callbacks and the compute driver) -----------------
+    // What the bounds of the computations did to the rocks the results hold.
+    CResultBounds GetResultBounds() const;
     CTalusimRockPath* GetCurrentRockPath() const { return m_pCurrentRockPath; }
     void SetCurrentRockPath(CTalusimRockPath* path) { m_pCurrentRockPath = path; }
     void RecordEndPoint(double x, double y);

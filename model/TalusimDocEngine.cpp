@@ -1,6 +1,8 @@
 #include "model/TalusimDocEngine.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "model/ComputeProgress.h"
 #include "model/DocumentDependencies.h"
@@ -10,6 +12,16 @@ namespace
 CTalusimDoc* DocumentOf(void* context)
 {
     return static_cast<CTalusimDoc*>(context);
+}
+
+// Keeps every other element, from the first: what stays is the every
+// 2n-th of what an every n-th sample was taken of.
+template <class T> void KeepEveryOther(std::vector<T>& v)
+{
+    size_t to = 0;
+    for (size_t i = 0; i < v.size(); i += 2)
+        v[to++] = v[i];
+    v.resize(to);
 }
 } // namespace
 
@@ -25,52 +37,259 @@ void CTalusimDocEngine::BeginRock()
     }
     m_pieces = 0;
     m_crossings = 0;
+    m_filedCrossingBytes = 0;
     m_holding = false;
-    m_overflow = false;
-    m_held.clear();
+    m_heldPieces.clear();
+    m_heldPieceBytes = 0;
+    m_thinned = false;
+    m_stretches.clear();
+    m_stretchPieces = 1;
+    m_openPieces = 0;
+    m_piecesHeld = 0;
+    m_minX = std::numeric_limits<double>::infinity();
+    m_maxX = -std::numeric_limits<double>::infinity();
     m_tailCount = 0;
+    m_heldLines.clear();
+    m_heldCrossings = 0;
+    m_unnamedLine.rock = 0;
     m_document = nullptr;
 }
 
 void CTalusimDocEngine::EndRock(bool reachedCap)
 {
-    if (m_holding)
+    CTalusimRockPath* path = m_document != nullptr ? m_document->GetCurrentRockPath() : nullptr;
+    if (m_holding && path != nullptr)
     {
-        const bool overBudget = m_held.size() > m_runHeldBudget - std::min(m_runHeld, m_runHeldBudget);
-        if (reachedCap || m_overflow || overBudget)
+        CRockBounds bounds;
+        if (reachedCap)
         {
-            if (!reachedCap)
-                ++m_shortened;
             const size_t n = m_tailCount < kEndPieces ? m_tailCount : kEndPieces;
             for (size_t i = m_tailCount - n; i < m_tailCount; ++i)
                 File(m_tail[i % kEndPieces]);
+            bounds.what = CRockBounds::kStoppedAtCap;
+            for (const LineCrossings* line : m_heldLines)
+                bounds.droppedCrossings += static_cast<int>(line->seen);
         }
         else
         {
-            m_runHeld += m_held.size();
-            for (const Report& r : m_held)
-                File(r);
+            bounds = FileHeld();
+        }
+        if (bounds.Any())
+        {
+            path->SetBounds(bounds);
+            m_run.Add(bounds);
         }
     }
     // The room stays for the next rock of the run: taking fresh memory for
     // every long rock cost more than the rock's own moves.
-    m_held.clear();
+    m_heldPieces.clear();
+    m_stretches.clear();
+    for (LineCrossings* line : m_heldLines)
+    {
+        // A line keeps a little room for the next rock; the room a rock
+        // that rattled across it took goes back, or a run crossing a
+        // thousand locations would keep a share's worth at each.
+        if (line->held.capacity() > kLineRoom)
+            std::vector<Report>().swap(line->held);
+        else
+            line->held.clear();
+    }
+    m_heldLines.clear();
+    m_heldCrossings = 0;
     m_holding = false;
     m_tailCount = 0;
 }
 
-void CTalusimDocEngine::BeginRun()
+CRockBounds CTalusimDocEngine::FileHeld()
 {
-    m_runHeld = 0;
-    m_shortened = 0;
+    CRockBounds bounds;
+    CTalusimRockPath* path = m_document->GetCurrentRockPath();
+
+    // The crossings first: the results are built from them. Each line keeps
+    // at most `cap` of its held crossings, the largest cap that fits the
+    // share, so lines crossed a few times keep all and the share is spent on
+    // the lines crossed most, alike.
+    const size_t floor = GetPathFloorBytes();
+    const size_t room = m_rockBytes > floor + m_filedCrossingBytes ? m_rockBytes - floor - m_filedCrossingBytes : 0;
+    auto bytesAtCap = [&](size_t cap) {
+        size_t bytes = 0;
+        for (const LineCrossings* line : m_heldLines)
+            if (!line->held.empty())
+                bytes += std::min(line->held.size(), cap) * CrossingBytes(line->held.front());
+        return bytes;
+    };
+    size_t most = 0;
+    for (const LineCrossings* line : m_heldLines)
+        most = std::max(most, line->held.size());
+    size_t cap = most;
+    if (bytesAtCap(most) > room)
+    {
+        size_t low = 0, high = most;   // fits at low, not at high
+        while (high - low > 1)
+        {
+            const size_t mid = low + (high - low) / 2;
+            (bytesAtCap(mid) <= room ? low : high) = mid;
+        }
+        cap = low;
+    }
+    size_t crossingBytes = 0;
+    long long dropped = 0;
+    for (const LineCrossings* line : m_heldLines)
+    {
+        const size_t n = line->held.size();
+        const size_t k = std::min(n, cap);
+        // k of the n, evenly over the rock's travel.
+        for (size_t i = 0; i < k; ++i)
+            File(line->held[(2 * i + 1) * n / (2 * k)]);
+        if (k > 0)
+            crossingBytes += k * CrossingBytes(line->held.front());
+        dropped += static_cast<long long>(line->seen) - static_cast<long long>(k);
+    }
+    bounds.droppedCrossings = static_cast<int>(std::min<long long>(dropped, std::numeric_limits<int>::max()));
+
+    // Then the pieces, in what the share leaves: whole when they fit.
+    const size_t pathBytes = path->GetPieceBytes();
+    const size_t used = m_filedCrossingBytes + crossingBytes + pathBytes;
+    size_t pieceRoom = m_rockBytes > used ? m_rockBytes - used : 0;
+    if (pathBytes < floor)
+        pieceRoom = std::max(pieceRoom, floor - pathBytes);
+    if (m_piecesHeld == 0)
+        return bounds;
+    if (!m_thinned && m_heldPieceBytes <= pieceRoom)
+    {
+        for (const Report& r : m_heldPieces)
+            File(r);
+        return bounds;
+    }
+    FileStretches(pieceRoom);
+
+    // Why: a rock passing a slope surveyed finely makes a piece or two at
+    // each vertex; one that makes many more went on in place.
+    int spanned = 0;
+    if (const CTalusimSlope* slope = m_document->GetSlope())
+    {
+        CPolyVertex v;
+        for (int i = 0; i < slope->GetSlopeVertexCount(); ++i)
+        {
+            slope->GetSlopeVertex(v, i);
+            spanned += v.x >= m_minX && v.x <= m_maxX ? 1 : 0;
+        }
+    }
+    const size_t pieces = static_cast<size_t>(m_pieces) + m_piecesHeld;
+    bounds.what |= pieces <= static_cast<size_t>(kPiecesPerVertexPassed) * (static_cast<size_t>(spanned) + 1)
+                       ? CRockBounds::kThinnedForVertices
+                       : CRockBounds::kThinnedForBouncing;
+    return bounds;
 }
 
-int CTalusimDocEngine::EndRun()
+void CTalusimDocEngine::Join(Stretch& into, const Stretch& next)
 {
-    std::vector<Report>().swap(m_held);
-    const int shortened = m_shortened;
+    into.turned = into.turned || next.turned ||
+                  (into.direction != 0 && next.direction != 0 && into.direction != next.direction);
+    if (into.direction == 0)
+        into.direction = next.direction;
+    into.last = next.last;
+}
+
+CTalusimDocEngine::Stretch CTalusimDocEngine::StretchOf(const Report& piece)
+{
+    Stretch s;
+    s.last = piece;
+    const double dx = piece.v[2] - piece.v[0];
+    s.direction = dx > 0.0 ? 1 : dx < 0.0 ? -1 : 0;
+    return s;
+}
+
+void CTalusimDocEngine::AddToStretches(const Report& piece)
+{
+    if (m_openPieces == 0)
+        m_openStretch = StretchOf(piece);
+    else
+        Join(m_openStretch, StretchOf(piece));
+    if (++m_openPieces < m_stretchPieces)
+        return;
+    m_stretches.push_back(m_openStretch);
+    m_openPieces = 0;
+    // Stretches enough for the most a share can hold, twice over: past them
+    // two stretches become one.
+    const size_t most = 2 * (m_rockBytes / kJoinedStraightCodeBytes + 1);
+    if (m_stretches.size() < most)
+        return;
+    size_t to = 0;
+    for (size_t i = 0; i + 1 < m_stretches.size(); i += 2)
+    {
+        Stretch joined = m_stretches[i];
+        Join(joined, m_stretches[i + 1]);
+        m_stretches[to++] = joined;
+    }
+    m_stretches.resize(to);
+    m_stretchPieces *= 2;
+}
+
+void CTalusimDocEngine::FileStretches(size_t room)
+{
+    CTalusimRockPath* path = m_document->GetCurrentRockPath();
+    if (!m_thinned)
+    {
+        for (const Report& r : m_heldPieces)
+            AddToStretches(r);
+        m_heldPieces.clear();
+    }
+    std::vector<Stretch> stretches = m_stretches;
+    if (m_openPieces > 0)
+        stretches.push_back(m_openStretch);
+    if (stretches.empty())
+        return;
+    const CVector2D start = path->GetSegmentUpperBound() >= 0 ? path->GetLastPoint() : m_heldStart;
+
+    // Runs of `run` stretches each, the last one ending where the rock did;
+    // `file` false only counts the bytes they would take.
+    auto fileRuns = [&](size_t run, bool file) {
+        size_t bytes = 0;
+        CPieceCodeState code = path->GetCodeState();
+        for (size_t first = 0; first < stretches.size(); first += run)
+        {
+            Stretch joined = stretches[first];
+            for (size_t i = first + 1; i < std::min(first + run, stretches.size()); ++i)
+                Join(joined, stretches[i]);
+            CTalusimPathSegment piece = PieceOf(joined.last);
+            if (!joined.turned)
+            {
+                // One way across the slope: a chord from where the last run ended.
+                const CVector2D to = piece.GetEndPoint();
+                piece.SetStraight(code.any ? code.endX : start.x, code.any ? code.endY : start.y, to.x, to.y, 0.0,
+                                  m_lastGravity);
+            }
+            bytes += PathPieceCodeLength(piece, code);
+            code = {piece.GetEndPoint().x, piece.GetEndPoint().y, joined.turned ? joined.last.v[6] : m_lastGravity,
+                    true};
+            if (file)
+                path->AddPiece(piece);
+        }
+        return bytes;
+    };
+    size_t run = 1;
+    while (run < stretches.size() && fileRuns(run, false) > room)
+        run *= 2;
+    fileRuns(run, true);
+}
+
+void CTalusimDocEngine::BeginRun()
+{
+    m_run = CResultBounds{};
+}
+
+CResultBounds CTalusimDocEngine::EndRun()
+{
+    std::vector<Report>().swap(m_heldPieces);
+    std::vector<Stretch>().swap(m_stretches);
+    m_passagesAt.clear();
+    m_hitsAt.clear();
+    m_heldLines.clear();
+    std::vector<Report>().swap(m_unnamedLine.held);
+    const CResultBounds run = m_run;
     BeginRun();
-    return shortened;
+    return run;
 }
 
 void CTalusimDocEngine::File(const Report& r)
@@ -98,8 +317,47 @@ void CTalusimDocEngine::File(const Report& r)
     }
 }
 
-void CTalusimDocEngine::Take(const Report& r, std::vector<std::array<unsigned, 2>>* perLine, int line)
+CTalusimPathSegment CTalusimDocEngine::PieceOf(const Report& r)
 {
+    CTalusimPathSegment piece;
+    const double* v = r.v;
+    if (r.kind == Report::Flight)
+        piece.SetFlight(v[0], v[1], v[2], v[3], v[4], v[5], v[7], v[6]);
+    else
+        piece.SetStraight(v[0], v[1], v[2], v[3], 0.0, v[6]);
+    return piece;
+}
+
+CTalusimDocEngine::LineCrossings& CTalusimDocEngine::Line(std::deque<LineCrossings>& lines, int index)
+{
+    LineCrossings& line = index < 0 ? m_unnamedLine : (static_cast<size_t>(index) >= lines.size()
+                                                           ? (lines.resize(static_cast<size_t>(index) + 1), lines.back())
+                                                           : lines[static_cast<size_t>(index)]);
+    if (line.rock != m_rock)
+    {
+        line.rock = m_rock;
+        line.filed = 0;
+        line.seen = 0;
+        line.stride = 1;
+        line.held.clear();
+    }
+    return line;
+}
+
+void CTalusimDocEngine::Take(const Report& r, std::deque<LineCrossings>* perLine, int line)
+{
+    if (IsPiece(r))
+    {
+        m_minX = std::min({m_minX, r.v[0], r.v[2]});
+        m_maxX = std::max({m_maxX, r.v[0], r.v[2]});
+    }
+    else if (r.kind == Report::Passage && line < 0)
+    {
+        // The line below the slope that catches rocks leaving it: no result
+        // holds it, and the document drops it.
+        File(r);
+        return;
+    }
     if (!m_holding)
     {
         bool within = true;
@@ -110,40 +368,93 @@ void CTalusimDocEngine::Take(const Report& r, std::vector<std::array<unsigned, 2
             within = m_crossings < kFiledCrossings;
             if (within && perLine != nullptr && line >= 0)
             {
-                if (static_cast<size_t>(line) >= perLine->size())
-                    perLine->resize(static_cast<size_t>(line) + 1, {0u, 0u});
-                std::array<unsigned, 2>& count = (*perLine)[static_cast<size_t>(line)];
-                if (count[0] != m_rock)
-                    count = {m_rock, 0u};
-                within = count[1] < static_cast<unsigned>(kFiledCrossingsPerLine);
+                LineCrossings& counts = Line(*perLine, line);
+                within = counts.filed < static_cast<unsigned>(kFiledCrossingsPerLine);
                 if (within)
-                    ++count[1];
+                    ++counts.filed;
             }
         }
         if (within)
         {
             if (IsPiece(r))
+            {
                 ++m_pieces;
+            }
             else
+            {
                 ++m_crossings;
+                m_filedCrossingBytes += CrossingBytes(r);
+            }
             File(r);
             return;
         }
         m_holding = true;
     }
     if (IsPiece(r))
-        m_tail[m_tailCount++ % kEndPieces] = r;
-    if (m_overflow)
-        return;
-    if (m_held.size() >= kHeldReports)
+        HoldPiece(r);
+    else if (perLine != nullptr)
+        HoldCrossing(r, Line(*perLine, line));
+}
+
+void CTalusimDocEngine::HoldPiece(const Report& r)
+{
+    m_tail[m_tailCount++ % kEndPieces] = r;
+    if (m_piecesHeld == 0)
     {
-        // Past all reason for a rock that is still to end by itself: from
-        // here it is treated as one stopped at the cap.
-        m_overflow = true;
-        std::vector<Report>().swap(m_held);
+        m_heldStart = CVector2D(r.v[0], r.v[1]);
+        const CTalusimRockPath* path = m_document->GetCurrentRockPath();
+        m_heldCode = path != nullptr ? path->GetCodeState() : CPieceCodeState{};
+    }
+    ++m_piecesHeld;
+    m_lastGravity = r.v[6];
+    if (m_thinned)
+    {
+        AddToStretches(r);
         return;
     }
-    m_held.push_back(r);
+    const CTalusimPathSegment piece = PieceOf(r);
+    m_heldPieceBytes += PathPieceCodeLength(piece, m_heldCode);
+    m_heldCode = {r.v[2], r.v[3], r.v[6], true};
+    m_heldPieces.push_back(r);
+    if (m_heldPieceBytes <= m_rockBytes)
+        return;
+    // More than the rock's whole share: the path will be drawn with less
+    // detail, and the pieces are kept as stretches from here on.
+    m_thinned = true;
+    for (const Report& held : m_heldPieces)
+        AddToStretches(held);
+    m_heldPieces.clear();
+}
+
+void CTalusimDocEngine::HoldCrossing(const Report& r, LineCrossings& line)
+{
+    if (line.seen == 0)
+        m_heldLines.push_back(&line);
+    if (line.seen % line.stride == 0)
+    {
+        line.held.push_back(r);
+        ++m_heldCrossings;
+    }
+    ++line.seen;
+    // Crossings enough for the most a share can hold, twice over.
+    const size_t most = 2 * ((m_rockBytes - GetPathFloorBytes()) / kPassageBytes + 1);
+    if (m_heldCrossings > most)
+        ThinHeldCrossings();
+}
+
+void CTalusimDocEngine::ThinHeldCrossings()
+{
+    LineCrossings* most = nullptr;
+    for (LineCrossings* line : m_heldLines)
+        if (most == nullptr || line->held.size() > most->held.size())
+            most = line;
+    if (most == nullptr || most->held.size() < 2)
+        return;
+    const size_t before = most->held.size();
+    // The every 2n-th crossing instead of every n-th, from the first.
+    KeepEveryOther(most->held);
+    most->stride *= 2;
+    m_heldCrossings -= before - most->held.size();
 }
 
 void CTalusimDocEngine::OnFlightSegment(void* context, double x0, double y0, double x1, double y1,

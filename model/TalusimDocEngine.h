@@ -2,19 +2,33 @@
 // document that owns it, which builds the rock path, the per-location results
 // and the impact records from them.
 //
-// What one rock files is bounded: a rock files its reports straight into the
-// document until it passes a few hundred pieces or a few crossings of one
-// line; from there on its reports are held back in order. A rock that then
-// ends by itself files all of them (it keeps everything it has always had);
-// one stopped at the engine's move cap files only its last few pieces, since
-// what it did past the bound is the same failed motion over and over. So a
-// run of the largest number of rocks fits in memory whatever its rocks do.
+// What one rock files is bounded, the same for every rock whatever its place
+// in the run: a run of the most rocks the settings accept must fit in memory,
+// so each rock keeps what it travelled within an equal share of it. A rock
+// files its reports straight into the document until it passes a few hundred
+// pieces or a few crossings of one line; from there on its reports are held
+// back and filed when it ends. A rock that ends by itself (or is cancelled, or
+// lost part-way) then keeps everything that fits its share: ordinary rocks,
+// thousands of pieces on a slope surveyed every metre, keep every piece and
+// every crossing. Past its share its crossings come first, since the results
+// are built from them: a rock that crossed one line tens of thousands of
+// times keeps as many crossings of it as every such rock does, spread evenly
+// over its travel; and its path keeps what the share leaves, drawn with less
+// detail (straight chords through evenly spaced points of it). A rock stopped
+// at the engine's move cap keeps only its first and last pieces, since what it
+// did past the bound is the same failed motion over and over. What a bound did
+// to a rock is kept with its path (CRockBounds) and counted for the run.
 #pragma once
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "engine/TalusimEngine.h"
+#include "model/PathPieceCode.h"
+#include "model/ResultBounds.h"
+#include "model/ResultRecords.h"
+#include "model/SettingLimits.h"
 
 class CComputeProgress;
 class CTalusimDoc;
@@ -30,22 +44,29 @@ public:
 
     // Before each rock's Run: its reports go to the document again.
     void BeginRock();
-    // After each rock's Run: files what the rock held back, all of it, or for
-    // a rock stopped at the move cap only its last pieces.
+    // After each rock's Run: files what the rock held back, within its share,
+    // or for a rock stopped at the move cap only its last pieces.
     void EndRock(bool reachedCap);
-    // Before the run: no rock of it has been shortened yet.
+    // Before the run: no rock of it has been bounded yet.
     void BeginRun();
     // After the run: gives back the room the held reports took, and returns
-    // how many rocks that ended by themselves kept only their first and last
-    // pieces (see SetRunHeldBudget).
-    int EndRun();
-    // The held reports that rocks ending by themselves may file over one run,
-    // all together: past it a further long rock keeps, as a capped one does,
-    // only its first and last pieces, and the user is told. A run of the
-    // largest number of rocks then stays within an ordinary desktop's memory
-    // however long its rocks travel; ordinary rocks never come near it.
-    void SetRunHeldBudget(size_t reports) { m_runHeldBudget = reports; }
-    static constexpr size_t kRunHeldReports = 6000000;
+    // what the bounds did to the rocks of the run.
+    CResultBounds EndRun();
+
+    // The results one run may take in memory at the most rocks the settings
+    // accept (beside the program, its windows and the system's share of an
+    // ordinary desktop's memory), and each rock's equal share of it.
+    static constexpr size_t kRunResultBytes = size_t(1280) << 20;
+    static constexpr size_t kRockResultBytes = kRunResultBytes / static_cast<size_t>(kRocksRange.high);
+    // What one crossing takes in the results.
+    static constexpr size_t kPassageBytes = CDistributionSamples::kPassageBytes;
+    static constexpr size_t kHitBytes = sizeof(CBarrierHit);
+    // Another share for each rock (the tests' small runs).
+    void SetRockResultBytes(size_t bytes) { m_rockBytes = bytes; }
+    size_t GetRockResultBytes() const { return m_rockBytes; }
+    // Of a rock's share, what its path keeps at least, however many crossings
+    // it made: a quarter, some two thousand chords of a thinned path.
+    size_t GetPathFloorBytes() const { return m_rockBytes / 4; }
 
     // Pieces a rock files directly; past them it holds its reports back.
     static constexpr int kFiledPieces = 128;
@@ -55,9 +76,10 @@ public:
     // and of all of them together.
     static constexpr int kFiledCrossingsPerLine = 4;
     static constexpr int kFiledCrossings = 1024;
-    // Reports one rock holds back at most (some 80 MB): a rock that ends by
-    // itself after more keeps, as a capped one does, only its last pieces.
-    static constexpr size_t kHeldReports = 1000000;
+    // A rock whose path made more pieces than this many for each slope vertex
+    // its travel spans went on bouncing or sliding in place; one with fewer
+    // made them passing the vertices.
+    static constexpr int kPiecesPerVertexPassed = 4;
 
 protected:
     // Each report goes to the document set with SetDocument; with none set
@@ -82,26 +104,83 @@ private:
         double v[8];
         CTalusimBarrier* entity;
     };
+    // One location's (or one barrier's) crossings by the rock under way: how
+    // many it filed directly, and past those every `stride`-th of the ones it
+    // made, held back.
+    struct LineCrossings
+    {
+        unsigned rock = 0;      // the rock these counts are of
+        unsigned filed = 0;
+        unsigned seen = 0;      // held back or not
+        unsigned stride = 1;
+        std::vector<Report> held;
+    };
+    // Held crossings a line keeps room for from one rock to the next.
+    static constexpr size_t kLineRoom = 256;
     void File(const Report& r);
     // Files the report, or holds it back once the rock is past its bounds.
-    void Take(const Report& r, std::vector<std::array<unsigned, 2>>* perLine, int line);
+    void Take(const Report& r, std::deque<LineCrossings>* perLine, int line);
+    void HoldPiece(const Report& r);
+    void HoldCrossing(const Report& r, LineCrossings& line);
+    // Halves the held crossings of the line that holds the most.
+    void ThinHeldCrossings();
+    // Files what the rock held, within its share; returns the bounds applied.
+    CRockBounds FileHeld();
+    // A stretch of the held pieces past the rock's share: its last piece,
+    // and whether the rock kept one way across the slope in it.
+    struct Stretch
+    {
+        Report last;
+        int direction = 0;     // -1 left, +1 right, 0 neither yet
+        bool turned = false;   // it went both ways
+    };
+    // `into` followed by `next`, as one stretch.
+    static void Join(Stretch& into, const Stretch& next);
+    static Stretch StretchOf(const Report& piece);
+    void AddToStretches(const Report& piece);
+    // Files the held pieces in at most `room` bytes, drawn with less detail:
+    // each run of stretches the rock crossed one way as one straight chord
+    // from where the last ended, each run in which it turned as its own last
+    // piece, whole.
+    void FileStretches(size_t room);
+    LineCrossings& Line(std::deque<LineCrossings>& lines, int index);
     static bool IsPiece(const Report& r) { return r.kind == Report::Flight || r.kind == Report::Sliding; }
+    static size_t CrossingBytes(const Report& r) { return r.kind == Report::Passage ? kPassageBytes : kHitBytes; }
+    static CTalusimPathSegment PieceOf(const Report& r);
 
     CComputeProgress* m_progress = nullptr;
     CTalusimDoc* m_document = nullptr;   // the document of the rock under way
+    size_t m_rockBytes = kRockResultBytes;
     unsigned m_rock = 0;                 // marks the per-line counts of this rock
-    int m_pieces = 0;
-    int m_crossings = 0;
+    int m_pieces = 0;                    // filed directly
+    int m_crossings = 0;                 // filed directly
+    size_t m_filedCrossingBytes = 0;     // filed directly
     bool m_holding = false;
-    bool m_overflow = false;
-    std::vector<Report> m_held;
-    size_t m_runHeld = 0;                // held reports filed in this run
-    size_t m_runHeldBudget = kRunHeldReports;
-    int m_shortened = 0;                 // rocks of this run that ended by themselves, shortened
-    // The last pieces held, in a ring: what a trimmed rock keeps.
+    CResultBounds m_run;                 // what the bounds did in this run
+
+    // The pieces held back: whole while they fit the rock's share, then as
+    // stretches of `m_stretchPieces` pieces each, the last one still open.
+    std::vector<Report> m_heldPieces;
+    size_t m_heldPieceBytes = 0;
+    CPieceCodeState m_heldCode;          // the path's coding after the held pieces
+    bool m_thinned = false;
+    std::vector<Stretch> m_stretches;
+    size_t m_stretchPieces = 1;
+    Stretch m_openStretch;
+    size_t m_openPieces = 0;
+    size_t m_piecesHeld = 0;
+    CVector2D m_heldStart{0.0, 0.0};     // where the first held piece started
+    double m_lastGravity = 0.0;
+    double m_minX = 0.0, m_maxX = 0.0;   // the rock's travel across the slope
+    // The last pieces held, in a ring: what a rock at the cap keeps.
     std::array<Report, kEndPieces> m_tail{};
     size_t m_tailCount = 0;
-    // Per location id and per line index: the rock that last crossed it and
-    // how often.
-    std::vector<std::array<unsigned, 2>> m_passagesAt, m_hitsAt;
+
+    // Per location id and per line index: the crossings of the rock under way
+    // (a deque, so that a line held keeps its place as others are added).
+    std::deque<LineCrossings> m_passagesAt, m_hitsAt;
+    LineCrossings m_unnamedLine;         // a crossing the engine gave no line
+    // The lines the held crossings are at, and how many are held in all.
+    std::vector<LineCrossings*> m_heldLines;
+    size_t m_heldCrossings = 0;
 };

@@ -17,29 +17,29 @@ constexpr int kExportSteps = 21;   // 20 inner points between start and end
 
 bool CTalusimPathSegment::SetStraight(double x0, double y0, double x1, double y1, double T, double g)
 {
-    m_straight = 1;
-    m_x0 = x0;
-    m_y0 = y0;
-    m_x1 = x1;
-    m_y1 = y1;
-    m_T = T;
-    m_g = g;
+    SetParameters(true, x0, y0, x1, y1, T, g, 0.0, 0.0);
     return true;
 }
 
 bool CTalusimPathSegment::SetFlight(double x0, double y0, double x1, double y1, double vx, double vy,
                                     double T, double g)
 {
-    m_straight = 0;
+    SetParameters(false, x0, y0, x1, y1, T, g, vx, vy);
+    return true;
+}
+
+void CTalusimPathSegment::SetParameters(bool straight, double x0, double y0, double x1, double y1, double T,
+                                        double g, double vx, double vy)
+{
+    m_straight = straight ? 1 : 0;
     m_x0 = x0;
     m_y0 = y0;
     m_x1 = x1;
     m_y1 = y1;
-    m_vx = vx;
-    m_vy = vy;
     m_T = T;
     m_g = g;
-    return true;
+    m_vx = vx;
+    m_vy = vy;
 }
 
 void CTalusimPathSegment::GetParameters(bool& straight, double& x0, double& y0, double& x1, double& y1,
@@ -141,6 +141,12 @@ void CTalusimPathSegment::Draw(CDC* pDC, const CViewContext& view, const CVector
     // Each chord is cut to the device as a whole, so a long straight run
     // keeps its direction however far its ends lie off the view.
     CDeviceStroke stroke(pDC, view);
+    Draw(stroke, view, clipA, clipB);
+}
+
+void CTalusimPathSegment::Draw(CDeviceStroke& stroke, const CViewContext& view, const CVector2D& clipA,
+                               const CVector2D& clipB) const
+{
     stroke.MoveTo(m_x0, m_y0);
     const int n = GetChordCount(view);
     const double dt = m_T / n;

@@ -9,6 +9,7 @@
 #include "geometry/Vector2D.h"
 
 class CDC;
+class CDeviceStroke;
 class CViewContext;
 
 class CTalusimPathSegment : public CObject
@@ -17,10 +18,15 @@ class CTalusimPathSegment : public CObject
 public:
     CTalusimPathSegment() = default;
 
-    // Both set their values and the bounding box; always true.
+    // Both set their values and the bounding box; always true. A straight
+    // piece has no velocity.
     bool SetStraight(double x0, double y0, double x1, double y1, double T, double g);
     bool SetFlight(double x0, double y0, double x1, double y1, double vx, double vy, double T, double g);
 
+    // Every value at once, as GetParameters gives them (a straight piece
+    // keeps whatever time and velocity it is given).
+    void SetParameters(bool straight, double x0, double y0, double x1, double y1, double T, double g,
+                       double vx, double vy);
     // In the order the text format writes them.
     void GetParameters(bool& straight, double& x0, double& y0, double& x1, double& y1, double& T,
                        double& g, double& vx, double& vy) const;
@@ -50,6 +56,9 @@ public:
     // Draws with the pen the path selected; A and B are the clip box corners
     // (top-left and bottom-right, world).
     void Draw(CDC* pDC, const CViewContext& view, const CVector2D& clipA, const CVector2D& clipB) const;
+    // The same as part of a stroke the path's pieces share, so that a piece
+    // that starts where the last one ended goes on from there.
+    void Draw(CDeviceStroke& stroke, const CViewContext& view, const CVector2D& clipA, const CVector2D& clipB) const;
     // True when some chord has a part inside the rectangle.
     bool CrossesRect(double top, double left, double bottom, double right, const CViewContext& view) const;
     // 22 points: the start, 20 points at t = i T / 21, the end.

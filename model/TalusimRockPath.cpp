@@ -4,6 +4,7 @@
 #include <memory>
 #include "framework/DC.h"
 #include "framework/Gdi.h"
+#include "geometry/DeviceStroke.h"
 #include "geometry/ViewContext.h"
 
 IMPLEMENT_SERIAL(CTalusimRockPath, CEntity, 1)
@@ -29,41 +30,63 @@ CTalusimRockPath::CTalusimRockPath()
 
 CTalusimRockPath::~CTalusimRockPath() = default;
 
-std::span<CTalusimPathSegment> CTalusimRockPath::Segments() const
+std::span<const unsigned char> CTalusimRockPath::Bytes() const
 {
     if (m_store != nullptr)
-        return m_store->Pieces(m_place);
-    return m_ownSegments;
+        return m_store->Bytes(m_place);
+    return {m_ownBytes.data(), m_ownBytes.size()};
 }
 
 void CTalusimRockPath::UseStore(CPathSegmentStore* store)
 {
     if (store == nullptr || store == m_store)
         return;
-    const std::span<CTalusimPathSegment> from = Segments();
-    const std::vector<CTalusimPathSegment> pieces(from.begin(), from.end());
+    const std::span<const unsigned char> from = Bytes();
+    const std::vector<unsigned char> bytes(from.begin(), from.end());
+    if (bytes.empty())
+        m_pieceCount = 0;
     m_store = store;
     m_place = store->NewPlace();
-    for (const CTalusimPathSegment& s : pieces)
-        store->Append(m_place) = s;
-    std::vector<CTalusimPathSegment>().swap(m_ownSegments);
+    if (!bytes.empty())
+        store->Append(m_place, bytes.data(), bytes.size());
+    std::vector<unsigned char>().swap(m_ownBytes);
 }
 
-CTalusimPathSegment& CTalusimRockPath::AppendSegment()
+void CTalusimRockPath::Append(const CTalusimPathSegment& piece)
 {
+    if (PieceCount() == 0)
+    {
+        // A new path, or one whose store was emptied under it: it starts afresh.
+        m_pieceCount = 0;
+        m_code = CPieceCodeState{};
+        m_cursor.index = -1;
+        if (m_store != nullptr)
+            m_place = m_store->NewPlace();
+        else
+            m_ownBytes.clear();
+    }
+    unsigned char code[kMaxPieceCodeBytes];
+    const size_t n = EncodePathPiece(piece, m_code, code);
     if (m_store != nullptr)
-        return m_store->Append(m_place);
-    // Most rocks travel a few tens of pieces: room for them from the first
-    // piece on keeps a path to one or two allocations.
-    if (m_ownSegments.empty())
-        m_ownSegments.reserve(kInitialSegmentCapacity);
-    return m_ownSegments.emplace_back();
+    {
+        m_store->Append(m_place, code, n);
+    }
+    else
+    {
+        // Most rocks travel a few tens of pieces: room for them from the
+        // first piece on keeps a path to one or two allocations.
+        if (m_ownBytes.empty())
+            m_ownBytes.reserve(kInitialBytes);
+        m_ownBytes.insert(m_ownBytes.end(), code, code + n);
+    }
+    ++m_pieceCount;
 }
 
 bool CTalusimRockPath::AddStraightSegment(double x0, double y0, double x1, double y1, double T, double g)
 {
-    CTalusimPathSegment& segment = AppendSegment();
+    CTalusimPathSegment segment;
     segment.SetStraight(x0, y0, x1, y1, T, g);
+    Append(segment);
     ExtendExtentsBySegment(segment);
     return true;
 }
@@ -71,30 +94,79 @@ bool CTalusimRockPath::AddStraightSegment(double x0, double y0, double x1, doubl
 bool CTalusimRockPath::AddCurvedSegment(double x0, double y0, double x1, double y1, double vx, double vy,
                                         double T, double g)
 {
-    CTalusimPathSegment& segment = AppendSegment();
+    CTalusimPathSegment segment;
     segment.SetFlight(x0, y0, x1, y1, vx, vy, T, g);
+    Append(segment);
     ExtendExtentsBySegment(segment);
+    return true;
+}
+
+void CTalusimRockPath::AddPiece(const CTalusimPathSegment& piece)
+{
+    Append(piece);
+    ExtendExtentsBySegment(piece);
+}
+
+CPathPiece CTalusimRockPath::GetSegment(int i) const
+{
+    const std::span<const unsigned char> bytes = Bytes();
+    CTalusimPathSegment piece;
+    if (i < 0 || bytes.empty() || i >= m_pieceCount)
+        return CPathPiece(piece);
+    if (m_cursor.index < 0 || m_cursor.index >= i)
+    {
+        m_cursor.index = -1;
+        m_cursor.offset = 0;
+        m_cursor.state = CPieceCodeState{};
+    }
+    while (m_cursor.index < i)
+    {
+        const size_t n = DecodePathPiece(bytes.data() + m_cursor.offset, bytes.size() - m_cursor.offset,
+                                         m_cursor.state, piece);
+        if (n == 0)
+        {
+            m_cursor.index = -1;
+            return CPathPiece(CTalusimPathSegment());
+        }
+        m_cursor.offset += n;
+        ++m_cursor.index;
+    }
+    return CPathPiece(piece);
+}
+
+bool CPathPieceReader::Next(CTalusimPathSegment& piece)
+{
+    if (m_at >= m_bytes.size())
+        return false;
+    const size_t n = DecodePathPiece(m_bytes.data() + m_at, m_bytes.size() - m_at, m_state, piece);
+    if (n == 0)
+    {
+        m_at = m_bytes.size();
+        return false;
+    }
+    m_at += n;
     return true;
 }
 
 CVector2D CTalusimRockPath::GetLastPoint() const
 {
-    const std::span<CTalusimPathSegment> pieces = Segments();
-    if (pieces.empty())
+    if (PieceCount() == 0)
         return CVector2D(DBL_MAX, DBL_MAX);
-    return pieces.back().GetEndPoint();
+    return CVector2D(m_code.endX, m_code.endY);
 }
 
 void CTalusimRockPath::AddExportPoints(CVectorArray& points) const
 {
-    for (const CTalusimPathSegment& s : Segments())
+    CPathPieceReader pieces(*this);
+    CTalusimPathSegment s;
+    while (pieces.Next(s))
         s.AddExportPoints(points);
 }
 
 void CTalusimRockPath::ExtendExtentsBySegment(const CTalusimPathSegment& segment)
 {
     // The first pieces replace the placeholder box; later ones only widen.
-    if (Segments().size() <= 3) {
+    if (PieceCount() <= 3) {
         RecalcExtents();
         return;
     }
@@ -104,14 +176,13 @@ void CTalusimRockPath::ExtendExtentsBySegment(const CTalusimPathSegment& segment
 
 void CTalusimRockPath::RecalcExtents()
 {
-    const std::span<CTalusimPathSegment> pieces = Segments();
-    if (pieces.empty())
+    CPathPieceReader pieces(*this);
+    CTalusimPathSegment s;
+    if (!pieces.Next(s))
         return;
-    const CTalusimPathSegment& first = pieces.front();
-    double left = first.GetLeft(), top = first.GetTop();
-    double right = first.GetRight(), bottom = first.GetBottom();
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        const CTalusimPathSegment& s = pieces[i];
+    double left = s.GetLeft(), top = s.GetTop();
+    double right = s.GetRight(), bottom = s.GetBottom();
+    while (pieces.Next(s)) {
         left = std::min(left, s.GetLeft());
         top = std::max(top, s.GetTop());
         right = std::max(right, s.GetRight());
@@ -124,27 +195,36 @@ void CTalusimRockPath::Serialize(CArchive& ar)
 {
     CEntity::Serialize(ar);
     if (ar.IsStoring()) {
-        // Each piece goes as an object of its own, as the format has it.
-        const std::span<CTalusimPathSegment> pieces = Segments();
+        // Each piece goes as an object of its own, as the format has it: each
+        // read out into an object of its own first, since the archive knows
+        // objects by their address.
+        std::vector<CTalusimPathSegment> pieces;
+        pieces.reserve(static_cast<size_t>(PieceCount()));
+        CPathPieceReader reader(*this);
+        CTalusimPathSegment s;
+        while (reader.Next(s))
+            pieces.push_back(s);
         ar.WriteCount(static_cast<DWORD>(pieces.size()));
-        for (const CTalusimPathSegment& s : pieces)
-            ar.WriteObject(&s);
+        for (const CTalusimPathSegment& piece : pieces)
+            ar.WriteObject(&piece);
         ar << 0.0;   // a placeholder the format has always carried
         return;
     }
     m_store = nullptr;
-    m_ownSegments.clear();
+    m_ownBytes.clear();
+    m_pieceCount = 0;
     const DWORD count = ar.ReadCount();
     // A damaged count must not reserve more than the pieces the bytes left
     // can hold: each takes more than a hundred of them.
-    m_ownSegments.reserve(static_cast<size_t>(std::min<ULONGLONG>(count, ar.GetBytesLeft() / kMinStoredSegmentBytes)));
+    m_ownBytes.reserve(kJoinedStraightCodeBytes *
+                       static_cast<size_t>(std::min<ULONGLONG>(count, ar.GetBytesLeft() / kMinStoredSegmentBytes)));
     for (DWORD i = 0; i < count; ++i) {
         CObject* ob = ar.ReadObject(RUNTIME_CLASS(CTalusimPathSegment));
         // A null entry carries no piece; the path keeps only real ones. The
         // archive hands each piece over as an object of its own: the path
-        // keeps a copy.
+        // keeps its values.
         if (ob) {
-            m_ownSegments.push_back(*static_cast<CTalusimPathSegment*>(ob));
+            Append(*static_cast<CTalusimPathSegment*>(ob));
             ar.ForgetObject(ob);  // a later reference to it is then a damaged file
             delete ob;
         }
@@ -164,10 +244,20 @@ void CTalusimRockPath::Draw(CDC* pDC, CViewContext* pView)
     if (!pen.GetSafeHandle())
         return;
     CPen* old = pDC->SelectObject(&pen);
-    for (const CTalusimPathSegment& s : Segments()) {
-        if (CViewContext::BoxesOverlap(s.GetTop(), s.GetLeft(), s.GetBottom(), s.GetRight(), clipA.y, clipA.x,
-                                       clipB.y, clipB.x))
-            s.Draw(pDC, *pView, clipA, clipB);
+    {
+        // One stroke for the whole path: a piece that starts where the last
+        // one ended goes on without a move, as the path's thousands of
+        // pieces on a finely surveyed slope mostly do.
+        CDeviceStroke stroke(pDC, *pView);
+        if (GetLineStyle() == PS_SOLID && GetLineWidth() <= 1)
+            stroke.JoinSolidLines();
+        CPathPieceReader pieces(*this);
+        CTalusimPathSegment s;
+        while (pieces.Next(s)) {
+            if (CViewContext::BoxesOverlap(s.GetTop(), s.GetLeft(), s.GetBottom(), s.GetRight(), clipA.y, clipA.x,
+                                           clipB.y, clipB.x))
+                s.Draw(stroke, *pView, clipA, clipB);
+        }
     }
     pDC->SelectObject(old);
 }
@@ -202,7 +292,9 @@ bool CTalusimRockPath::CrossesRect(double top, double left, double bottom, doubl
 {
     if (!pView)
         return false;
-    for (const CTalusimPathSegment& s : Segments()) {
+    CPathPieceReader pieces(*this);
+    CTalusimPathSegment s;
+    while (pieces.Next(s)) {
         if (s.CrossesRect(top, left, bottom, right, *pView))
             return true;
     }

@@ -2,18 +2,32 @@
 // reported them. Impact records, end points and distribution samples point at
 // the path without owning it.
 //
-// A computation appends tens of pieces to each of thousands of paths, so the
-// pieces are kept by value, next to each other: in an array of the path's
-// own, or in the document's store that a computation hands each of its paths
-// (UseStore). A pointer from GetSegment stays valid until the next piece is
-// added to the path or the path is read again.
+// A computation appends thousands of pieces to each of thousands of paths, so
+// the pieces are kept coded, a few bytes each (model/PathPieceCode.h), one
+// after the other: in an array of the path's own, or in the document's store
+// that a computation hands each of its paths (UseStore). A piece is read out
+// as a copy (GetSegment, CPathPieceReader).
 #pragma once
 
 #include <span>
 #include <vector>
 #include "geometry/Entity.h"
+#include "model/PathPieceCode.h"
 #include "model/PathSegmentStore.h"
+#include "model/ResultBounds.h"
 #include "model/TalusimPathSegment.h"
+
+// One piece read out of a path: a copy, used as a pointer to it is.
+class CPathPiece
+{
+public:
+    explicit CPathPiece(const CTalusimPathSegment& piece) : m_piece(piece) {}
+    const CTalusimPathSegment* operator->() const { return &m_piece; }
+    const CTalusimPathSegment& operator*() const { return m_piece; }
+
+private:
+    CTalusimPathSegment m_piece;
+};
 
 class CTalusimRockPath : public CEntity
 {
@@ -33,13 +47,21 @@ public:
     bool AddStraightSegment(double x0, double y0, double x1, double y1, double T, double g);
     bool AddCurvedSegment(double x0, double y0, double x1, double y1, double vx, double vy, double T,
                           double g);
+    // Append a piece as it is, with every value it holds.
+    void AddPiece(const CTalusimPathSegment& piece);
 
     // The pieces from now on go into the given store, which must outlive the
     // path's use of them (the pieces so far are moved there).
     void UseStore(CPathSegmentStore* store);
 
-    int GetSegmentUpperBound() const { return static_cast<int>(Segments().size()) - 1; }
-    CTalusimPathSegment* GetSegment(int i) const { return &Segments()[static_cast<size_t>(i)]; }
+    int GetSegmentUpperBound() const { return PieceCount() - 1; }
+    // Piece i, 0 <= i <= GetSegmentUpperBound(). Reading the pieces in order
+    // takes one step each; going back starts again from the first.
+    CPathPiece GetSegment(int i) const;
+    // Bytes the path's pieces take.
+    size_t GetPieceBytes() const { return Bytes().size(); }
+    // What the pieces so far say about how the next one is coded.
+    CPieceCodeState GetCodeState() const { return PieceCount() > 0 ? m_code : CPieceCodeState{}; }
     // The end of the last piece; (DBL_MAX, DBL_MAX) without pieces.
     CVector2D GetLastPoint() const;
 
@@ -47,6 +69,10 @@ public:
     void SetFileId(int id) { m_fileId = id; }
 
     bool IsSelectedByFilter() const { return GetCategoryId() == kCategorySelected; }
+
+    // What a bound of the computation did to this rock; nothing for most.
+    const CRockBounds& GetBounds() const { return m_bounds; }
+    void SetBounds(const CRockBounds& bounds) { m_bounds = bounds; }
 
     // A disc still moving when its run reached the time to finish: its end
     // point is where it was then, not where it came to rest. Kept for the
@@ -70,19 +96,43 @@ public:
     void RecalcExtents() override;
 
 private:
-    static constexpr size_t kInitialSegmentCapacity = 16;
+    friend class CPathPieceReader;
+    static constexpr size_t kInitialBytes = 512;
 
-    // The path's pieces; none once its store was emptied.
-    std::span<CTalusimPathSegment> Segments() const;
-    // The new piece, default-constructed after the path's last one.
-    CTalusimPathSegment& AppendSegment();
+    // The coded pieces; none once the store they were in was emptied.
+    std::span<const unsigned char> Bytes() const;
+    int PieceCount() const { return Bytes().empty() ? 0 : m_pieceCount; }
+    void Append(const CTalusimPathSegment& piece);
 
     int m_fileId = 0;
     bool m_stillMoving = false;
+    CRockBounds m_bounds;
     // The pieces are in the store when there is one, else in the path's own
-    // array. Mutable because GetSegment hands out a piece for change from a
-    // const path.
+    // array.
     CPathSegmentStore* m_store = nullptr;
     CPathSegmentPlace m_place;
-    mutable std::vector<CTalusimPathSegment> m_ownSegments;
+    std::vector<unsigned char> m_ownBytes;
+    int m_pieceCount = 0;
+    // What the pieces so far say about the next one (the last one's end).
+    CPieceCodeState m_code;
+    // Where GetSegment last read, so that reading in order goes on from there.
+    mutable struct {
+        int index = -1;
+        size_t offset = 0;
+        CPieceCodeState state;
+    } m_cursor;
+};
+
+// Reads a path's pieces in order, one copy at a time.
+class CPathPieceReader
+{
+public:
+    explicit CPathPieceReader(const CTalusimRockPath& path) : m_bytes(path.Bytes()) {}
+    // The next piece; false after the last.
+    bool Next(CTalusimPathSegment& piece);
+
+private:
+    std::span<const unsigned char> m_bytes;
+    size_t m_at = 0;
+    CPieceCodeState m_state;
 };

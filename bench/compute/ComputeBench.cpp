@@ -35,7 +35,10 @@
 // Compute, the views drawn), for timing whole processes. --save file.cla,
 // --save-locations N
 // file.cla: the benched slope, or the twenty-segment slope with N locations,
-// saved for measuring by hand.
+// saved for measuring by hand; --save-survey DEGREES SPACING VERTICES
+// file.cla the same for a survey profile. --survey DEGREES SPACING VERTICES
+// ROCKS [FRICTION MODE [VARIANT]]: where a run's memory goes. --cap ROCKS,
+// --pit ROCKS: rocks that never rest, and rocks that rattle long.
 #include <windows.h>
 
 #include <algorithm>
@@ -49,6 +52,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/DocumentDependencies.h"
@@ -488,15 +492,17 @@ void LeaveWindowsUnmanagedUnderWine()
     ::RegCloseKey(h);
 }
 
-// Rocks that never rest: perfectly elastic rocks (Rn = Rt = 1, no friction,
-// no minimum velocity) let go in a valley with 51 locations and a collector in
-// it, each run to the engine's move cap. Prints the time and the results' memory per rock; the
-// process's peak is read from outside (farm-bench).
-void CapRocks(int rocks)
+// A valley of perfectly elastic ice (Rn = Rt = 1, no friction) with 51
+// locations and a collector in its bottom, rocks let go high on its side at
+// the given minimum velocity. In a valley 5 m deep and 20 m wide, with no
+// minimum velocity, each runs to the engine's move cap; in one 5 m deep and
+// 60 m wide, at the lowest minimum velocity, each rattles tens of thousands of
+// times across the bottom before it rests.
+std::unique_ptr<CTalusimDoc> ElasticValley(double width, double minimumVelocity, int rocks)
 {
     std::unique_ptr<CTalusimDoc> doc(new CTalusimDoc);
     if (!doc->OnNewDocument())
-        return;
+        return doc;
     CTalusimSlopeType* m = doc->GetFirstMaterial();
     m->SetRnMean(1.0);
     m->SetRnStdDev(0.0);
@@ -504,10 +510,10 @@ void CapRocks(int rocks)
     m->SetRtStdDev(0.0);
     m->SetFrictionAngleMean(0.0);
     m->SetFrictionAngleStdDev(0.0);
-    for (const auto& v : {std::make_pair(0.0, 5.0), std::make_pair(10.0, 0.0), std::make_pair(20.0, 5.0)})
+    for (const auto& v : {std::make_pair(0.0, 5.0), std::make_pair(width / 2, 0.0), std::make_pair(width, 5.0)})
         doc->GetSlope()->AddVertexWithMaterial(v.first, v.second, m);
     auto* seeder = new CTalusimRaker;
-    seeder->AddPoint(2.0, 4.5);
+    seeder->AddPoint(width / 10, 4.5);
     seeder->SetGroupId(GROUP_POINT_SEEDER);
     seeder->SetCategoryId(CAT_PLACED);
     seeder->SetMass(100.0, 0.0);
@@ -515,7 +521,7 @@ void CapRocks(int rocks)
     seeder->SetAngularVelocity(0.0, 0.0);
     doc->GetDatabase()->AddEntity(seeder, false);
     auto* collector = new CTalusimBarrier;
-    collector->SetPoints(10.0, 0.0, 10.0, 6.0);
+    collector->SetPoints(width / 2, 0.0, width / 2, 6.0);
     collector->SetGroupId(GROUP_COLLECTOR);
     collector->SetCategoryId(CAT_PLACED);
     collector->SetSkipLengthCheck(true);
@@ -523,26 +529,102 @@ void CapRocks(int rocks)
     doc->m_nRandomMode = RANDOM_FIXED;
     doc->m_bGenerateSlopeSamples = false;
     doc->m_bConsiderAngularVelocity = false;
-    doc->m_dMinimumVelocity = 0.0;
+    doc->m_dMinimumVelocity = minimumVelocity;
     doc->m_nLocations = 51;
     doc->SetRockCount(rocks);
+    return doc;
+}
 
-    const double before = bench::PrivateMB();
+// Passages at the location by the rocks first to last - 1.
+long long PassagesOf(CTalusimDoc& doc, int location, int firstRock, int lastRock)
+{
+    std::unordered_map<const CTalusimRockPath*, int> rockOf;
+    for (int r = 0; r < doc.GetRockPathCount(); ++r)
+        rockOf[doc.GetRockPath(r)] = r;
+    long long n = 0;
+    const CDistributionSamples* d = doc.GetDistribution(location);
+    for (int j = 0; j < d->GetCount(DIST_VELOCITY); ++j)
+    {
+        const auto it = rockOf.find(d->GetRockPath(j));
+        n += it != rockOf.end() && it->second >= firstRock && it->second < lastRock ? 1 : 0;
+    }
+    return n;
+}
+
+// Rocks that never rest, or rest only after tens of thousands of bounces:
+// the time and the results' memory per rock, and the passages of the valley's
+// bottom location per rock from the first and the last tenth of the run. The
+// process's peak is read from outside.
+void ElasticRocks(double width, double minimumVelocity, int rocks)
+{
+    std::unique_ptr<CTalusimDoc> doc = ElasticValley(width, minimumVelocity, rocks);
+    const double before = bench::CommittedMB();
     CRunSummary summary{};
     const auto start = std::chrono::steady_clock::now();
     doc->RunSimulation(FALSE, &summary);
     const double t = Seconds(std::chrono::steady_clock::now() - start);
-    const double after = bench::PrivateMB();
+    const double after = bench::CommittedMB();
     long pieces = 0;
     for (int r = 0; r < doc->GetRockPathCount(); ++r)
         pieces += doc->GetRockPath(r)->GetSegmentUpperBound() + 1;
     long passages = 0;
     for (int i = 0; i <= doc->GetLastDistributionIndex(); ++i)
         passages += doc->GetDistribution(i)->GetCount(DIST_VELOCITY);
-    std::printf("%d rocks at the move cap (%d time-outs): %.3f s a rock, %.2f MB of results a rock, "
-                "%ld pieces, %ld passages, %d collector hits\n",
-                doc->GetRockPathCount(), summary.timeOuts, t / std::max(1, rocks), (after - before) / std::max(1, rocks),
-                pieces, passages, collector->GetHitUpperBound(false) + 1);
+    const int n = doc->GetRockPathCount();
+    const int tenth = std::max(1, n / 10);
+    std::printf("valley %g m wide, minimum velocity %g: %d rocks (%d time-outs), %.3f s, %.3f MB of results a "
+                "rock; %ld pieces, %ld passages (%ld at the bottom)\n",
+                width, minimumVelocity, n, summary.timeOuts, t / std::max(1, rocks),
+                (after - before) / std::max(1, rocks), pieces, passages,
+                static_cast<long>(doc->GetDistribution(25)->GetCount(DIST_VELOCITY)));
+    std::printf("  passages at the bottom a rock: first tenth %.1f, last tenth %.1f\n",
+                double(PassagesOf(*doc, 25, 0, tenth)) / tenth, double(PassagesOf(*doc, 25, n - tenth, n)) / tenth);
+    const CString said = DescribeResultBounds(doc->GetResultBounds(), doc->GetSlope()->GetSlopeVertexCount(), true);
+    std::printf("  said: %s\n", static_cast<LPCSTR>(said));
+}
+
+// Where the memory of a run goes: a survey profile computed through the
+// document (no windows), then its pieces, passages and hits counted with the
+// bytes each kind takes, and the process's memory before and after.
+// --survey DEGREES SPACING VERTICES ROCKS [FRICTION MODE 0 to 2 [SLIDING
+// VARIANT 2401 to 2404]]
+void SurveyRun(double degrees, double spacing, int vertices, int rocks, int frictionMode, int variant)
+{
+    std::unique_ptr<CTalusimDoc> doc(bench::BuildSurveyProfileDocument(degrees, spacing, vertices, rocks));
+    doc->m_nFrictionAngleMode = frictionMode;
+    doc->m_nEngineVariant = variant;
+    const double before = bench::PrivateMB();
+    const double committedBefore = bench::CommittedMB();
+    CRunSummary summary{};
+    const auto start = std::chrono::steady_clock::now();
+    doc->RunSimulation(FALSE, &summary);
+    const double t = Seconds(std::chrono::steady_clock::now() - start);
+    const double after = bench::PrivateMB();
+    const double committed = bench::CommittedMB();
+    long long pieces = 0, pieceBytes = 0, maxPieces = 0;
+    for (int r = 0; r < doc->GetRockPathCount(); ++r)
+    {
+        const CTalusimRockPath* path = doc->GetRockPath(r);
+        const int n = path->GetSegmentUpperBound() + 1;
+        pieces += n;
+        pieceBytes += static_cast<long long>(path->GetPieceBytes());
+        maxPieces = std::max<long long>(maxPieces, n);
+    }
+    long long passages = 0;
+    for (int i = 0; i <= doc->GetLastDistributionIndex(); ++i)
+        passages += doc->GetDistribution(i)->GetCount(DIST_VELOCITY);
+    const int paths = doc->GetRockPathCount();
+    const double perRock = paths ? 1.0 / paths : 0.0;
+    std::printf("survey %g deg, %g m, %d vertices, friction mode %d, variant %d: %d rocks in %.1f s, %d time-outs\n",
+                degrees, spacing, vertices, frictionMode, variant, paths, t, summary.timeOuts);
+    std::printf("  pieces %lld (%.1f a rock, most %lld), %.1f bytes a piece, %.1f MB; passages %lld (%.1f a rock), "
+                "%.1f MB\n",
+                pieces, pieces * perRock, maxPieces, pieces ? double(pieceBytes) / pieces : 0.0,
+                pieceBytes / 1048576.0, passages, passages * perRock, passages * 48.0 / 1048576.0);
+    std::printf("  memory: working set %.1f MB more, committed %.1f MB more (%.1f KB a rock), process %.1f MB, "
+                "peak %.1f MiB\n",
+                after - before, committed - committedBefore, (committed - committedBefore) * 1024.0 * perRock,
+                committed, bench::PeakMB());
 }
 
 int main(int argc, char** argv)
@@ -584,9 +666,46 @@ int main(int argc, char** argv)
         return rc;
     }
 
+    if (argc == 6 && std::string(argv[1]) == "--save-survey")
+    {
+        // A survey profile without results, for the user's path (--first).
+        std::unique_ptr<CTalusimDoc> doc(
+            bench::BuildSurveyProfileDocument(std::atof(argv[2]), std::atof(argv[3]), std::atoi(argv[4]), ROCKS));
+        const int rc = doc->OnSaveDocument(argv[5]) ? 0 : 1;
+        app.m_pMainWnd = nullptr;
+        ::DestroyWindow(main.Detach());
+        return rc;
+    }
+
+    if (argc == 4 && std::string(argv[1]) == "--save-pit")
+    {
+        // The valley of rattling rocks without results, for looking at by hand.
+        const int rc = ElasticValley(60.0, 0.001, std::atoi(argv[3]))->OnSaveDocument(argv[2]) ? 0 : 1;
+        app.m_pMainWnd = nullptr;
+        ::DestroyWindow(main.Detach());
+        return rc;
+    }
+
     if (argc == 3 && std::string(argv[1]) == "--cap")
     {
-        CapRocks(std::atoi(argv[2]));
+        ElasticRocks(20.0, 0.0, std::atoi(argv[2]));
+        app.m_pMainWnd = nullptr;
+        ::DestroyWindow(main.Detach());
+        return 0;
+    }
+
+    if (argc == 3 && std::string(argv[1]) == "--pit")
+    {
+        ElasticRocks(60.0, 0.001, std::atoi(argv[2]));
+        app.m_pMainWnd = nullptr;
+        ::DestroyWindow(main.Detach());
+        return 0;
+    }
+
+    if (argc >= 6 && argc <= 8 && std::string(argv[1]) == "--survey")
+    {
+        SurveyRun(std::atof(argv[2]), std::atof(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                  argc >= 7 ? std::atoi(argv[6]) : 0, argc >= 8 ? std::atoi(argv[7]) : 2401);
         app.m_pMainWnd = nullptr;
         ::DestroyWindow(main.Detach());
         return 0;

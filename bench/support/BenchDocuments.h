@@ -198,3 +198,45 @@ inline CTalusimDoc* BuildTwentySegmentDocument(int rocks, int locations)
     return doc;
 }
 } // namespace bench
+
+namespace bench
+{
+// A survey profile: a slope of the given angle surveyed every `spacing` metres
+// along x, `vertices` points with a few centimetres of survey scatter
+// (deterministic), one material throughout (the n-th default), a point
+// seeder just above its crest with the seeder's defaults but a mass of
+// 1,000 kg, the project's default settings, a fixed random seed and the
+// given number of rocks. The rocks travel the whole profile, a piece or two
+// for every vertex they pass.
+inline CTalusimDoc* BuildSurveyProfileDocument(double degrees, double spacing, int vertices, int rocks,
+                                               int materialIndex = 3)
+{
+    auto* doc = new CTalusimDoc;
+    if (!doc->OnNewDocument())
+        return doc;
+    std::vector<CTalusimSlopeType*> materials =
+        CollectAs<CTalusimSlopeType>(*doc->GetDatabase(), 20, KIND_MATERIAL, 21);
+    CTalusimSlopeType* material = materials[static_cast<size_t>(materialIndex) % materials.size()];
+    const double slope = std::tan(degrees * 3.14159265358979323846 / 180.0);
+    const double top = slope * spacing * (vertices - 1);
+    unsigned scatter = 12345u;
+    for (int i = 0; i < vertices; ++i)
+    {
+        scatter = scatter * 1103515245u + 12345u;
+        const double noise = ((scatter >> 16) % 1001) / 1000.0 * 0.06 - 0.03;
+        const double x = spacing * i;
+        doc->GetSlope()->AddVertexWithMaterial(x, top - slope * x + (i > 0 && i + 1 < vertices ? noise : 0.0),
+                                               material);
+    }
+    auto* seeder = new CTalusimRaker;
+    seeder->AddPoint(spacing * 0.5, top + 1.0);
+    seeder->SetGroupId(GROUP_POINT_SEEDER);
+    seeder->SetCategoryId(CAT_PLACED);
+    seeder->SetMass(1000.0, 0.0);
+    doc->GetDatabase()->AddEntity(seeder, false);
+    doc->m_nRandomMode = RANDOM_FIXED;
+    doc->m_bGenerateSlopeSamples = false;
+    doc->SetRockCount(rocks);
+    return doc;
+}
+} // namespace bench

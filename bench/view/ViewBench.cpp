@@ -1,18 +1,25 @@
 // Slope view drawing speed with 10,000 rock paths: the first paint, a repaint
 // after a zoom, and mouse moves (which must not redraw the database: the back
 // buffer and the entities' own invalidation rectangles do the work).
+// --survey VERTICES: the same for 10,000 rocks computed on a survey profile
+// of that many vertices a metre apart (two pieces a rock a metre).
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "framework/Frame.h"
+#include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 #include "model/DocumentDependencies.h"
 
 #include "geometry/ViewContext.h"
 #include "model/InteractionModes.h"
 #include "view/TalusimView.h"
+#include "../support/BenchDocuments.h"
 
 namespace {
 
@@ -37,10 +44,27 @@ void Pump()
     }
 }
 
+int Paint(CTalusimDoc* doc, int paths);
+
+int AnswerEveryBox(LPCSTR text, UINT)
+{
+    std::printf("  (message: %s)\n", text);
+    return IDOK;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    AfxSetMessageBoxHook(&AnswerEveryBox);
+    if (argc == 3 && std::string(argv[1]) == "--survey") {
+        std::unique_ptr<CTalusimDoc> survey(bench::BuildSurveyProfileDocument(37.0, 1.0, std::atoi(argv[2]), 10000));
+        survey->m_bAutoDelete = FALSE;
+        auto t = std::chrono::steady_clock::now();
+        survey->RunSimulation(FALSE);
+        std::printf("computed %d rocks: %.3f s\n", survey->GetRockPathCount(), Seconds(t));
+        return Paint(survey.release(), survey->GetRockPathCount());
+    }
     auto* doc = new CTalusimDoc;
     doc->m_bAutoDelete = FALSE;
     if (!doc->OnNewDocument())
@@ -65,7 +89,12 @@ int main()
         }
         db->AddEntity(path, false);
     }
+    return Paint(doc, paths);
+}
 
+namespace {
+int Paint(CTalusimDoc* doc, int paths)
+{
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CTalusimView);
     context.m_pCurrentDoc = doc;
@@ -103,4 +132,4 @@ int main()
     delete doc;
     return 0;
 }
-
+}  // namespace

@@ -166,12 +166,14 @@ TEST_F(ComputeCancel, CancelEndsAComputeInsideALongRockAtOnce) {
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_LT(doc->GetRockPathCount(), kRocksRange.high);
     // A rock that ran to the engine's cap before the press is reported as a
-    // time-out; the rock Cancel stopped is not.
+    // time-out; the rock Cancel stopped is not. Stopped late on a busy
+    // machine, it may have travelled past its share of memory, and is said to.
     CString timeOut;
     timeOut.LoadString(IDS_TIME_OUT);
-    EXPECT_LE(MessageBoxRecorder::texts.size(), 1u);
+    EXPECT_LE(MessageBoxRecorder::texts.size(), 2u);
     for (const auto& text : MessageBoxRecorder::texts)
-        EXPECT_EQ(text, static_cast<LPCSTR>(timeOut));
+        if (text.rfind("The paths of 1 rock are drawn with less detail", 0) != 0)
+            EXPECT_EQ(text, static_cast<LPCSTR>(timeOut));
     CloseUnsaved(doc);
 }
 

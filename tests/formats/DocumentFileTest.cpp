@@ -52,6 +52,88 @@ TEST_F(ComputedDocumentFile, AFixedSeedGivesTheSameFileTwiceAndTheFileReopensWit
     ::DeleteFileA(second.c_str());
 }
 
+// What the bounds of a computation did to its rocks (paths thinned, crossings
+// not recorded) stays with the saved document: opening it says it again, and
+// each path keeps its own. The fields follow the path's number on its line,
+// so that a reader that does not know them reads past them, and a file
+// without them (every older file) opens with nothing said.
+TEST_F(ComputedDocumentFile, ABoundThatAppliedIsFoundAgainAfterSaveAndOpen) {
+    SetIcePit(6);
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    const CResultBounds bounds = doc->GetResultBounds();
+    ASSERT_EQ(bounds.thinnedForBouncing, 6);
+    ASSERT_EQ(bounds.rocksWithDroppedCrossings, 6);
+    char dir[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, dir);
+    const std::string path = std::string(dir) + "clastor-bounded.cla";
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+
+    boxes.texts.clear();
+    auto reopened = std::make_unique<CTalusimDoc>();
+    ASSERT_TRUE(reopened->OnOpenDocument(path.c_str()));
+    ASSERT_EQ(reopened->GetRockPathCount(), 6);
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(reopened->GetRockPath(r)->GetBounds().what, doc->GetRockPath(r)->GetBounds().what) << r;
+        EXPECT_EQ(reopened->GetRockPath(r)->GetBounds().droppedCrossings,
+                  doc->GetRockPath(r)->GetBounds().droppedCrossings)
+            << r;
+    }
+    const CResultBounds again = reopened->GetResultBounds();
+    EXPECT_EQ(again.thinnedForBouncing, 6);
+    EXPECT_EQ(again.droppedCrossings, bounds.droppedCrossings);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], static_cast<LPCSTR>(DescribeResultBounds(again, 3, true)));
+    EXPECT_EQ(boxes.texts[0].rfind("The paths of 6 rocks are drawn with less detail", 0), 0u) << boxes.texts[0];
+    // Saved again, the same file.
+    const std::string text = ReadAll(path);
+    const std::string resaved = std::string(dir) + "clastor-bounded-2.cla";
+    ASSERT_TRUE(reopened->OnSaveDocument(resaved.c_str()));
+    EXPECT_EQ(ReadAll(resaved), text);
+
+    // The path lines as an older program wrote them: nothing to say.
+    std::string older;
+    size_t fields = 0;
+    bool paths = false;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        paths = line.rfind("[START SECTION] 01 ROCK_PATHS", 0) == 0 || (paths && line.rfind("[END SECTION]", 0) != 0);
+        const size_t tab = line.find('\t');
+        if (paths && tab != std::string::npos) {
+            line = line.substr(0, tab) + "\r\n";
+            ++fields;
+        }
+        older += line;
+        at = end;
+    }
+    EXPECT_EQ(fields, 6u);
+    const std::string olderPath = WriteTextFile("bounded-older.cla", older);
+    boxes.texts.clear();
+    auto old = std::make_unique<CTalusimDoc>();
+    ASSERT_TRUE(old->OnOpenDocument(olderPath.c_str()));
+    EXPECT_EQ(old->GetRockPathCount(), 6);
+    EXPECT_FALSE(old->GetResultBounds().Any());
+    EXPECT_TRUE(boxes.texts.empty());
+
+    // A value the program never writes refuses the file, naming its line.
+    std::string bad = text;
+    const size_t first = bad.find("\t" + std::to_string(CRockBounds::kThinnedForBouncing) + "\t",
+                                  bad.find("[START SECTION] 01 ROCK_PATHS"));
+    ASSERT_NE(first, std::string::npos);
+    bad.replace(first, 3, "\t9\t");
+    const std::string badPath = WriteTextFile("bounded-bad.cla", bad);
+    boxes.texts.clear();
+    auto refused = std::make_unique<CTalusimDoc>();
+    EXPECT_FALSE(refused->OnOpenDocument(badPath.c_str()));
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_NE(boxes.texts[0].find("holds a value outside the range 0 to 7."), std::string::npos) << boxes.texts[0];
+    if (!HasFailure()) ::DeleteFileA(path.c_str());
+    if (!HasFailure()) ::DeleteFileA(resaved.c_str());
+}
+
 TEST(DocumentOpen, AFileThatIsNoSectionedTextGoesToTheOlderReader)
 {
     MessageBoxRecorder boxes;

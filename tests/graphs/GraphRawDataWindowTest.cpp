@@ -285,3 +285,30 @@ TEST_F(GraphRawDataWindowTest, TheStatisticsWindowHoldsEveryValueOfALargeRun)
     EXPECT_EQ(std::string(dlg->m_strReport), report);
     dlg->DestroyWindow();
 }
+
+// What a bound of the computation did to the results is said with every
+// statistics report of them, after its header, so the Statistics window and
+// Copy say it too; results no bound touched are reported as before.
+TEST_F(GraphRawDataWindowTest, TheStatisticsReportSaysABoundThatApplied)
+{
+    MakeSlope();
+    Compute();
+    CTalusimOlectraView* distribution = Open(2905);
+    ASSERT_NE(distribution, nullptr);
+    const std::string plain(distribution->BuildStatisticsReport());
+    const std::string header(distribution->GetGraphState().settings.computedHeader);
+    ASSERT_EQ(plain.rfind(header + "\r\n\r\nStatistics of Raw Data\r\n", 0), 0u);
+
+    doc->GetRockPath(0)->SetBounds({CRockBounds::kThinnedForBouncing, 1234});
+    std::string said(DescribeResultBounds(doc->GetResultBounds(), doc->GetSlopeVertexCount(), true));
+    for (size_t at = said.find('\n'); at != std::string::npos; at = said.find('\n', at + 2))
+        said.replace(at, 1, "\r\n");
+    EXPECT_NE(said.find("1234 of their crossings were not recorded"), std::string::npos) << said;
+    distribution->SendMessage(WM_COMMAND, ID_GRAPH_STATISTICS);
+    Idle();
+    CDistStatsDlg* dlg = mainFrame->m_pDistStatsDlg;
+    ASSERT_NE(dlg, nullptr);
+    const std::string report(dlg->m_strReport);
+    EXPECT_EQ(report, header + "\r\n\r\n" + said + plain.substr(header.size())) << report.substr(0, 600);
+    dlg->DestroyWindow();
+}

@@ -42,6 +42,9 @@ TEST_F(ComputeLongRockTest, CancelEndsTheRockBeingThrownFromInsideIt) {
     doc->m_nRocks = 3;
     doc->m_bConsiderAngularVelocity = false;
     CComputeProgress::SetUpdateInterval(std::chrono::milliseconds(0));
+    // Room for all it travels before Cancel finds it, however late on a busy
+    // machine: what a rock keeps past its share is tested on its own.
+    doc->GetEngine()->SetRockResultBytes(size_t(64) << 20);
     int piecesWhenPressed = -1;
     App().onIdle = [&] {
         CWorkingDlg* dlg = Dialog();
@@ -145,56 +148,16 @@ TEST_F(ComputeLongRockTest, ARockStoppedAtTheCapFilesABoundedPath) {
                 hits += h.GetRockPath() == path;
             EXPECT_GT(hits, 0);
             EXPECT_LE(hits, CTalusimDocEngine::kFiledCrossingsPerLine);
+            // The path says what was done to it, for the saved document to say again.
+            EXPECT_EQ(path->GetBounds().what, CRockBounds::kStoppedAtCap);
+            EXPECT_GT(path->GetBounds().droppedCrossings, 0);
         }
+        EXPECT_EQ(doc->GetResultBounds().stoppedAtCap, 2);
         for (int i = 0; i < doc->m_nLocations; ++i) {
             EXPECT_LE(doc->GetDistribution(i)->GetCount(DIST_VELOCITY), 2 * CTalusimDocEngine::kFiledCrossingsPerLine)
                 << i;
         }
         EXPECT_GT(doc->GetDistribution(10)->GetCount(DIST_VELOCITY), 0);
-        ExpectConsistent();
-    }
-}
-
-// Rocks that end by themselves keep every piece while the run has room for
-// them. Past the run's budget a further long rock keeps only its first and
-// last pieces, like a rock stopped at the cap, and the user is told how many:
-// a shortened path is never passed off as a whole one. Elastic rocks in a
-// small pit bounce some ten thousand times before they rest.
-TEST_F(ComputeLongRockTest, LongRocksPastTheRunsBudgetAreShortenedAndSaid) {
-    struct Case { const char* what; size_t budget; bool shortened; };
-    const Case cases[] = {{"within the budget", CTalusimDocEngine::kRunHeldReports, false},
-                          {"past the budget", 0, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        NewDocument();
-        SetSlope({{0, 5}, {10, 0}, {20, 5}}, Ice());
-        CTalusimRaker* seeder = AddPointSeeder(2.0, 4.5, 100.0, 0.0);
-        seeder->SetVelocity(0, 0, 0, 0);
-        seeder->SetAngularVelocity(0, 0);
-        doc->m_dMinimumVelocity = 0.0;
-        doc->m_bConsiderAngularVelocity = false;
-        doc->m_nRocks = 3;
-        doc->GetEngine()->SetRunHeldBudget(c.budget);
-        MessageBoxRecorder boxes;
-        doc->RunSimulation(FALSE);
-
-        ASSERT_EQ(doc->GetRockPathCount(), 3);
-        if (c.shortened) {
-            ASSERT_EQ(boxes.texts.size(), 1u);
-            EXPECT_EQ(boxes.texts[0].rfind("3 rocks travelled so long", 0), 0u) << boxes.texts[0];
-        } else {
-            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
-        }
-        for (int r = 0; r < 3; ++r) {
-            const CTalusimRockPath* path = doc->GetRockPath(r);
-            const int bound = CTalusimDocEngine::kFiledPieces + CTalusimDocEngine::kEndPieces;
-            if (c.shortened)
-                EXPECT_LE(Pieces(path), bound) << r;
-            else
-                EXPECT_GT(Pieces(path), 10 * bound) << r;
-            const CVector2D last = path->GetLastPoint(), end = doc->GetEndPoint(r);
-            EXPECT_LT(std::hypot(last.x - end.x, last.y - end.y), 1e-3) << r;
-        }
         ExpectConsistent();
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "model/ComputeProgress.h"
 #include "model/DocumentDependencies.h"
+#include "tests/support/IceMaterial.h"
 #include "WorkingTestSupport.h"
 #include "../engine/RecordingEngine.h"
 
@@ -52,6 +53,18 @@ public:
     }
     // A talus slope under a cliff, 60 m wide.
     void SetTalusSlope() { SetSlope({{0, 40}, {8, 38}, {12, 15}, {30, 8}, {60, 0}}); }
+    // A pit of elastic ice 60 m wide and 5 m deep, 100 kg rocks let go on its
+    // side at the lowest minimum velocity the settings take, 51 locations:
+    // each rattles across the bottom some forty thousand times before it rests.
+    void SetIcePit(int rocks) {
+        SetSlope({{0, 5}, {30, 0}, {60, 5}}, MakeIce(material));
+        CTalusimRaker* seeder = AddPointSeeder(6.0, 4.5, 100.0, 0.0, 0.0, 0.0);
+        seeder->SetAngularVelocity(0, 0);
+        doc->m_dMinimumVelocity = 0.001;
+        doc->m_bConsiderAngularVelocity = false;
+        doc->m_nLocations = 51;
+        doc->m_nRocks = rocks;
+    }
 
     CTalusimRaker* AddPointSeeder(double x, double y, double mass = 1000.0, double massSd = 100.0, double vx = 2.0,
                                   double vxSd = 0.5) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 #include "model/MarkerLine.h"
@@ -206,7 +208,7 @@ TEST(RockPath, PathsSharingAStoreKeepTheirOwnPieces)
 TEST(RockPath, PathsLongerThanABlockAndManyPathsInOneStore)
 {
     CPathSegmentStore store;
-    const size_t longPath = CPathSegmentStore::kBlockPieces + 200;
+    const size_t longPath = CPathSegmentStore::kBlockBytes / kJoinedStraightCodeBytes + 200;
     std::vector<std::unique_ptr<CTalusimRockPath>> paths;
     for (int k = 0; k < 40; ++k) {
         auto p = std::make_unique<CTalusimRockPath>();
@@ -311,4 +313,71 @@ TEST(MarkerLine, ThreeAdjacentLinesGreyGreyBlack)
 
     // Showing it with the same points again changes nothing.
     EXPECT_FALSE(m.SetPoints(10, 5, 10, 0));
+}
+
+// A path keeps its pieces coded, leaving out what the piece before and the
+// flight's own equations already say: every piece reads back as the same
+// doubles bit for bit, whatever it holds, in a store or in the path's own
+// array, in order or picked out. A flight the engine closes with its own end
+// takes 25 bytes, a straight piece starting where the last one ended 17.
+TEST(RockPath, PiecesReadBackBitForBitFromTheirCode)
+{
+    struct Piece { bool straight; double x0, y0, x1, y1, T, g, vx, vy; int pixelStep; };
+    const double g = 9.80665, T = 0.52865400329764511, vx = 2.5800422933681459, vy = -0.28366078119116911;
+    const double x0 = 0.49940224779519599, y0 = 903.89369610374717;
+    const Piece pieces[] = {
+        // A flight from the air: start and gravity given, end from its equations.
+        {false, x0, y0, x0 + vx * T, y0 + vy * T - g * T * T / 2.0, T, g, vx, vy, 4},
+        // A slide placed a hair off the flight's end.
+        {true, x0 + vx * T - 6e-4, y0 + vy * T - g * T * T / 2.0, 3.0, 901.5, 0.0, g, 0.0, 0.0, 4},
+        // A flight from where the slide ended, whose stored end is not its equations'.
+        {false, 3.0, 901.5, 3.25, 901.0, 0.1, g, 2.5, 0.0, 4},
+        // Values no computation gives but an older file may: a straight piece
+        // with time and velocity, negative zeros, another gravity, a pixel step.
+        {true, 3.25, 901.0, -0.0, 0.0, 0.5, 32.174, 1.5, -0.0, 7},
+        {false, -0.0, 0.0, -0.0, -0.0, 0.0, 0.0, 0.0, -0.0, 4},
+        {true, 1e300, -1e-300, DBL_MIN, -DBL_MAX, 0.0, g, 0.0, 0.0, 1},
+    };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (bool inStore : {false, true}) {
+        SCOPED_TRACE(inStore ? "in a store" : "in its own array");
+        CPathSegmentStore store;
+        CTalusimRockPath path;
+        if (inStore) path.UseStore(&store);
+        for (const Piece& p : pieces) {
+            CTalusimPathSegment s;
+            s.SetParameters(p.straight, p.x0, p.y0, p.x1, p.y1, p.T, p.g, p.vx, p.vy);
+            s.SetPixelStep(p.pixelStep);
+            path.AddPiece(s);
+        }
+        ASSERT_EQ(path.GetSegmentUpperBound() + 1, int(std::size(pieces)));
+        CPathPieceReader reader(path);
+        for (int k : {0, 1, 2, 3, 4, 5, 3, 0, 5}) {
+            SCOPED_TRACE(k);
+            const Piece& p = pieces[k];
+            bool straight;
+            double v[8];
+            path.GetSegment(k)->GetParameters(straight, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+            EXPECT_EQ(straight, p.straight);
+            const double want[8] = {p.x0, p.y0, p.x1, p.y1, p.T, p.g, p.vx, p.vy};
+            for (int i = 0; i < 8; ++i) EXPECT_TRUE(same(v[i], want[i])) << i << ": " << v[i] << " " << want[i];
+            EXPECT_EQ(path.GetSegment(k)->GetPixelStep(), p.pixelStep);
+        }
+        CTalusimPathSegment s;
+        int read = 0;
+        while (reader.Next(s)) ++read;
+        EXPECT_EQ(read, int(std::size(pieces)));
+        EXPECT_EQ(path.GetLastPoint(), CVector2D(DBL_MIN, -DBL_MAX));
+    }
+
+    CTalusimRockPath typical;
+    typical.AddCurvedSegment(pieces[0].x0, pieces[0].y0, pieces[0].x1, pieces[0].y1, vx, vy, T, g);
+    const size_t first = typical.GetPieceBytes();
+    typical.AddCurvedSegment(pieces[0].x1, pieces[0].y1, pieces[0].x1 + vx * T,
+                             pieces[0].y1 + vy * T - g * T * T / 2.0, vx, vy, T, g);
+    EXPECT_EQ(typical.GetPieceBytes() - first, 25u);
+    const size_t flights = typical.GetPieceBytes();
+    const CVector2D end = typical.GetLastPoint();
+    typical.AddStraightSegment(end.x, end.y, end.x + 1.0, end.y - 0.75, 0.0, g);
+    EXPECT_EQ(typical.GetPieceBytes() - flights, kJoinedStraightCodeBytes);
 }
