@@ -81,10 +81,11 @@ CString DescribeResultBounds(const CResultBounds& bounds, int slopeVertices, boo
     }
     if (withCapped && bounds.stoppedAtCap > 0)
     {
-        text.Format("%d %s were stopped at the engine's limit of moves without coming to rest (a time-out): "
-                    "their paths keep only their first and last pieces, and their crossings after the first few "
-                    "were not recorded.",
-                    bounds.stoppedAtCap, Rocks(bounds.stoppedAtCap));
+        const bool one = bounds.stoppedAtCap == 1;
+        text.Format("%d %s stopped at the engine's limit of moves without coming to rest (a time-out): "
+                    "%s only %s first and last pieces, and %s crossings after the first few were not recorded.",
+                    bounds.stoppedAtCap, one ? "rock was" : "rocks were", one ? "its path keeps" : "their paths keep",
+                    one ? "its" : "their", one ? "its" : "their");
         Paragraph(out, text);
     }
     return CString(out.c_str());
