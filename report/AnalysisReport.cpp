@@ -2,9 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "geometry/EntityIterator.h"
+#include "model/ResultBounds.h"
 #include "model/TalusimBarrier.h"
 #include "model/TalusimDoc.h"
 #include "model/TalusimRaker.h"
@@ -47,6 +49,7 @@ void CAnalysisReport::BuildAnalysisReport() {
     WriteSeeders();
     WriteBarriers();
     WriteCollectors();
+    WriteResultBounds();
 }
 
 void CAnalysisReport::Line(int nType, LPCSTR format, ...) {
@@ -211,5 +214,27 @@ void CAnalysisReport::WriteCollectors() {
         Line(kSubHeading, "Data Collector name: %s", static_cast<LPCSTR>(collector->GetName()));
         Line(kBody, "Start Point: %g, %g", collector->GetX1(), collector->GetY1());
         Line(kBody, "End  Point: %g, %g", collector->GetX2(), collector->GetY2());
+    }
+}
+
+void CAnalysisReport::WriteResultBounds() {
+    // A report printed or copied from results that a bound of the computation
+    // thinned says so, as the window and the statistics do: nothing is
+    // written for results no bound touched.
+    const CString said = DescribeResultBounds(m_pDocument->GetResultBounds(), m_pDocument->GetSlopeVertexCount(), true);
+    if (said.IsEmpty()) return;
+    Blank();
+    Write("Computed Rock Paths", kSection);
+    Blank();
+    // Its paragraphs apart, as the message box shows them.
+    const std::string text(said);
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start)
+            Write(CString(text.substr(start, end - start).c_str()), kBody);
+        else
+            Blank();
+        start = end + 1;
     }
 }

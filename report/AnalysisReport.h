@@ -1,7 +1,8 @@
 // CAnalysisReport: the analysis information of one document, written through
 // a CReportWriter: the document's title, its project settings, and each input
 // object of the model (slope segments, the materials the slope uses, seeders,
-// barriers, data collectors) with its statistical parameters. The same lines go
+// barriers, data collectors) with its statistical parameters, and what the
+// bounds of a computation did to the rock paths when they thinned any. The same lines go
 // into a report viewer as rich text (WriteToViewer) or into a tree of check
 // boxes (WriteToTree, see ReportWriter.h for the tree it builds).
 #pragma once
@@ -33,6 +34,8 @@ private:
     void WriteSeeders();
     void WriteBarriers();
     void WriteCollectors();
+    // What the bounds of the computations did to the rock paths, when any.
+    void WriteResultBounds();
 
     void Blank() { Write(CString(), kBody); }
     // Formats with the C library's printf rules and writes one line of a type.

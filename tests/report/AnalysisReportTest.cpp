@@ -2,7 +2,9 @@
 // texts of each line and its type.
 #include "ReportTestSupport.h"
 
+#include "model/ResultBounds.h"
 #include "model/TalusimBarrier.h"
+#include "model/TalusimRockPath.h"
 #include "model/TalusimRaker.h"
 #include "model/TalusimSlope.h"
 #include "model/TalusimSlopeType.h"
@@ -305,6 +307,47 @@ TEST(AnalysisReport, ObjectSectionsOnlyForWhatTheDrawingHolds)
     EXPECT_EQ(Headings(lines), (std::vector<std::string>{"Document Name", "Project Settings", "Seeders"}));
     // The run leaves the work set holding the data collectors: none here.
     EXPECT_EQ(doc->GetDatabase()->CountInSet(CAnalysisReport::kWorkSet), 0);
+}
+
+// Results that a bound of the computation thinned are said at the report's
+// end, in the words the window uses; results no bound touched add nothing.
+TEST(AnalysisReport, ABoundThatThinnedTheResultsIsSaidLast)
+{
+    auto doc = std::make_unique<CTalusimDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    doc->SetTitle("Untitled");
+    doc->GetSlope()->AddVertexWithMaterial(0, 10, nullptr);
+    doc->GetSlope()->AddVertexWithMaterial(10, 0, nullptr);
+    doc->PrepareResults(FALSE);
+    std::vector<CTalusimRockPath*> paths;
+    for (int r = 0; r < 3; ++r) {
+        CTalusimRockPath* path = doc->AddDiscRockPath();
+        doc->SetCurrentRockPath(path);
+        path->AddStraightSegment(1.0, 9.0, 9.0, 1.0, 1.0, 0.0);
+        doc->RecordEndPoint(9.0, 1.0);
+        paths.push_back(path);
+    }
+    doc->SetCurrentRockPath(nullptr);
+    const std::vector<std::string> plain{"Document Name", "Project Settings", "Slope", "Materials"};
+    EXPECT_EQ(Headings(Report(*doc)), plain);
+
+    CRockBounds thinned;
+    thinned.what = CRockBounds::kThinnedForBouncing;
+    thinned.droppedCrossings = 40;
+    for (int r = 0; r < 2; ++r)
+        paths[static_cast<size_t>(r)]->SetBounds(thinned);
+    const auto lines = Report(*doc);
+    std::vector<std::string> bounded = plain;
+    bounded.push_back("Computed Rock Paths");
+    EXPECT_EQ(Headings(lines), bounded);
+    std::string said;
+    for (const ReportLine& l : Section(lines, "Computed Rock Paths"))
+        if (l.type == 2)
+            said += l.text + "\n";
+    const std::string expected(DescribeResultBounds(doc->GetResultBounds(), 2, true));
+    EXPECT_EQ(said, "\n" + expected + "\n");
+    EXPECT_NE(said.find("The paths of 2 rocks"), std::string::npos) << said;
+    EXPECT_NE(said.find("80 of their crossings were not recorded"), std::string::npos) << said;
 }
 
 TEST(AnalysisReport, NamesAreWrittenAsTyped)
