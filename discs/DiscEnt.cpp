@@ -297,6 +297,41 @@ void CDiscEnt::DrawState(CDC* pDC, CViewContext* pView, const CDiscStateRecord& 
     pDC->LineTo(pView->WorldToDevice(s.x + s.radius * std::cos(s.angle), s.y + s.radius * std::sin(s.angle)));
 }
 
+namespace
+{
+// Labels stand to the upper right of their disc's centre.
+constexpr int kLabelAlignment = 5;
+} // namespace
+
+const CDiscStateRecord* CDiscEnt::ShownState(const std::vector<CDiscStateRecord>& track) const
+{
+    for (const auto& s : track)
+        if (s.step == m_nCurrentStep)
+            return &s;
+    return nullptr;
+}
+
+void CDiscEnt::GetDeviceRect(CRect& out, CViewContext* pView, CWnd* pWnd)
+{
+    CEntity::GetDeviceRect(out, pView, pWnd);
+    const int code = m_viewSettings.GetLabelMode();
+    if (pView == nullptr || code == 0 || m_nDisplayMode != MODE_ONE_STEP)
+        return;
+    // Measured as Draw lays them out, on a DC of the screen the view shows.
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr))
+        return;
+    for (const auto& track : m_tracks)
+        if (const CDiscStateRecord* s = ShownState(track)) {
+            CTextStyle style;
+            CRect label;
+            if (style.LayoutText(&dc, pView, FormatLabel(*s, code), s->x, s->y, 0, label, kLabelAlignment)) {
+                label.InflateRect(1, 1);
+                out |= label;
+            }
+        }
+}
+
 void CDiscEnt::Draw(CDC* pDC, CViewContext* pView)
 {
     CPen pen(PS_SOLID, 1, pView->GetDisplayColour(RGB(0, 0, 0x80)));
@@ -309,16 +344,13 @@ void CDiscEnt::Draw(CDC* pDC, CViewContext* pView)
             continue;
         switch (m_nDisplayMode) {
         case MODE_ONE_STEP:
-            for (const auto& s : track) {
-                if (s.step != m_nCurrentStep)
-                    continue;
-                DrawState(pDC, pView, s);
+            if (const CDiscStateRecord* s = ShownState(track)) {
+                DrawState(pDC, pView, *s);
                 if (code != 0) {
                     CTextStyle style;
-                    style.DrawText(pDC, pView, FormatLabel(s, code), s.x, s.y, 0,
-                                   pView->GetDisplayColour(RGB(0x80, 0, 0)), RGB(255, 255, 255), 5);
+                    style.DrawText(pDC, pView, FormatLabel(*s, code), s->x, s->y, 0,
+                                   pView->GetDisplayColour(RGB(0x80, 0, 0)), RGB(255, 255, 255), kLabelAlignment);
                 }
-                break;
             }
             break;
         case MODE_ALL_DISCS:

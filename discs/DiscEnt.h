@@ -103,6 +103,9 @@ public:
     void WriteText(CDocumentTextWriter& file) const;
     bool ReadText(CDocumentTextReader& file, bool withTiming = true);
     void Draw(CDC* pDC, CViewContext* pView) override;
+    // The results' box and, while one step is shown with labels, each label's
+    // box: a label runs far beside its disc, past the box of the tracks.
+    void GetDeviceRect(CRect& out, CViewContext* pView, CWnd* pWnd) override;
 
     // The label of one state for a stored-data code (bits 1 position,
     // 2 velocity, 4 acceleration, 8 kinetic energy), one line per part.
@@ -112,6 +115,8 @@ private:
     void Append(const CDiscStateRecord& state);
     void SerializeViewSettings(CArchive& ar, UINT schema);
     void DrawState(CDC* pDC, CViewContext* pView, const CDiscStateRecord& state);
+    // The state of a track at the current step; none when it has none.
+    const CDiscStateRecord* ShownState(const std::vector<CDiscStateRecord>& track) const;
     void DrawContacts(CDC* pDC, CViewContext* pView);
 
     CDiscParameters m_viewSettings;

@@ -52,6 +52,17 @@ double CTalusimDoc::GetDiscStepTime(int step) const
     return last < 1 ? 0.0 : step * m_discParameters.GetEndTime() / last;
 }
 
+void CTalusimDoc::ApplyDiscDisplay(int mode, int skip, int step)
+{
+    // What the results showed is repainted as well as what they show now:
+    // a step's discs and labels stand elsewhere than the next one's or than
+    // the paths. Showing another step changes no result, so the first
+    // repaint spares the graph windows a rebuild.
+    UpdateAllViews(nullptr, HINT_FOLLOWS_MOUSE, m_pDiscEntity);
+    DiscRunServices().ApplyDisplay(m_pDiscEntity, mode, skip, step);
+    UpdateAllViews(nullptr, 0, m_pDiscEntity);
+}
+
 void CTalusimDoc::SetDiscStep(int step)
 {
     if (!m_pDiscEntity)
@@ -61,9 +72,7 @@ void CTalusimDoc::SetDiscStep(int step)
     if (step != m_discParameters.GetCurrentStep())
         SetModifiedFlag();
     m_discParameters.SetCurrentStep(step);
-    DiscRunServices().ApplyDisplay(m_pDiscEntity, m_discParameters.GetDisplayMode(), m_discParameters.GetSkipCount(),
-                                   step);
-    UpdateAllViews(nullptr, 0, m_pDiscEntity);
+    ApplyDiscDisplay(m_discParameters.GetDisplayMode(), m_discParameters.GetSkipCount(), step);
 }
 
 void CTalusimDoc::SetDiscDisplayMode(int mode)
@@ -76,9 +85,7 @@ void CTalusimDoc::SetDiscDisplayMode(int mode)
         return;
     if (changed)
         SetModifiedFlag();
-    DiscRunServices().ApplyDisplay(m_pDiscEntity, mode, m_discParameters.GetSkipCount(),
-                                   m_discParameters.GetCurrentStep());
-    UpdateAllViews(nullptr, 0, m_pDiscEntity);
+    ApplyDiscDisplay(mode, m_discParameters.GetSkipCount(), m_discParameters.GetCurrentStep());
 }
 
 void CTalusimDoc::SetDiscSkip(int n)
@@ -93,9 +100,7 @@ void CTalusimDoc::SetDiscSkip(int n)
         return;
     if (changed)
         SetModifiedFlag();
-    DiscRunServices().ApplyDisplay(m_pDiscEntity, m_discParameters.GetDisplayMode(), n,
-                                   m_discParameters.GetCurrentStep());
-    UpdateAllViews(nullptr, 0, m_pDiscEntity);
+    ApplyDiscDisplay(m_discParameters.GetDisplayMode(), n, m_discParameters.GetCurrentStep());
 }
 
 CDiscParameters CTalusimDoc::GetDiscViewSettings()

@@ -594,6 +594,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Shows the disc results as the player asks, repainting what they showed
+    // and what they show.
+    void ApplyDiscDisplay(int mode, int skip, int step);
     // Lifecycle helpers.
     bool CreateSessionObjects();
     void ResetForOpen();

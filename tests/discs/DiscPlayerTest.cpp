@@ -9,6 +9,7 @@
 #include "discs/DiscEnt.h"
 #include "discs/DiscServices.h"
 #include "res/dialogs-discs.h"
+#include "tests/model/DrawingSupport.h"
 
 namespace {
 
@@ -134,6 +135,82 @@ TEST_F(DiscPlayerTest, SlidersSpinsAndLabelsFollowTheDocument)
     ::SendMessageA(dlg->m_hWnd, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(::IsWindow(dlg->m_hWnd));
     EXPECT_FALSE(::IsWindowVisible(dlg->m_hWnd));
+}
+
+// A view that keeps the device boxes each update asks it to repaint.
+struct RepaintRecorder : CView {
+    CViewContext view;
+    std::vector<CRect> repainted;
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM, CObject* hint) override
+    {
+        if (auto* entity = dynamic_cast<CEntity*>(hint)) {
+            CRect r;
+            entity->GetDeviceRect(r, &view, nullptr);
+            repainted.push_back(r);
+        }
+    }
+    bool Covers(const CRect& drawn) const
+    {
+        // Row by row: every drawn pixel lies in some box repainted.
+        for (int y = drawn.top; y < drawn.bottom; ++y)
+            for (int x = drawn.left; x < drawn.right; ++x) {
+                bool in = false;
+                for (const CRect& r : repainted)
+                    in = in || r.PtInRect(CPoint(x, y));
+                if (!in)
+                    return false;
+            }
+        return true;
+    }
+};
+
+// The box of what the results draw, in device pixels; empty when nothing.
+CRect DrawnBox(CDiscEnt& results, CViewContext& view)
+{
+    model_test::MemoryCanvas canvas(400, 400);
+    results.Draw(&canvas.dc, &view);
+    CRect box(400, 400, 0, 0);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (canvas.At(x, y) != RGB(255, 255, 255))
+                box |= CRect(x, y, x + 1, y + 1);
+    return box;
+}
+
+// What a step showed, its labels beside its discs included, is repainted
+// when the player shows another step or the paths: no part of an old label
+// stays on the slope.
+TEST_F(DiscPlayerTest, WhatAStepShowedIsRepaintedWhenThePlayerMovesOn)
+{
+    RepaintRecorder recorder;
+    model_test::SetUpView(recorder.view, 400, 40.0);
+    doc->m_bAutoDelete = FALSE;   // the test owns it, its only view or not
+    doc->AddView(&recorder);
+    CDiscParameters settings = doc->GetDiscViewSettings();
+    settings.SetLabelMode(15);   // every part of a label: four lines
+    doc->SetDiscViewSettings(settings);
+    struct Move {
+        const char* what;
+        std::function<void()> go;
+    };
+    const Move moves[] = {
+        {"another step", [&] { doc->SetDiscStep(60); }},
+        {"all paths", [&] { doc->SetDiscDisplayMode(CDiscParameters::DISPLAY_ALL_PATHS); }},
+        {"all discs", [&] { doc->SetDiscDisplayMode(CDiscParameters::DISPLAY_ALL_DISCS); }},
+    };
+    for (const Move& m : moves) {
+        doc->SetDiscDisplayMode(CDiscParameters::DISPLAY_ONE_STEP);
+        doc->SetDiscStep(20);
+        const CRect shown = DrawnBox(*Results(), recorder.view);
+        ASSERT_FALSE(shown.IsRectEmpty());
+        recorder.repainted.clear();
+        m.go();
+        EXPECT_TRUE(recorder.Covers(shown)) << m.what;
+        // And what they show now.
+        EXPECT_TRUE(recorder.Covers(DrawnBox(*Results(), recorder.view))) << m.what;
+    }
+    doc->RemoveView(&recorder);
 }
 
 // The skip count stays within what the player and the reader take, whichever
