@@ -202,8 +202,10 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         const double J = (-shape.sinTheta - friction) * factor;
         if (friction != 0.0)
             frictionlessTurns = 0;
-        // Friction holds a rock at rest on this segment.
-        const bool holds = m_variant == 20 && thetaDeg < phiDeg;
+        // Friction holds a rock at rest on this segment: one come up it to a
+        // stop, in every variant. A rock sliding down it stops only in the
+        // sliding variant; rolling, it speeds up whatever the friction angle.
+        const bool holds = thetaDeg < phiDeg;
 
         const double along = (state.vx * dx + state.vy * dy) / L;
         // The distances along the rock's own track (parallel to the line, at
@@ -312,7 +314,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         if (downhill)
         {
             bool reachLower = true;
-            if (holds)
+            if (holds && m_variant == 20)
             {
                 const double N = I >= 0.0 ? dLow : -M / (2.0 * g * I);
                 if (N < dLow)
@@ -429,7 +431,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
             {
                 // The rise ahead holds a rock that friction holds on it.
                 const bool aheadHolds =
-                    ahead.y == here.y || (m_variant == 20 && m_segmentShapes[next].thetaDeg < phiDeg);
+                    ahead.y == here.y || m_segmentShapes[next].thetaDeg < phiDeg;
                 state.x = trackX;
                 state.y = trackY;
                 if (corner != CORNER_PASS)

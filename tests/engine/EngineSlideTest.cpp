@@ -131,6 +131,34 @@ TEST(EngineSlide, UphillStopOnAGentleSegmentEndsThePath)
     EXPECT_NEAR(engine.events.back().x0, slides[0].x1, 1e-9);
 }
 
+// Rolling, a rock that rolls up a segment flatter than its friction angle
+// stops on it and its path ends there, as sliding: the friction angle holds a
+// rock at rest in every variant, though it slows none rolling down. It used
+// to roll back down to the slope's foot.
+TEST(EngineSlide, UphillStopOnAGentleSegmentEndsThePathRollingToo)
+{
+    const double h = 100 * std::tan(10 * DEG);
+    for (int variant : {21, 22, 23})
+    {
+        SCOPED_TRACE("variant " + std::to_string(variant));
+        RecordingEngine engine;
+        if (variant == 21)
+            engine.SetSlidingVariant21();
+        if (variant == 22)
+            engine.SetSlidingVariant22();
+        if (variant == 23)
+            engine.SetSlidingVariant23();
+        engine.SetSlope({{0, 0}, {100, h}}, 0.0, 1.0, 30.0);
+        const OnLine s = PointOnLine(0, 0, 100, h, 0.3, 5.0);
+        ASSERT_EQ(engine.Throw(s.x, s.y, s.vx, s.vy), ENGINE_OK);
+        const auto slides = engine.Of(EngineEvent::Sliding);
+        ASSERT_EQ(slides.size(), 1u);
+        EXPECT_GT(slides[0].x1, slides[0].x0);
+        EXPECT_EQ(engine.events.back().kind, EngineEvent::End);
+        EXPECT_NEAR(engine.events.back().x0, slides[0].x1, 1e-9);
+    }
+}
+
 // A rock slides up a 30-degree segment 57 m above a valley floor and reaches
 // the vertex where the next segment rises, too slowly to be put a hair into
 // the air there (start speeds in fine steps, from a millimetre below the
