@@ -284,8 +284,7 @@ bool CDiscCaseWriter::WriteCase(const std::string& folder, CDiscCase& out, bool 
     const double lowest = model.lowest;
     double energy = 0.0, m = 0.0, smallest = HUGE_VAL;
     auto consider = [&](double mass, double r, double y, double vx, double vy) {
-        const double h = std::max(y - lowest, r);
-        const double e = mass * (units.gravity * h + 0.5 * (vx * vx + vy * vy));
+        const double e = SizingEnergy(mass, r, y, vx, vy, lowest, units.gravity);
         if (e > energy) {
             energy = e;
             m = mass;
@@ -353,7 +352,7 @@ bool CDiscCaseWriter::WriteCase(const std::string& folder, CDiscCase& out, bool 
         const double mi = masses[i];
         const double ri = RadiusOfMass(mi, units);
         const CVector2D v = velocities[i], p = centres[i];
-        ballText.Line({p.x, p.y, ri, 0, v.x, v.y, 0, 0, 0, 0, mi, 0.15 * mi * ri * ri, 0, 0, 0});
+        ballText.Line({p.x, p.y, ri, 0, v.x, v.y, 0, 0, 0, 0, mi, InertiaOf(mi, ri), 0, 0, 0});
         out.seederRadii.push_back(ri);
     }
     for (int i = 0; i < extra; ++i) {

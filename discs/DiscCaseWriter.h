@@ -5,6 +5,7 @@
 // segment's material. Every number is in the document's units.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "discs/DiscStartPlacement.h"
@@ -57,6 +58,15 @@ public:
 
     // The radius of a rock disc of mass m (a sphere of the rock's density).
     static double RadiusOfMass(double m, const CDiscUnits& units = CDiscUnits());
+    // The moment of inertia the case gives a disc of mass m and radius r.
+    static double InertiaOf(double m, double r) { return 0.15 * m * r * r; }
+    // A disc's energy as the contacts are sized for it: its motion and its
+    // fall from height y to the slope's lowest point, at least its weight
+    // over its own radius (a disc at rest at the bottom still presses).
+    static double SizingEnergy(double mass, double r, double y, double vx, double vy, double lowest, double gravity)
+    {
+        return mass * (gravity * std::max(y - lowest, r) + 0.5 * (vx * vx + vy * vy));
+    }
     // A positive normal sample of a seeder's mass; 0 when none comes in many draws.
     static double PositiveMass(const class CTalusimRaker& seeder);
     // A seeder as a message names it: by its name in quotes, or "at (x, y)"

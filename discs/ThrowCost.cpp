@@ -94,14 +94,6 @@ Slope SlopeExtent(CTalusimDoc& doc)
     return s;
 }
 
-// A disc's energy as the case writer counts it when it sizes the contacts:
-// its motion and its fall to the slope's lowest point, at least its weight
-// over its own radius.
-double Energy(double mass, double r, double y, double vx, double vy, double lowest, double gravity)
-{
-    return mass * (gravity * std::max(y - lowest, r) + 0.5 * (vx * vx + vy * vy));
-}
-
 // The standard normal distribution and its inverse.
 double NormalCdf(double z)
 {
@@ -166,7 +158,7 @@ struct ProbeDisc {
         const double after = t - lookSeconds * static_cast<double>(energy.size() - 1);
         const double fallVy = vy - gravity * after;
         const double fallY = y + (vy - 0.5 * gravity * after) * after;
-        return ::Energy(mass, r, fallY, vx, fallVy, lowest, gravity);
+        return CDiscCaseWriter::SizingEnergy(mass, r, fallY, vx, fallVy, lowest, gravity);
     }
 };
 
@@ -195,7 +187,7 @@ std::vector<ProbeDisc> ProbeFirstThrow(CDisc& probe, double dt, double endTime, 
             ProbeDisc& d = discs[static_cast<size_t>(i - 1)];
             d.mass = b.mass;
             d.r = b.r;
-            d.energy.push_back(Energy(b.mass, b.r, b.Y(), b.vx, b.vy, slope.lowest, gravity));
+            d.energy.push_back(CDiscCaseWriter::SizingEnergy(b.mass, b.r, b.Y(), b.vx, b.vy, slope.lowest, gravity));
             d.y = b.Y();
             d.vx = b.vx;
             d.vy = b.vy;
@@ -261,7 +253,7 @@ std::vector<SeederFate> ProbeFates(const std::string& folder, double dt, double 
             const double mass = MassOff(m, msd, kVariants[v].mass);
             b.mass = mass;
             b.r = CDiscCaseWriter::RadiusOfMass(mass, units);
-            b.inertia = 0.15 * mass * b.r * b.r;
+            b.inertia = CDiscCaseWriter::InertiaOf(mass, b.r);
             b.vx = vx + kVariants[v].speed * vxSd;
             b.vy = vy + kVariants[v].speed * vySd;
         }
@@ -329,7 +321,7 @@ KeySeeders FindKeySeeders(CTalusimDoc& doc)
         seeders[i]->GetVelocity(vx, vy, vxSd, vySd);
         const double r = CDiscCaseWriter::RadiusOfMass(m, units);
         const CPolyVertex p = seeders[i]->GetVertex(0);
-        const double e = Energy(m, r, p.y, vx, vy, lowest, units.gravity);
+        const double e = CDiscCaseWriter::SizingEnergy(m, r, p.y, vx, vy, lowest, units.gravity);
         if (e > energy) {
             energy = e;
             key.energetic = static_cast<int>(i);
