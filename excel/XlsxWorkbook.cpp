@@ -78,11 +78,6 @@ CString TempFolder()
 
 } // namespace
 
-CString SystemErrorText(DWORD error)
-{
-    return AfxFileErrorText(error);
-}
-
 std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path, CString* reason)
 {
     std::unique_ptr<CXlsxWorkbook> book(new CXlsxWorkbook);
@@ -92,7 +87,7 @@ std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path, CStrin
     // into this temporary file, which replaces the target only when complete.
     if (!book->m_file.BeginForWriter(path, "xls")) {
         if (reason)
-            *reason = SystemErrorText(book->m_file.Error());
+            *reason = AfxFileErrorText(book->m_file.Error());
         return nullptr;
     }
 
@@ -209,7 +204,7 @@ void CXlsxWorkbook::Save()
                           lxw_strerror(error));
     }
     if (!m_file.Commit()) {
-        const CString why = SystemErrorText(m_file.Error());
+        const CString why = AfxFileErrorText(m_file.Error());
         throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
                           static_cast<LPCSTR>(why));
     }

@@ -69,8 +69,4 @@ private:
 // folder and name, then the chart's title, made safe for a file name;
 // " (2)", " (3)" ... when such a file exists already. With no document path
 // the workbook goes into `fallbackFolder`.
-// Why a file could not be written, in words (AfxFileErrorText): the program's
-// own for a name too long, a device or a full disk, else the system's.
-CString SystemErrorText(DWORD error);
-
 CString WorkbookPathBeside(const CString& documentPath, const CString& fallbackFolder, const CString& title);

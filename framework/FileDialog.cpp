@@ -235,8 +235,10 @@ INT_PTR CFileDialog::DoModal() {
     ofn.nMaxFileTitle = m_ofn.lpstrFileTitle != nullptr ? static_cast<DWORD>(fileTitle.size()) : 0;
     ofn.lpstrInitialDir = m_ofn.lpstrInitialDir != nullptr || !proposedFolder.empty() ? proposedFolder.c_str() : nullptr;
     ofn.lpstrTitle = m_ofn.lpstrTitle != nullptr ? title.c_str() : nullptr;
+    // The hook guards OK; a hooked dialog keeps its sizing frame only when
+    // asked, and a long name wants the room.
     ofn.Flags = (m_ofn.Flags & ~static_cast<DWORD>(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) |
-                OFN_ENABLEHOOK | OFN_EXPLORER;
+                OFN_ENABLEHOOK | OFN_EXPLORER | OFN_ENABLESIZING;
     ofn.lpfnHook = FileDialogHook;
     ofn.lCustData = static_cast<LPARAM>(m_bOpenFileDialog);
     ofn.lpstrDefExt = m_ofn.lpstrDefExt != nullptr ? defExt.c_str() : nullptr;

@@ -97,9 +97,6 @@ public:
     explicit CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
 
     CHOOSECOLORA m_cc{};
-    // A name longer than the system's calls take is refused the same way,
-    // with a message that says so (see FileNames.h); a name proposed that is
-    // too long opens the dialog in its folder, with its own name to shorten.
     INT_PTR DoModal() override;
     COLORREF GetColor() const { return m_cc.rgbResult; }
     void SetCurrentColor(COLORREF clr) { m_cc.rgbResult = clr; }
@@ -117,9 +114,6 @@ public:
 
     CHOOSEFONTA m_cf{};
     LOGFONTA m_lf{};
-    // A name longer than the system's calls take is refused the same way,
-    // with a message that says so (see FileNames.h); a name proposed that is
-    // too long opens the dialog in its folder, with its own name to shorten.
     INT_PTR DoModal() override;
     void GetCurrentFont(LPLOGFONTA lplf) const { *lplf = m_lf; }
     CString GetFaceName() const { return m_lf.lfFaceName; }

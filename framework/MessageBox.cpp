@@ -144,6 +144,20 @@ int ShowBox(HWND owner, LPCSTR text, LPCWSTR wideText, LPCSTR caption, UINT type
     return ::MessageBoxA(owner, WrapForBox(text != nullptr ? text : "").c_str(), caption, type);
 }
 
+// Without an icon, the icon follows the buttons, as users expect.
+UINT WithDefaultIcon(UINT type) {
+    if ((type & MB_ICONMASK) == 0) {
+        switch (type & MB_TYPEMASK) {
+        case MB_OK:
+        case MB_OKCANCEL: type |= MB_ICONEXCLAMATION; break;
+        case MB_YESNO:
+        case MB_YESNOCANCEL: type |= MB_ICONQUESTION; break;
+        default: break;
+        }
+    }
+    return type;
+}
+
 } // namespace
 
 LRESULT AfxAnswerMessageBoxRequest(LPARAM request) {
@@ -170,7 +184,7 @@ CString AfxWrapLongRuns(LPCSTR lpszText, int width) { return WrapRuns(lpszText, 
 std::wstring AfxWrapLongRuns(LPCWSTR lpszText, int width) { return WrapRuns(lpszText, width); }
 
 int AfxMessageBoxW(LPCWSTR lpszText, UINT nType) {
-    if ((nType & MB_ICONMASK) == 0 && (nType & MB_TYPEMASK) == MB_OK) nType |= MB_ICONEXCLAMATION;
+    nType = WithDefaultIcon(nType);
     const std::wstring text = lpszText != nullptr ? lpszText : L"";
     if (AfxMessageBoxHookW hook = wideMessageBoxHook.load()) return hook(text.c_str(), nType);
     if (AfxMessageBoxHook hook = messageBoxHook.load()) {
@@ -182,18 +196,7 @@ int AfxMessageBoxW(LPCWSTR lpszText, UINT nType) {
 }
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
-    // Without an icon, the icon follows the buttons, as users expect.
-    if ((nType & MB_ICONMASK) == 0) {
-        switch (nType & MB_TYPEMASK) {
-        case MB_OK:
-        case MB_OKCANCEL: nType |= MB_ICONEXCLAMATION; break;
-        case MB_YESNO:
-        case MB_YESNOCANCEL: nType |= MB_ICONQUESTION; break;
-        case MB_ABORTRETRYIGNORE:
-        case MB_RETRYCANCEL: break;
-        }
-    }
-    return AfxShowMessageBox(nullptr, lpszText, nullptr, nType, nIDHelp);
+    return AfxShowMessageBox(nullptr, lpszText, nullptr, WithDefaultIcon(nType), nIDHelp);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {

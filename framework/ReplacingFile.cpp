@@ -16,20 +16,6 @@ thread_local DWORD t_lastFailure = 0;
 // The length of a temporary file's own name ("savA3F0.tmp").
 constexpr int kTemporaryNameLength = 11;
 
-// Whether the target is a file on a disk, or no file yet. Something else
-// under its name (a character device, a pipe) is opened without reading or
-// writing, only to be asked what it is.
-bool IsDiskFileOrNone(LPCSTR target)
-{
-    const HANDLE h = ::CreateFileA(target, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return true;
-    const bool disk = ::GetFileType(h) == FILE_TYPE_DISK;
-    ::CloseHandle(h);
-    return disk;
-}
-
 }  // namespace
 
 void CReplacingFile::LimitWritesForTesting(std::size_t bytes)
@@ -77,13 +63,18 @@ bool CReplacingFile::Begin(LPCSTR target, LPCSTR prefix)
         return Fail(ERROR_INVALID_NAME);
     if (name > 255)
         return Fail(ERROR_FILENAME_EXCED_RANGE);
-    // Too long a name, or a device's ("com1.cla" on this system): the
-    // temporary file would be written, and then fail to take its place.
-    if (const DWORD error = AfxCheckFileName(target);
-        error == ERROR_FILENAME_EXCED_RANGE || error == AFX_ERROR_NOT_DISK_FILE)
-        return Fail(error);
-    if (!IsDiskFileOrNone(target))
-        return Fail(AFX_ERROR_NOT_DISK_FILE);
+    // Too long a name, a device's ("com1.cla" on this system), or something
+    // under it that is no file on a disk (a character device, a pipe): the
+    // temporary file would be written, and then fail to take its place. What
+    // is there is opened without reading or writing, only to be asked what
+    // it is; no file there yet is no objection.
+    DWORD why = ERROR_SUCCESS;
+    const HANDLE existing = AfxOpenDiskFile(target, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, &why);
+    if (existing != INVALID_HANDLE_VALUE)
+        ::CloseHandle(existing);
+    else if (why == ERROR_FILENAME_EXCED_RANGE || why == AFX_ERROR_NOT_DISK_FILE)
+        return Fail(why);
     // The temporary name: the folder, up to three letters of the prefix, four
     // hexadecimal digits and ".tmp".
     CString fullFolder;

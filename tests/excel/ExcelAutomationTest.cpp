@@ -12,6 +12,7 @@
 #include "excel/ExcelAutomation.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "excel/XlsxWorkbook.h"
+#include "framework/FileNames.h"
 #include "tests/support/DiskFull.h"
 #include "tests/support/TempFiles.h"
 
@@ -373,7 +374,7 @@ TEST(XlsxWorkbookTest, ASaveThatFailsPartWayLeavesTheOldWorkbook)
             ADD_FAILURE() << "saved onto a full disk";
         } catch (const CExcelError& e) {
             EXPECT_EQ(std::string(e.what()), "The workbook could not be saved as\n" + old.Path() + "\n" +
-                                                 static_cast<LPCSTR>(SystemErrorText(ERROR_DISK_FULL)));
+                                                 static_cast<LPCSTR>(AfxFileErrorText(ERROR_DISK_FULL)));
         }
         EXPECT_FALSE(book->IsSaved());
     }

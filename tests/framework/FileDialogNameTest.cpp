@@ -57,6 +57,8 @@ public:
     }
     ~DialogTyper() { Finish(); }
     bool Typed() const { return m_done; }
+    // Whether the dialog, as shown, could be resized by its frame.
+    bool Sizable() const { return m_sizable; }
     // Ends the typing; what was still up a while after OK was pressed
     // (dismissed so that the test goes on), or nothing.
     std::string Finish() {
@@ -91,6 +93,7 @@ private:
         if (dialog == nullptr) return;
         // Let the dialog finish filling itself in, or it may take the typed text back.
         ::Sleep(300);
+        m_sizable = (::GetWindowLongW(dialog, GWL_STYLE) & WS_THICKFRAME) != 0;
         HWND combo = ::GetDlgItem(dialog, cmb13);
         HWND edit = combo != nullptr ? ::FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
         if (edit == nullptr) edit = ::GetDlgItem(dialog, edt1);
@@ -128,6 +131,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_sizable{false};
     std::string m_leftOpen;
 };
 
@@ -269,6 +273,22 @@ TEST(FileDialogName, AProposalTooLongOpensInItsFolder) {
     EXPECT_EQ(std::string(dlg.GetPathName()), folderAnsi + "\\shorter.clt");
     EXPECT_TRUE(boxes.texts.empty());
     ::RemoveDirectoryW(folder.c_str());
+}
+
+// The guard that refuses a name too long hooks the dialog; a hooked dialog
+// keeps its sizing frame only when asked to, and a long name wants a wide one.
+TEST(FileDialogName, TheGuardedDialogStaysResizable) {
+    for (const BOOL open : {FALSE, TRUE}) {
+        SCOPED_TRACE(open ? "open" : "save");
+        MessageBoxRecorder boxes;
+        CFileDialog dlg(open, "cla", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        "Clastor Files (*.cla)|*.cla|All Files (*.*)|*.*||");
+        DialogTyper typer(L"no-such-slope.cla");
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(typer.Finish(), "");
+        ASSERT_TRUE(typer.Typed()) << "the file dialog never showed";
+        EXPECT_TRUE(typer.Sizable());
+    }
 }
 
 }  // namespace
