@@ -1,5 +1,9 @@
 #include "controls/TextViewWnd.h"
 
+// Before <windowsx.h>: its macros (CopyRgn among them) would rename the
+// framework's members.
+#include "controls/MemoryDC.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -234,12 +238,11 @@ void SelectWordAt(TextView& v, size_t pos)
 
 // One line: the selection's band, then the text in runs between tabs and
 // selection edges, each character at the width the layout counted.
-void DrawLine(TextView& v, HDC dc, int line, int y, size_t selFrom, size_t selTo, COLORREF text)
+void DrawLine(TextView& v, HDC dc, int line, int y, int right, size_t selFrom, size_t selTo, COLORREF text)
 {
     const std::string& t = v.layout.Text();
     const size_t start = v.layout.LineStart(line);
     const size_t end = start + v.layout.LineLength(line);
-    const int right = ClientWidth(v);
     if (selFrom < selTo && selFrom <= end && selTo > start) {
         const int a = v.layout.XOfChar(line, std::max(selFrom, start));
         const int b = v.layout.XOfChar(line, std::min(selTo, end));
@@ -276,9 +279,9 @@ void Draw(TextView& v, HDC target, const RECT& area)
 {
     RECT client{};
     ::GetClientRect(v.hwnd, &client);
-    HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(target, std::max(1L, client.right), std::max(1L, client.bottom));
-    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    CDC* targetDC = CDC::FromHandle(target);
+    MemoryDC memory(targetDC, CRect(area));
+    HDC dc = memory.GetSafeHdc();
     HGDIOBJ oldFont = ::SelectObject(dc, v.font != nullptr ? v.font : ::GetStockObject(SYSTEM_FONT));
     // The parent chooses the colours, as it does for a read-only edit.
     HWND parent = ::GetParent(v.hwnd);
@@ -291,7 +294,7 @@ void Draw(TextView& v, HDC target, const RECT& area)
     if (brush == nullptr)
         brush = ::GetSysColorBrush(COLOR_3DFACE);
     const COLORREF text = ::IsWindowEnabled(v.hwnd) ? ::GetTextColor(dc) : ::GetSysColor(COLOR_GRAYTEXT);
-    ::FillRect(dc, &client, brush);
+    ::FillRect(dc, &area, brush);
     ::SetBkMode(dc, TRANSPARENT);
 
     const bool showSelection = v.focused && v.anchor != v.caret;
@@ -302,14 +305,9 @@ void Draw(TextView& v, HDC target, const RECT& area)
         const int y = kTop + (line - v.firstLine) * v.lineHeight;
         if (y >= area.bottom)
             break;
-        DrawLine(v, dc, line, y, selFrom, selTo, text);
+        DrawLine(v, dc, line, y, static_cast<int>(client.right), selFrom, selTo, text);
     }
-    ::BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc, area.left, area.top,
-             SRCCOPY);
     ::SelectObject(dc, oldFont);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
 }
 
 void Paint(TextView& v)

@@ -348,6 +348,38 @@ TEST(TextView, DrawsTheLinesInViewInItsParentsColours)
     EXPECT_EQ(selected[static_cast<size_t>((a.y + 1) * width + a.x)], highlight);
 }
 
+// A paint of part of the window (a band of rows below the top) puts up what
+// the whole client drawn at once shows there, text and background alike.
+TEST(TextView, PaintsAPartAsTheWholeShowsIt)
+{
+    TextViewOnWindow w;
+    w.SetText(Rows(400));
+    w.Send(EM_LINESCROLL, 0, 7);
+    int width = 0, height = 0;
+    const std::vector<COLORREF> whole = w.Drawn(width, height);
+    const int line = w.LineHeight();
+    const RECT band{3, line + line / 2, width - 5, 4 * line + 3};
+    // Only the band is painted, over a client filled with another colour.
+    HDC screen = ::GetDC(w.view);
+    const RECT client{0, 0, width, height};
+    ::FillRect(screen, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::ValidateRect(w.view, nullptr);
+    ::InvalidateRect(w.view, &band, FALSE);
+    ::UpdateWindow(w.view);
+    int differ = 0, inked = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF shown = ::GetPixel(screen, x, y);
+            const bool inBand = x >= band.left && x < band.right && y >= band.top && y < band.bottom;
+            const COLORREF expected = inBand ? whole[static_cast<size_t>(y * width + x)] : RGB(255, 255, 255);
+            differ += shown != expected ? 1 : 0;
+            inked += inBand && IsInk(shown) ? 1 : 0;
+        }
+    ::ReleaseDC(w.view, screen);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 0);
+}
+
 TEST(TextView, WrapsAtItsWidthAndAgainWhenResized)
 {
     TextViewOnWindow w;
