@@ -11,6 +11,7 @@
 
 #include "model/MainFrameServices.h"
 #include "framework/AfxRes.h"
+#include "framework/FileNames.h"
 #include "framework/Frame.h"
 #include "framework/MessageBox.h"
 #include "framework/Preview.h"
@@ -443,8 +444,10 @@ void CTalusimOlectraView::OnUpdateContextStatistics(CCmdUI* pCmdUI)
 
 CString CTalusimOlectraView::WorkbookFileName() const
 {
-    char folder[MAX_PATH + 1] = {};
-    ::GetCurrentDirectoryA(MAX_PATH, folder);
+    // The current folder whole, or none: a relative name then meets the
+    // writer's own check of the folder it lies in.
+    CString folder;
+    AfxGetCurrentFolder(folder);
     const CTalusimDoc* doc = Doc();
     return WorkbookPathBeside(doc ? doc->GetPathName() : CString(), folder, m_graph.settings.Header());
 }
