@@ -3,12 +3,12 @@
 // program can compute with before anything is sized from it; a damaged file
 // is refused with a message that names the file and what was wrong.
 #include "dem/Disc.h"
+#include "framework/FileNames.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 using namespace disc;
@@ -19,13 +19,9 @@ public:
     bool Open(const std::string& path, const std::string& name)
     {
         m_name = name;
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
-            return false;
-        std::ostringstream text;
-        text << file.rdbuf();
-        m_text = text.str();
-        return true;
+        // Only a file on a disk is read: a device (aux, com1, con) or a pipe
+        // has no end to read to.
+        return AfxReadWholeFile(path.c_str(), m_text, nullptr);
     }
     bool Empty() const { return m_text.find_first_not_of(" \t\r\n") == std::string::npos; }
     std::string Header()
@@ -238,9 +234,9 @@ bool CDisc::ReadCase(const std::string& name)
     if (!in.Count("number of polygons", np, 0, kMaxPolygons))
         return broken();
     Con().Print("\nreading properties for %d polygon(s)", np);
-    m_model.polygons.assign(np + 1, Polygon());
+    m_model.polygons.assign(np + 1, disc::Polygon());
     for (int p = 1; p <= np; ++p) {
-        Polygon& poly = m_model.polygons[p];
+        disc::Polygon& poly = m_model.polygons[p];
         for (int k = 1; k <= 10; ++k)
             if (!in.Real("polygons", poly.Value(k)))
                 return broken();

@@ -1,14 +1,30 @@
 // The files a run writes: plot frames, "outball.txt", the system status file
 // and the contact-force history. Every file goes into the run's folder.
 #include "dem/Disc.h"
+#include "framework/FileNames.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <io.h>
 
 using namespace disc;
 
 std::FILE* CDisc::OpenOutput(const std::string& name, const char* mode)
 {
-    std::FILE* f = std::fopen(PathOf(name).c_str(), mode);
+    // Only a file on a disk is written: a device name (aux, com1, nul) would
+    // take the run's output, or hold the run, where the user asked for a file.
+    const bool append = mode[0] == 'a';
+    std::FILE* f = nullptr;
+    const HANDLE file = AfxOpenDiskFile(PathOf(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_TEXT | (append ? _O_APPEND : 0));
+        if (fd == -1)
+            ::CloseHandle(file);
+        else if ((f = _fdopen(fd, mode)) == nullptr)
+            _close(fd);
+    }
     if (!f)
         Con().Print("\nERROR, cannot open %s for writing", name.c_str());
     return f;
@@ -83,7 +99,7 @@ void CDisc::StoreStatus()
         for (int v = 1; v <= 6; ++v)
             std::fprintf(f, "\n%g", const_cast<FlexibleWall&>(m.flexible[k]).Value(v));
     for (int p = 1; p <= m.Np(); ++p) {
-        Polygon& poly = const_cast<Polygon&>(m.polygons[p]);
+        disc::Polygon& poly = const_cast<disc::Polygon&>(m.polygons[p]);
         for (int v = 1; v <= 10; ++v)
             std::fprintf(f, "\n%.17g", poly.Value(v));
         std::fprintf(f, "\n%d", static_cast<int>(poly.walls.size()));

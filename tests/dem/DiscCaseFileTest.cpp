@@ -124,6 +124,23 @@ TEST(DiscCaseFile, MissingFilesAreRefused)
     EXPECT_EQ(d.m_context.error, "cannot open the ball file balls.dsc");
 }
 
+// A device is no case file: reading one would never end.
+TEST(DiscCaseFile, DevicesAreRefusedAsCaseAndBallFiles)
+{
+    DiscFolder folder;
+    for (const char* device : {"aux", "AUX.dsc", "com1", "con", "nul.txt"}) {
+        std::ostringstream out;
+        CDisc d;
+        d.m_context.folder = folder.Path();
+        d.m_context.out = &out;
+        EXPECT_FALSE(d.ReadCase(device));
+        EXPECT_EQ(d.m_context.error, std::string("cannot open the case file ") + device);
+        DiscCaseBuilder::WriteText(folder.Path(), "case", Replace(TwoBallsOneWall().CaseText(), "balls.dsc", device));
+        EXPECT_FALSE(d.ReadCase("case"));
+        EXPECT_EQ(d.m_context.error, std::string("cannot open the ball file ") + device);
+    }
+}
+
 TEST(DiscCaseFile, NamesAreKeptToTheirWidth)
 {
     DiscCaseBuilder c = TwoBallsOneWall();

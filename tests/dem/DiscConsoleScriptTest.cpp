@@ -226,6 +226,22 @@ TEST(DiscConsoleScripts, RandomSessionsNeitherCrashNorRunPastTheirCount)
 // with a word, and the analysis neither reads past the new case nor prints
 // lines for bodies it does not have. A choice the new case still holds is
 // kept, and its file starts again with the new case's start values.
+// An output named like a device is refused, and the run goes on without it.
+TEST(DiscConsoleScripts, OutputsNamedLikeDevicesAreRefused)
+{
+    DiscFolder folder;
+    DiscCaseBuilder one;
+    one.ballFile = "one.dsc";
+    one.Ball(3, 1, 0.5, 2);
+    one.Wall(-5, -1, 5, -1);
+    one.Write(folder.Path(), "one");
+    for (const char* device : {"nul", "NUL.txt", "com1", "aux.plt"}) {
+        const std::string script = std::string("a\na\none\nd\nc\n1\n1\n") + device + "\n\nc\nc\n0.001\nd\n0.002\n\nf\n";
+        const Session s = RunScript(folder, script, 10);
+        ExpectInOrder(s.out, {std::string("\nERROR, cannot open ") + device + " for writing", "\nSIMULATION COMPLETED"});
+    }
+}
+
 TEST(DiscConsoleScripts, ACaseReadAfterChoosingOutputsKeepsOnlyWhatItHolds)
 {
     DiscFolder folder;
