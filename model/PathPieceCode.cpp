@@ -31,16 +31,11 @@ bool Same(double a, double b)
     y1 = y0 + vy * T - g * T * T / 2.0;
 }
 
-struct Values
-{
-    bool straight;
-    double x0, y0, x1, y1, T, g, vx, vy;
-    int pixelStep;
-};
+using Values = CPathPieceValues;
 
 Values ValuesOf(const CTalusimPathSegment& piece)
 {
-    Values v{};
+    Values v;
     piece.GetParameters(v.straight, v.x0, v.y0, v.x1, v.y1, v.T, v.g, v.vx, v.vy);
     v.pixelStep = piece.GetPixelStep();
     return v;
@@ -100,7 +95,11 @@ size_t PathPieceCodeLength(const CTalusimPathSegment& piece, const CPieceCodeSta
 
 size_t EncodePathPiece(const CTalusimPathSegment& piece, CPieceCodeState& state, unsigned char* out)
 {
-    const Values v = ValuesOf(piece);
+    return EncodePathPiece(ValuesOf(piece), state, out);
+}
+
+size_t EncodePathPiece(const CPathPieceValues& v, CPieceCodeState& state, unsigned char* out)
+{
     const unsigned char flags = FlagsOf(v, state);
     unsigned char* at = out;
     *at++ = flags;
@@ -139,7 +138,7 @@ size_t DecodePathPiece(const unsigned char* in, size_t available, CPieceCodeStat
     if (length > available || (flags & 0x80) != 0 || (!state.any && !(flags & kStart)))
         return 0;
     const unsigned char* at = in + 1;
-    Values v{};
+    Values v;
     v.straight = (flags & kStraight) != 0;
     v.x0 = state.endX;
     v.y0 = state.endY;

@@ -22,6 +22,15 @@
 
 #include "model/TalusimPathSegment.h"
 
+// Every value of one piece, as CTalusimPathSegment::GetParameters gives them,
+// and its pixel step.
+struct CPathPieceValues
+{
+    bool straight = true;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0, T = 0.0, g = 0.0, vx = 0.0, vy = 0.0;
+    int pixelStep = 4;
+};
+
 // What the pieces already coded say about the next one.
 struct CPieceCodeState
 {
@@ -41,6 +50,9 @@ inline constexpr size_t kJoinedStraightCodeBytes = 1 + 2 * sizeof(double);
 // kMaxPieceCodeBytes) and returns its length; `state` then describes the
 // pieces with this one.
 size_t EncodePathPiece(const CTalusimPathSegment& piece, CPieceCodeState& state, unsigned char* out);
+// The same from the values themselves, with no piece built for them: what a
+// computation files, once for every piece the engine reports.
+size_t EncodePathPiece(const CPathPieceValues& values, CPieceCodeState& state, unsigned char* out);
 // The length EncodePathPiece would give, without writing.
 size_t PathPieceCodeLength(const CTalusimPathSegment& piece, const CPieceCodeState& state);
 // Reads one piece from `in` (at most `available` bytes), as EncodePathPiece

@@ -65,14 +65,14 @@ bool CTalusimPathSegment::SetPixelStep(int step)
     return true;
 }
 
-double CTalusimPathSegment::GetTop() const
+double CTalusimPathSegment::TopOf(bool straight, double y0, double y1, double vy, double g, double T)
 {
-    double top = std::max(m_y0, m_y1);
+    double top = std::max(y0, y1);
     // A rising flight may peak before it ends: the apex at t = vy / g.
-    if (!IsStraight() && m_vy > 0.0 && m_g > 0.0) {
-        const double apexTime = m_vy / m_g;
-        if (apexTime < m_T)
-            top = std::max(top, m_y0 + m_vy * apexTime / 2.0);
+    if (!straight && vy > 0.0 && g > 0.0) {
+        const double apexTime = vy / g;
+        if (apexTime < T)
+            top = std::max(top, y0 + vy * apexTime / 2.0);
     }
     return top;
 }

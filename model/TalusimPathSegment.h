@@ -36,7 +36,9 @@ public:
     // thousands of pieces, and each byte of a piece counts.
     CVector2D GetUpperLeft() const { return CVector2D(GetLeft(), GetTop()); }
     CVector2D GetLowerRight() const { return CVector2D(GetRight(), GetBottom()); }
-    double GetTop() const;
+    double GetTop() const { return TopOf(IsStraight(), m_y0, m_y1, m_vy, m_g, m_T); }
+    // The top of the piece with these values.
+    static double TopOf(bool straight, double y0, double y1, double vy, double g, double T);
     double GetLeft() const { return m_x0 < m_x1 ? m_x0 : m_x1; }
     double GetBottom() const { return m_y0 < m_y1 ? m_y0 : m_y1; }
     double GetRight() const { return m_x0 > m_x1 ? m_x0 : m_x1; }

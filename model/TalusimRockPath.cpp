@@ -52,27 +52,33 @@ void CTalusimRockPath::UseStore(CPathSegmentStore* store)
     std::vector<unsigned char>().swap(m_ownBytes);
 }
 
-void CTalusimRockPath::Append(const CTalusimPathSegment& piece)
+void CTalusimRockPath::StartIfEmpty()
 {
-    if (PieceCount() == 0)
-    {
-        // A new path, or one whose store was emptied under it: it starts afresh.
-        m_pieceCount = 0;
-        m_code = CPieceCodeState{};
-        m_cursor.index = -1;
-        if (m_store != nullptr)
-            m_place = m_store->NewPlace();
-        else
-            m_ownBytes.clear();
-    }
-    unsigned char code[kMaxPieceCodeBytes];
-    const size_t n = EncodePathPiece(piece, m_code, code);
+    if (PieceCount() != 0)
+        return;
+    // A new path, or one whose store was emptied under it: it starts afresh.
+    m_pieceCount = 0;
+    m_code = CPieceCodeState{};
+    m_cursor.index = -1;
+    if (m_store != nullptr)
+        m_place = m_store->NewPlace();
+    else
+        m_ownBytes.clear();
+}
+
+template <class Piece> void CTalusimRockPath::Append(const Piece& piece)
+{
+    StartIfEmpty();
     if (m_store != nullptr)
     {
-        m_store->Append(m_place, code, n);
+        // Coded straight into the store, where the path's bytes end.
+        unsigned char* room = m_store->Room(m_place, kMaxPieceCodeBytes);
+        m_store->Appended(m_place, EncodePathPiece(piece, m_code, room));
     }
     else
     {
+        unsigned char code[kMaxPieceCodeBytes];
+        const size_t n = EncodePathPiece(piece, m_code, code);
         // Most rocks travel a few tens of pieces: room for them from the
         // first piece on keeps a path to one or two allocations.
         if (m_ownBytes.empty())
@@ -82,22 +88,41 @@ void CTalusimRockPath::Append(const CTalusimPathSegment& piece)
     ++m_pieceCount;
 }
 
+// A computation files every piece the engine reports through these two: the
+// piece is coded from its values and the path's box widened by them, with no
+// piece object built, read back or asked for its box.
 bool CTalusimRockPath::AddStraightSegment(double x0, double y0, double x1, double y1, double T, double g)
 {
-    CTalusimPathSegment segment;
-    segment.SetStraight(x0, y0, x1, y1, T, g);
-    Append(segment);
-    ExtendExtentsBySegment(segment);
+    CPathPieceValues v;
+    v.straight = true;
+    v.x0 = x0;
+    v.y0 = y0;
+    v.x1 = x1;
+    v.y1 = y1;
+    v.T = T;
+    v.g = g;
+    Append(v);
+    WidenExtents(x0 < x1 ? x0 : x1, CTalusimPathSegment::TopOf(true, y0, y1, 0.0, g, T), x0 > x1 ? x0 : x1,
+                 y0 < y1 ? y0 : y1);
     return true;
 }
 
 bool CTalusimRockPath::AddCurvedSegment(double x0, double y0, double x1, double y1, double vx, double vy,
                                         double T, double g)
 {
-    CTalusimPathSegment segment;
-    segment.SetFlight(x0, y0, x1, y1, vx, vy, T, g);
-    Append(segment);
-    ExtendExtentsBySegment(segment);
+    CPathPieceValues v;
+    v.straight = false;
+    v.x0 = x0;
+    v.y0 = y0;
+    v.x1 = x1;
+    v.y1 = y1;
+    v.T = T;
+    v.g = g;
+    v.vx = vx;
+    v.vy = vy;
+    Append(v);
+    WidenExtents(x0 < x1 ? x0 : x1, CTalusimPathSegment::TopOf(false, y0, y1, vy, g, T), x0 > x1 ? x0 : x1,
+                 y0 < y1 ? y0 : y1);
     return true;
 }
 
@@ -165,13 +190,22 @@ void CTalusimRockPath::AddExportPoints(CVectorArray& points) const
 
 void CTalusimRockPath::ExtendExtentsBySegment(const CTalusimPathSegment& segment)
 {
-    // The first pieces replace the placeholder box; later ones only widen.
-    if (PieceCount() <= 3) {
-        RecalcExtents();
+    WidenExtents(segment.GetLeft(), segment.GetTop(), segment.GetRight(), segment.GetBottom());
+}
+
+void CTalusimRockPath::WidenExtents(double left, double top, double right, double bottom)
+{
+    // The first piece replaces the placeholder box; later ones only widen,
+    // as RecalcExtents would over all of them.
+    const int pieces = PieceCount();
+    if (pieces == 0)
+        return;
+    if (pieces == 1) {
+        SetExtents(left, top, right, bottom);
         return;
     }
-    SetExtents(std::min(GetLeft(), segment.GetLeft()), std::max(GetTop(), segment.GetTop()),
-               std::max(GetRight(), segment.GetRight()), std::min(GetBottom(), segment.GetBottom()));
+    SetExtents(std::min(CEntity::GetLeft(), left), std::max(CEntity::GetTop(), top),
+               std::max(CEntity::GetRight(), right), std::min(CEntity::GetBottom(), bottom));
 }
 
 void CTalusimRockPath::RecalcExtents()

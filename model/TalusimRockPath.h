@@ -101,8 +101,19 @@ private:
 
     // The coded pieces; none once the store they were in was emptied.
     std::span<const unsigned char> Bytes() const;
-    int PieceCount() const { return Bytes().empty() ? 0 : m_pieceCount; }
-    void Append(const CTalusimPathSegment& piece);
+    int PieceCount() const
+    {
+        const bool any = m_store != nullptr ? m_store->Holds(m_place) : !m_ownBytes.empty();
+        return any ? m_pieceCount : 0;
+    }
+    // Makes a path whose pieces are gone (none yet, or its store emptied)
+    // start afresh.
+    void StartIfEmpty();
+    // Codes the piece (a CTalusimPathSegment or its CPathPieceValues) after
+    // the others.
+    template <class Piece> void Append(const Piece& piece);
+    // Widens the box by a piece just appended.
+    void WidenExtents(double left, double top, double right, double bottom);
 
     int m_fileId = 0;
     bool m_stillMoving = false;

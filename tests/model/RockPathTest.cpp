@@ -381,3 +381,59 @@ TEST(RockPath, PiecesReadBackBitForBitFromTheirCode)
     typical.AddStraightSegment(end.x, end.y, end.x + 1.0, end.y - 0.75, 0.0, g);
     EXPECT_EQ(typical.GetPieceBytes() - flights, kJoinedStraightCodeBytes);
 }
+
+// Pieces filed as a computation files them (from their values, coded straight
+// into a store that two paths fill by turns, past a block's end) read back as
+// the values they came from, and each path's box is the one worked out again
+// from its pieces.
+TEST(RockPath, FiledPiecesReadBackAndBoxTheirValues)
+{
+    struct Piece { bool straight; double v[8]; };
+    CPathSegmentStore store;
+    CTalusimRockPath paths[2];
+    std::vector<Piece> filed[2];
+    unsigned seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return double(seed >> 8) / double(1u << 24); };
+    const double g = 9.80665;
+    double x[2] = {0.0, 50.0}, y[2] = {100.0, 80.0};
+    for (CTalusimRockPath& p : paths) p.UseStore(&store);
+    const size_t pieces = CPathSegmentStore::kBlockBytes / 25 + 5000;   // two paths: past a block
+    for (size_t i = 0; i < pieces; ++i) {
+        const int k = int(i / 40000 % 3 == 1);   // the paths take turns, unevenly
+        Piece p{};
+        if (i % 7 == 3) {
+            // A slide from a hair off where the path ended.
+            p = {true, {x[k] + 1e-9, y[k], x[k] + next(), y[k] - next(), 0.0, g, 0.0, 0.0}};
+            paths[k].AddStraightSegment(p.v[0], p.v[1], p.v[2], p.v[3], p.v[4], p.v[5]);
+        } else {
+            // A flight, rising or falling, ending where its equations put it.
+            const double vx = next() * 4.0 - 2.0, vy = next() * 6.0 - 3.0, T = next();
+            p = {false, {x[k], y[k], x[k] + vx * T, y[k] + vy * T - g * T * T / 2.0, T, g, vx, vy}};
+            paths[k].AddCurvedSegment(p.v[0], p.v[1], p.v[2], p.v[3], vx, vy, T, g);
+        }
+        x[k] = p.v[2];
+        y[k] = p.v[3];
+        filed[k].push_back(p);
+    }
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        CTalusimRockPath& path = paths[k];
+        ASSERT_EQ(path.GetSegmentUpperBound() + 1, int(filed[k].size()));
+        CPathPieceReader reader(path);
+        CTalusimPathSegment s;
+        for (const Piece& p : filed[k]) {
+            ASSERT_TRUE(reader.Next(s));
+            bool straight;
+            double v[8];
+            s.GetParameters(straight, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+            ASSERT_EQ(straight, p.straight);
+            ASSERT_EQ(std::memcmp(v, p.v, sizeof v), 0);
+        }
+        EXPECT_FALSE(reader.Next(s));
+        const double box[4] = {path.GetLeft(), path.GetTop(), path.GetRight(), path.GetBottom()};
+        path.RecalcExtents();
+        const double again[4] = {path.GetLeft(), path.GetTop(), path.GetRight(), path.GetBottom()};
+        EXPECT_EQ(std::memcmp(box, again, sizeof box), 0);
+    }
+    EXPECT_GT(store.GetReservedBytes(), CPathSegmentStore::kBlockBytes);
+}
