@@ -82,6 +82,8 @@ int CTalusimEngine::AddSlopeSegment(double x, double y, double RnMean, double Rn
         if (!m_vertices.empty())
             v.roughness.Set(0.0, roughnessSd, -90.0, 90.0);
         m_vertices.push_back(v);
+        if (m_segmentImpacts.size() < m_vertices.size())
+            m_segmentImpacts.push_back(0);
     }
     catch (const std::bad_alloc&)
     {
@@ -89,6 +91,18 @@ int CTalusimEngine::AddSlopeSegment(double x, double y, double RnMean, double Rn
     }
     m_prepared = false;
     return ENGINE_OK;
+}
+
+void CTalusimEngine::ResetSegmentImpacts()
+{
+    std::fill(m_segmentImpacts.begin(), m_segmentImpacts.end(), 0L);
+}
+
+long CTalusimEngine::GetSegmentImpacts(int vertex) const
+{
+    if (vertex < 1 || static_cast<size_t>(vertex) >= m_vertices.size())
+        return 0;
+    return m_segmentImpacts[static_cast<size_t>(vertex)];
 }
 
 void CTalusimEngine::ClearBarriers()
