@@ -604,6 +604,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Where the drag of the current entity began (BeginEntityDrag).
+    CVector2D m_dragStart{DBL_MAX, DBL_MAX};
     // Shows the disc results as the player asks, repainting what they showed
     // and what they show.
     void ApplyDiscDisplay(int mode, int skip, int step);
