@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -724,19 +725,22 @@ TEST_F(MaterialWizardReach, AMaterialNoTrialRockStrikesGetsNoFitInAnyRandomMode)
             doc->ClearResults();
             ASSERT_TRUE(doc->RunSimulation(FALSE));
             ASSERT_EQ(doc->GetRockPathCount(), 1);
+            // Observed where such a rock ends: among the trials' end points.
+            char observed[32];
+            snprintf(observed, sizeof observed, "%.6f", doc->GetEndPoint(0).x);
             MessageBoxRecorder boxes;
             std::string mean, sd;
             bool apply = true;
             CMaterialWizardDlg wizard;
             wizard.m_pDatabase = doc->GetDatabase();
             wizard.m_pDocument = doc.get();
-            wizard.m_nSubdivisions = 10;
+            wizard.m_nSubdivisions = 20;
             WhenShown shown([&] {
                 HWND dialog = ::FindWindowA(nullptr, "Material Wizard");
                 ASSERT_NE(dialog, nullptr);
                 ::SendDlgItemMessageA(dialog, IDC_MW_MATERIAL, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                                       reinterpret_cast<LPARAM>(static_cast<LPCSTR>(c.material->GetName())));
-                TypeIntoCell(*TableOf(dialog), 1, 1, "40");
+                TypeIntoCell(*TableOf(dialog), 1, 1, observed);
                 Click(dialog, IDC_MW_FIT);
                 mean = Text(dialog, IDC_MW_MEAN);
                 sd = Text(dialog, IDC_MW_STDDEV);
