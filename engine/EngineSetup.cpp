@@ -81,9 +81,10 @@ int CTalusimEngine::AddSlopeSegment(double x, double y, double RnMean, double Rn
         v.phi.Set(phiMean, phiSd, 0.0, 90.0);
         if (!m_vertices.empty())
             v.roughness.Set(0.0, roughnessSd, -90.0, 90.0);
-        m_vertices.push_back(v);
-        if (m_segmentImpacts.size() < m_vertices.size())
+        // The count first: a vertex the engine holds always has its count.
+        if (m_segmentImpacts.size() < m_vertices.size() + 1)
             m_segmentImpacts.push_back(0);
+        m_vertices.push_back(v);
     }
     catch (const std::bad_alloc&)
     {
