@@ -253,7 +253,7 @@ void CMaterialWizardDlg::ComputeMeanAndStdDev(const std::vector<double>& values,
 }
 
 CMaterialWizardDlg::TrialVerdict CMaterialWizardDlg::JudgeTrials(const std::vector<double>& observations,
-                                                                 const std::vector<double>& trialMeans,
+                                                                 const std::vector<double>& trialMeans, bool struck,
                                                                  double& lowest, double& highest)
 {
     lowest = DBL_MAX;
@@ -268,6 +268,11 @@ CMaterialWizardDlg::TrialVerdict CMaterialWizardDlg::JudgeTrials(const std::vect
     }
     if (ended == 0)
         return TrialVerdict::NoEndPoint;
+    // The trial Rn acts only where a rock bounces on the material. When none
+    // did, the trial means differ only by the rocks each trial sampled, and
+    // the nearest of them says nothing about the Rn.
+    if (!struck)
+        return TrialVerdict::NotStruck;
     // The same rock ending at the same place in every trial: the match would
     // tie everywhere and propose the first trial's Rn as if it were found.
     if (lowest == highest)
@@ -292,11 +297,17 @@ CString TrialsTellNothing(CMaterialWizardDlg::TrialVerdict verdict, LPCSTR mater
     case CMaterialWizardDlg::TrialVerdict::NoEndPoint:
         text = "None of the trial runs gave a rock end point, so there is nothing to match the field data to.";
         break;
+    case CMaterialWizardDlg::TrialVerdict::NotStruck:
+        text.Format("None of the trial rocks struck a segment of \"%s\": whatever its Rn, they landed, rolled and "
+                    "stopped elsewhere, so the field data cannot tell its Rn and nothing is proposed.\nPick the "
+                    "material the rocks bounce on, or place the seeders so that their rocks reach \"%s\".",
+                    material, material);
+        break;
     case CMaterialWizardDlg::TrialVerdict::MeansDoNotVary:
-        text.Format("The trial rocks ended at the same place (mean end point x = %.2f) whatever the Rn of \"%s\": "
-                    "they do not bounce on that material, so the field data cannot tell its Rn and nothing is "
-                    "proposed.\nPick the material the rocks bounce on, or place the seeders so that their rocks "
-                    "reach \"%s\".",
+        text.Format("The trial rocks ended at the same place (mean end point x = %.2f) whatever the Rn of \"%s\", "
+                    "so the field data cannot tell its Rn and nothing is proposed.\nPick the material the rocks "
+                    "bounce on last before they stop, or place the seeders so that where \"%s\" sends them "
+                    "matters.",
                     lowest, material, material);
         break;
     default: {
@@ -351,6 +362,18 @@ void CMaterialWizardDlg::OnFitToFieldData()
     CTalusimSlopeType* material = SelectedMaterial();
     if (material == nullptr)
         return;
+    // A material no segment has is one no rock can strike: nothing to try,
+    // and the results the user has stay.
+    if (m_pDocument->GetSlope() == nullptr || !m_pDocument->GetSlope()->UsesMaterial(material)) {
+        const LPCSTR name = material->GetName();
+        CString text;
+        text.Format("No segment of the slope is of \"%s\", so no rock can strike it: the field data cannot tell its "
+                    "Rn and nothing is proposed.\nPick the material of the segments the rocks bounce on, or assign "
+                    "\"%s\" to those segments first.",
+                    name, name);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     m_bFitting = true;
     const double savedMean = material->GetRnMean();
     const double savedStdDev = material->GetRnStdDev();
@@ -436,7 +459,8 @@ void CMaterialWizardDlg::OnFitToFieldData()
 
     double lowest = 0.0, highest = 0.0;
     const TrialVerdict verdict =
-        refused ? TrialVerdict::NoEndPoint : JudgeTrials(observations, trialMeans, lowest, highest);
+        refused ? TrialVerdict::NoEndPoint
+                : JudgeTrials(observations, trialMeans, summary.Struck(material), lowest, highest);
     if (refused || verdict != TrialVerdict::Informative) {
         // Nothing to propose: Apply stays grey, and no trial's results stay
         // behind to contradict the material.

@@ -42,15 +42,17 @@ public:
     static void ComputeMeanAndStdDev(const std::vector<double>& values, double& mean, double& stdDev);
 
     // What the trials can tell about the observations. Nothing when no trial
-    // gave an end point, when the trials' mean end points do not vary (the
-    // trial Rn changed nothing: the rocks never bounce on the material), or
-    // when no observation comes near them: within the span of the trial
+    // gave an end point; when no trial rock bounced on a segment of the
+    // material (`struck` false: its Rn never acted, whatever the trial means
+    // did, which differ anyway when each trial samples a fresh rock); when
+    // the trials' mean end points do not vary (the trial Rn changed nothing);
+    // or when no observation comes near them: within the span of the trial
     // means, widened at each end by the span divided by the number of trials
     // (how finely the search resolves the slope). Trial means of DBL_MAX (no
     // end point) are passed over; lowest and highest get the span of the others.
-    enum class TrialVerdict { Informative, NoEndPoint, MeansDoNotVary, OutOfReach };
+    enum class TrialVerdict { Informative, NoEndPoint, NotStruck, MeansDoNotVary, OutOfReach };
     static TrialVerdict JudgeTrials(const std::vector<double>& observations, const std::vector<double>& trialMeans,
-                                    double& lowest, double& highest);
+                                    bool struck, double& lowest, double& highest);
 
     CGridCtrl& GetGrid() { return m_grid; }
 

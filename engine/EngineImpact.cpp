@@ -34,6 +34,7 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         x2 = m_vertices[index + 1].x;
         y2 = m_vertices[index + 1].y;
         element = &m_vertices[index + 1];
+        ++m_segmentImpacts[static_cast<size_t>(index) + 1];
     }
     else
     {

@@ -81,6 +81,9 @@ int CTalusimEngine::AddSlopeSegment(double x, double y, double RnMean, double Rn
         v.phi.Set(phiMean, phiSd, 0.0, 90.0);
         if (!m_vertices.empty())
             v.roughness.Set(0.0, roughnessSd, -90.0, 90.0);
+        // The count first: a vertex the engine holds always has its count.
+        if (m_segmentImpacts.size() < m_vertices.size() + 1)
+            m_segmentImpacts.push_back(0);
         m_vertices.push_back(v);
     }
     catch (const std::bad_alloc&)
@@ -89,6 +92,18 @@ int CTalusimEngine::AddSlopeSegment(double x, double y, double RnMean, double Rn
     }
     m_prepared = false;
     return ENGINE_OK;
+}
+
+void CTalusimEngine::ResetSegmentImpacts()
+{
+    std::fill(m_segmentImpacts.begin(), m_segmentImpacts.end(), 0L);
+}
+
+long CTalusimEngine::GetSegmentImpacts(int vertex) const
+{
+    if (vertex < 1 || static_cast<size_t>(vertex) >= m_vertices.size())
+        return 0;
+    return m_segmentImpacts[static_cast<size_t>(vertex)];
 }
 
 void CTalusimEngine::ClearBarriers()

@@ -142,6 +142,13 @@ public:
 
     double GetGravity() const { return m_gravity; }
     bool IsMetric() const { return m_metric; }
+    // The bounces off each slope segment since ResetSegmentImpacts, by the
+    // vertex that ends the segment (1 to the vertex count - 1): which
+    // segments' restitution the rocks actually met. A rock that only slides
+    // over a segment, or never reaches it, does not count.
+    void ResetSegmentImpacts();
+    long GetSegmentImpacts(int vertex) const;
+
     // Whether the last Run was stopped because OnStillRunning said so.
     bool WasInterrupted() const { return m_interrupted; }
     // The moves the last Run made: its steps and the sliding moves inside them.
@@ -237,6 +244,10 @@ protected:
     double GetTop() const { return m_top; }
 
 private:
+    // Bounces by segment (the ending vertex's index); as long as the vertex
+    // list at its longest, so that a slope put back each rock keeps its room.
+    std::vector<long> m_segmentImpacts;
+
     // An impact puts the rock back a hair off the surface it hit, so the
     // piece after it does not start where the piece before ended. A line
     // that this small jump crosses would be crossed by both pieces (or by

@@ -1,6 +1,7 @@
 #include "framework/Preview.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "framework/DialogBar.h"
 #include "framework/Document.h"
@@ -19,6 +20,43 @@ void RestoreFrame(CFrameWnd* frame, CPrintPreviewState* state) {
     state->hiddenWindows.clear();
     if (state->hMenu != nullptr) ::SetMenu(frame->GetSafeHwnd(), state->hMenu);
     frame->RecalcLayout();
+}
+
+// The access key a control's text gives it with '&' (a doubled one is an
+// ampersand shown), upper-cased; 0 when none.
+char AccessKeyOf(HWND control) {
+    char text[128] = {};
+    ::GetWindowTextA(control, text, sizeof text);
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p != '&') continue;
+        if (p[1] == '&') {
+            ++p;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(p[1])));
+    }
+    return 0;
+}
+
+bool Usable(HWND control) { return ::IsWindowVisible(control) && ::IsWindowEnabled(control); }
+
+// The bar's button that answers the key, or null.
+HWND ButtonForKey(HWND bar, char key) {
+    const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
+    for (HWND child = ::GetWindow(bar, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (Usable(child) && AccessKeyOf(child) == wanted) return child;
+    return nullptr;
+}
+
+// The bar's first (or last) control that Tab stops at, or null.
+HWND EndTabStop(HWND bar, bool last) {
+    HWND found = nullptr;
+    for (HWND child = ::GetWindow(bar, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!Usable(child) || !(::GetWindowLongPtrA(child, GWL_STYLE) & WS_TABSTOP)) continue;
+        found = child;
+        if (!last) break;
+    }
+    return found;
 }
 
 } // namespace
@@ -335,6 +373,24 @@ void CPreviewView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 BOOL CPreviewView::PreTranslateMessage(MSG* pMsg) {
+    // The bar's buttons show access keys: with the page focused, Alt and the
+    // key press the button, and Tab (Shift+Tab) takes the focus to the first
+    // (last) button, from where Tab goes round the bar as in a dialog.
+    const HWND bar = m_pToolBar != nullptr ? m_pToolBar->GetSafeHwnd() : nullptr;
+    if (bar != nullptr && pMsg->message == WM_SYSCHAR) {
+        if (HWND button = ButtonForKey(bar, static_cast<char>(pMsg->wParam))) {
+            // Close ends the preview: this view is gone afterwards.
+            ::SendMessageA(bar, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
+                           reinterpret_cast<LPARAM>(button));
+            return TRUE;
+        }
+    }
+    if (bar != nullptr && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+        if (HWND button = EndTabStop(bar, ::GetKeyState(VK_SHIFT) < 0)) {
+            ::SetFocus(button);
+            return TRUE;
+        }
+    }
     if (pMsg->message == WM_KEYDOWN) {
         switch (pMsg->wParam) {
         case VK_NEXT:

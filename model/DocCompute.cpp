@@ -6,6 +6,7 @@
 // shows progress with Cancel in the Working dialog.
 #include "model/DocumentDependencies.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <exception>
@@ -128,6 +129,25 @@ CString EntityName(const CEntity* e)
     return e->GetName();
 }
 
+// The slope segment that ends at the engine's vertex `step`: the engine takes
+// the slope's m vertices left to right, the last first when it was drawn the
+// other way.
+int SegmentAtEngineVertex(int step, int m, bool reversed)
+{
+    return reversed ? m - step : step;
+}
+
+bool IsSlopeReversed(const CTalusimSlope& slope)
+{
+    const int m = slope.GetSlopeVertexCount();
+    if (m < 1)
+        return false;
+    CPolyVertex first, last;
+    slope.GetSlopeVertex(first, 0);
+    slope.GetSlopeVertex(last, m - 1);
+    return first.x > last.x;
+}
+
 // Hands the slope and its materials to the engine, left to right. 0 when the
 // engine took every vertex; otherwise the engine's refusal, with the message
 // for the user in error.
@@ -141,10 +161,7 @@ int TransferSlope(CTalusimDoc& doc, CString* error)
     const int m = slope->GetSlopeVertexCount();
     if (m < 1)
         return ENGINE_NO_SLOPE;
-    CPolyVertex first, last;
-    slope->GetSlopeVertex(first, 0);
-    slope->GetSlopeVertex(last, m - 1);
-    const bool reversed = first.x > last.x;
+    const bool reversed = IsSlopeReversed(*slope);
     const bool zeroFriction = doc.GetFrictionAngleMode() == 2;
 
     for (int step = 0; step < m; ++step)
@@ -161,7 +178,7 @@ int TransferSlope(CTalusimDoc& doc, CString* error)
         else
         {
             // Segment i is the one that ends at vertex i.
-            const int segment = reversed ? i + 1 : i;
+            const int segment = SegmentAtEngineVertex(step, m, reversed);
             CTalusimSlopeType* material = slope->GetSegmentMaterial(segment);
             if (material == nullptr)
             {
@@ -198,6 +215,28 @@ int TransferSlope(CTalusimDoc& doc, CString* error)
         }
     }
     return ENGINE_OK;
+}
+
+// The materials of the segments the engine's rocks bounced on since its
+// counts were reset, each once.
+std::vector<const CTalusimSlopeType*> StruckMaterials(CTalusimDoc& doc)
+{
+    std::vector<const CTalusimSlopeType*> out;
+    CTalusimDocEngine* engine = doc.GetEngine();
+    CTalusimSlope* slope = doc.GetSlope();
+    if (engine == nullptr || slope == nullptr)
+        return out;
+    const int m = slope->GetSlopeVertexCount();
+    const bool reversed = IsSlopeReversed(*slope);
+    for (int step = 1; step < m; ++step)
+    {
+        if (engine->GetSegmentImpacts(step) == 0)
+            continue;
+        const CTalusimSlopeType* material = slope->GetSegmentMaterial(SegmentAtEngineVertex(step, m, reversed));
+        if (material != nullptr && std::find(out.begin(), out.end(), material) == out.end())
+            out.push_back(material);
+    }
+    return out;
 }
 
 // What the Barrier Editor can change about the barriers and collectors; a
@@ -356,6 +395,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     }
     if (TransferBarriersToEngine())
         return false;
+    m_pEngine->ResetSegmentImpacts();
 
     PrepareResults(TRUE);
 
@@ -469,10 +509,15 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
 
     // A quitting application gets no more questions; a caller that runs many
     // computations collects their reports and tells the user once.
-    CRunSummary report{invalidSlopes, m_bGenerateSlopeSamples, invalidMasses, timeOuts};
+    CRunSummary report;
+    report.invalidSlopes = invalidSlopes;
+    report.sampledSlopes = m_bGenerateSlopeSamples;
+    report.invalidMasses = invalidMasses;
+    report.timeOuts = timeOuts;
     report.unfollowable = unfollowable;
     report.bounds = bounds;
     report.slopeVertices = GetSlopeVertexCount();
+    report.struckMaterials = StruckMaterials(*this);
     if (summary != nullptr)
         summary->Add(report);
     else if (!quitting)

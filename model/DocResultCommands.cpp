@@ -515,16 +515,23 @@ void CTalusimDoc::DeleteCurrentTool()
 
 void CTalusimDoc::BeginEntityDrag(const CVector2D& point)
 {
+    m_dragStart = point;
     if (m_pCurrentEntity)
         m_pCurrentEntity->SetReferencePoint(point.x, point.y);
 }
 
 // The grabbed grip of the current entity goes to the point (the whole
 // entity follows from where the drag began when it was grabbed as a whole).
+// At the point the drag began the entity stands as it was saved, to the last
+// bit: a click on a handle would otherwise put it on the cursor's snapped
+// point, and a whole drawing moved by 0 could still lose its last digits.
 void CTalusimDoc::DragEntityBy(const CVector2D& point)
 {
-    if (m_pCurrentEntity)
-        m_pCurrentEntity->DragGrip(point.x, point.y);
+    if (!m_pCurrentEntity)
+        return;
+    if (point.x == m_dragStart.x && point.y == m_dragStart.y && m_pCurrentEntity->RestoreVertices())
+        return;
+    m_pCurrentEntity->DragGrip(point.x, point.y);
 }
 
 bool CTalusimDoc::IsCurrentEntityInRange()

@@ -86,8 +86,18 @@ struct CRunSummary {
     int unfollowable = 0;   // rocks the engine could not follow
     CResultBounds bounds;   // what the bounds of the run did to its rocks
     int slopeVertices = 0;  // the slope's, for saying why paths were thinned
+    // The materials of the slope segments a rock bounced on, each once: the
+    // materials whose restitution the run's rocks met.
+    std::vector<const CTalusimSlopeType*> struckMaterials;
+    bool Struck(const CTalusimSlopeType* material) const
+    {
+        return std::find(struckMaterials.begin(), struckMaterials.end(), material) != struckMaterials.end();
+    }
     void Add(const CRunSummary& run)
     {
+        for (const CTalusimSlopeType* material : run.struckMaterials)
+            if (!Struck(material))
+                struckMaterials.push_back(material);
         unfollowable += run.unfollowable;
         bounds.Add(run.bounds);
         slopeVertices = std::max(slopeVertices, run.slopeVertices);
@@ -594,6 +604,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Where the drag of the current entity began (BeginEntityDrag).
+    CVector2D m_dragStart{DBL_MAX, DBL_MAX};
     // Shows the disc results as the player asks, repainting what they showed
     // and what they show.
     void ApplyDiscDisplay(int mode, int skip, int step);

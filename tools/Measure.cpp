@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -26,24 +27,25 @@ struct ToolKind
     int type;
     LPCSTR keyName;
     LPCSTR word;
+    LPCSTR noun;   // what the user calls it in a message
 };
 
 const ToolKind kKinds[] = {
-    {TOOL_TYPE_MEASURE, "Measure", "Measure"},
-    {TOOL_TYPE_ARROW, "Arrow", "Arrow"},
-    {TOOL_TYPE_TEXT_BOX, "TextBox", "Text Box"},
-    {TOOL_TYPE_RECTANGLE, "Rectangle", "Rectangle"},
-    {TOOL_TYPE_CIRCLE, "Circle", "Circle"},
-    {TOOL_TYPE_LINE, "Line", "Line"},
-    {TOOL_TYPE_AXES, "Axes", "Axes"},
-    {TOOL_TYPE_CONTOUR_LABELS, "ContourLabels", "Contour Label"},
-    {TOOL_TYPE_IMAGE, "Image", "Bitmap"},
-    {TOOL_TYPE_DIM_LENGTH, "DimLength", "Dimension Length"},
-    {TOOL_TYPE_DIM_ANGLE, "DimAngle", "Dimension Angle"},
-    {TOOL_TYPE_POLYLINE, "PolyLine", "PolyLine"},
-    {TOOL_TYPE_POLYGON, "PolyGon", "PolyGon"},
-    {TOOL_TYPE_PENCIL, "Pencil", "Pencil"},
-    {TOOL_TYPE_WATER_LEVEL, "WaterPt", "Water Level"},
+    {TOOL_TYPE_MEASURE, "Measure", "Measure", "measure"},
+    {TOOL_TYPE_ARROW, "Arrow", "Arrow", "arrow"},
+    {TOOL_TYPE_TEXT_BOX, "TextBox", "Text Box", "text box"},
+    {TOOL_TYPE_RECTANGLE, "Rectangle", "Rectangle", "rectangle"},
+    {TOOL_TYPE_CIRCLE, "Circle", "Circle", "circle"},
+    {TOOL_TYPE_LINE, "Line", "Line", "line"},
+    {TOOL_TYPE_AXES, "Axes", "Axes", "axes"},
+    {TOOL_TYPE_CONTOUR_LABELS, "ContourLabels", "Contour Label", "contour label"},
+    {TOOL_TYPE_IMAGE, "Image", "Bitmap", "picture"},
+    {TOOL_TYPE_DIM_LENGTH, "DimLength", "Dimension Length", "length dimension"},
+    {TOOL_TYPE_DIM_ANGLE, "DimAngle", "Dimension Angle", "angle dimension"},
+    {TOOL_TYPE_POLYLINE, "PolyLine", "PolyLine", "polyline"},
+    {TOOL_TYPE_POLYGON, "PolyGon", "PolyGon", "polygon"},
+    {TOOL_TYPE_PENCIL, "Pencil", "Pencil", "pencil line"},
+    {TOOL_TYPE_WATER_LEVEL, "WaterPt", "Water Level", "water level"},
 };
 
 const ToolKind* FindKind(int type)
@@ -260,6 +262,22 @@ bool CMeasure::MayHoldUnplacedMark(int type, int vertex)
     return type == TOOL_TYPE_DIM_ANGLE && vertex == 2;
 }
 
+CString CMeasure::OutOfRangeMessage(const CVector2D& point) const
+{
+    // Nothing was typed when a picture's far side or a square corner goes
+    // past the limit: the message says which point of what, and the range.
+    const ToolKind* kind = FindKind(m_nType);
+    char x[32], y[32], limit[32];
+    *std::to_chars(x, x + sizeof x - 1, point.x).ptr = '\0';
+    *std::to_chars(y, y + sizeof y - 1, point.y).ptr = '\0';
+    *std::to_chars(limit, limit + sizeof limit - 1, COORDINATE_LIMIT, std::chars_format::fixed).ptr = '\0';
+    CString text;
+    text.Format("The %s would reach x = %s, y = %s: a drawing's points must lie from -%s to %s in x and y, so it "
+                "is not put there.",
+                kind != nullptr ? kind->noun : "drawing", x, y, limit, limit);
+    return text;
+}
+
 bool CMeasure::HoldsStorablePoints(bool tell)
 {
     // The tools file writes every vertex a kind has (the start and end among
@@ -270,7 +288,7 @@ bool CMeasure::HoldsStorablePoints(bool tell)
         if (IsStorablePoint(p.x, p.y) || (MayHoldUnplacedMark(m_nType, i) && p.x == DBL_MAX && p.y == DBL_MAX))
             continue;
         if (tell)
-            AfxMessageBox(AfxRealRangeMessage(-COORDINATE_LIMIT, COORDINATE_LIMIT), MB_ICONEXCLAMATION);
+            AfxMessageBox(OutOfRangeMessage(p), MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -166,8 +166,11 @@ public:
     static bool MayHoldUnplacedMark(int type, int vertex);
     // Whether every point the tools file keeps for the tool would be read
     // back, the points the tool derives settled first. When not, and `tell`,
-    // the range message every other point past the limit gets.
+    // says which point of it lies out of range.
     bool HoldsStorablePoints(bool tell = true);
+    // What HoldsStorablePoints tells: this drawing would reach the point,
+    // outside the coordinates a drawing may hold.
+    CString OutOfRangeMessage(const CVector2D& point) const;
     // Runs a change of the tool and keeps its points only when they are then
     // storable (HoldsStorablePoints, which tells); otherwise the vertices and
     // the placing flags go back to what they were, and false comes back.

@@ -301,7 +301,11 @@ void CModeHandlers::EditTool(int event, int x, int y)
             CViewContext* vc = m_host.ModeViewContext();
             if (!tool->IsLocked() && tool->PickGrip(vc, CPoint(x, y))) {
                 doc->SetCurrentEntity(tool);
-                doc->BeginEntityDrag(vc->DeviceToWorld(x, y));
+                // The drag begins at the point it is put down at when the
+                // mouse does not move: snapped and rounded like every point
+                // after it, so a drawing moves by what the snapped cursor
+                // moved and a click leaves it where it was.
+                doc->BeginEntityDrag(m_host.ModeSnapPoint(x, y));
                 doc->SnapshotCurrentEntity();
                 doc->SetMode(MODE_EDIT_TOOL_MOVE);
             }

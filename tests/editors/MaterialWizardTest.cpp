@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -119,24 +120,30 @@ TEST(MaterialWizardFit, TrialsThatCannotReachTheObservationsTellNothing)
     const std::vector<double> spread{10, 12, 11, 20};  // span 10 to 20, widened by 2.5
     const struct Case {
         std::vector<double> observations, means;
+        bool struck;   // whether a trial rock bounced on the material
         V verdict;
         double lowest, highest;
     } cases[] = {
-        {{107, 107, 107, 111}, std::vector<double>(50, 9.77), V::MeansDoNotVary, 9.77, 9.77},
-        {{9.77}, std::vector<double>(50, 9.77), V::MeansDoNotVary, 9.77, 9.77},
-        {{107, 111}, spread, V::OutOfReach, 10, 20},
-        {{22.6, 7.4}, spread, V::OutOfReach, 10, 20},
-        {{22.5}, spread, V::Informative, 10, 20},
-        {{7.5}, spread, V::Informative, 10, 20},
-        {{107, 15}, spread, V::Informative, 10, 20},
-        {{15}, {none, none}, V::NoEndPoint, 0, 0},
-        {{15}, {none, 10, none}, V::MeansDoNotVary, 10, 10},
-        {{40}, {none, 10, 30}, V::Informative, 10, 30},   // widened by 10: two trials ended
-        {{40.5}, {none, 10, 30}, V::OutOfReach, 10, 30},
+        {{107, 107, 107, 111}, std::vector<double>(50, 9.77), true, V::MeansDoNotVary, 9.77, 9.77},
+        {{9.77}, std::vector<double>(50, 9.77), true, V::MeansDoNotVary, 9.77, 9.77},
+        {{107, 111}, spread, true, V::OutOfReach, 10, 20},
+        {{22.6, 7.4}, spread, true, V::OutOfReach, 10, 20},
+        {{22.5}, spread, true, V::Informative, 10, 20},
+        {{7.5}, spread, true, V::Informative, 10, 20},
+        {{107, 15}, spread, true, V::Informative, 10, 20},
+        {{15}, {none, none}, true, V::NoEndPoint, 0, 0},
+        {{15}, {none, 10, none}, true, V::MeansDoNotVary, 10, 10},
+        {{40}, {none, 10, 30}, true, V::Informative, 10, 30},   // widened by 10: two trials ended
+        {{40.5}, {none, 10, 30}, true, V::OutOfReach, 10, 30},
+        // Means that vary by the rocks sampled alone, and the same means, tell
+        // nothing when no rock met the material.
+        {{15}, spread, false, V::NotStruck, 10, 20},
+        {{9.77}, std::vector<double>(50, 9.77), false, V::NotStruck, 9.77, 9.77},
+        {{15}, {none, none}, false, V::NoEndPoint, 0, 0},
     };
     for (const Case& c : cases) {
         double lowest = 0, highest = 0;
-        EXPECT_EQ(CMaterialWizardDlg::JudgeTrials(c.observations, c.means, lowest, highest), c.verdict)
+        EXPECT_EQ(CMaterialWizardDlg::JudgeTrials(c.observations, c.means, c.struck, lowest, highest), c.verdict)
             << c.observations[0];
         if (c.verdict != V::NoEndPoint) {
             EXPECT_EQ(lowest, c.lowest);
@@ -638,7 +645,7 @@ TEST_F(MaterialWizardReach, TrialsThatTellNothingAreSaidAndNothingIsProposed)
         const char* material;
         const char* message;    // the start of it
     } cases[] = {
-        {"Gravel shoulder", "The trial rocks ended at the same place (mean end point x = "},
+        {"Gravel shoulder", "None of the trial rocks struck a segment of "},
         {nullptr, "The trials' mean end points lie between x = "},
     };
     for (const Case& c : cases) {
@@ -679,5 +686,78 @@ TEST_F(MaterialWizardReach, TrialsThatTellNothingAreSaidAndNothingIsProposed)
         EXPECT_EQ(picked->GetRnMean(), 0.3);
         EXPECT_EQ(doc->GetRockCount(), 1);
         EXPECT_EQ(doc->GetRockPathCount(), 0);
+    }
+}
+
+// A material no trial rock can strike tells nothing about its Rn, whatever
+// the random generation. "Random" seeds each trial afresh, so rocks thrown
+// with a spread of speeds end apart and the trial means differ by the rocks
+// alone; the pseudo-random modes throw the same rock every trial. A material
+// no segment has is said at once and the results stay; one the rocks do not
+// reach, after the trials. Nothing is proposed and Apply stays grey.
+TEST_F(MaterialWizardReach, AMaterialNoTrialRockStrikesGetsNoFitInAnyRandomMode)
+{
+    for (auto* seeder : EntitiesOf<CTalusimRaker>(*doc, CAT_PLACED, KIND_SEEDER, ID_ANY_GROUP))
+        seeder->SetVelocity(1.0, 0.0, 0.3, 0.3);
+    CTalusimSlopeType* asphalt = nullptr;
+    for (auto* m : EntitiesOf<CTalusimSlopeType>(*doc, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP))
+        if (std::string(m->GetName()) == "Asphalt [default]")
+            asphalt = m;
+    ASSERT_NE(asphalt, nullptr);
+    const double asphaltRn = asphalt->GetRnMean(), asphaltSd = asphalt->GetRnStdDev();
+    const struct Mode {
+        int mode;
+        const char* name;
+    } modes[] = {{RANDOM_TIME, "Random"}, {RANDOM_FIXED, "Pseudo-random"}, {RANDOM_USER, "Pseudo-random, seed 7"}};
+    const struct Case {
+        CTalusimSlopeType* material;
+        const char* message;   // the start of it
+        int pathsAfter;        // the document's rock paths afterwards (one computed before)
+    } cases[] = {
+        {asphalt, "No segment of the slope is of \"Asphalt [default]\", so no rock can strike it", 1},
+        {shoulder, "None of the trial rocks struck a segment of \"Gravel shoulder\"", 0},
+    };
+    for (const Mode& mode : modes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(mode.name) + ", " + static_cast<LPCSTR>(c.material->GetName()));
+            doc->m_nRandomMode = mode.mode;
+            doc->m_nRandomSeed = 7;
+            doc->ClearResults();
+            ASSERT_TRUE(doc->RunSimulation(FALSE));
+            ASSERT_EQ(doc->GetRockPathCount(), 1);
+            // Observed where such a rock ends: among the trials' end points.
+            char observed[32];
+            snprintf(observed, sizeof observed, "%.6f", doc->GetEndPoint(0).x);
+            MessageBoxRecorder boxes;
+            std::string mean, sd;
+            bool apply = true;
+            CMaterialWizardDlg wizard;
+            wizard.m_pDatabase = doc->GetDatabase();
+            wizard.m_pDocument = doc.get();
+            wizard.m_nSubdivisions = 20;
+            WhenShown shown([&] {
+                HWND dialog = ::FindWindowA(nullptr, "Material Wizard");
+                ASSERT_NE(dialog, nullptr);
+                ::SendDlgItemMessageA(dialog, IDC_MW_MATERIAL, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(static_cast<LPCSTR>(c.material->GetName())));
+                TypeIntoCell(*TableOf(dialog), 1, 1, observed);
+                Click(dialog, IDC_MW_FIT);
+                mean = Text(dialog, IDC_MW_MEAN);
+                sd = Text(dialog, IDC_MW_STDDEV);
+                apply = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_MW_APPLY)) != 0;
+                Click(dialog, IDCANCEL);
+            });
+            wizard.DoModal();
+            ASSERT_EQ(boxes.messages.size(), 1u);
+            EXPECT_EQ(boxes.messages[0].rfind(c.message, 0), 0u) << boxes.messages[0];
+            EXPECT_EQ(mean, "");
+            EXPECT_EQ(sd, "");
+            EXPECT_FALSE(apply);
+            EXPECT_EQ(shoulder->GetRnMean(), 0.3);
+            EXPECT_EQ(asphalt->GetRnMean(), asphaltRn);
+            EXPECT_EQ(asphalt->GetRnStdDev(), asphaltSd);
+            EXPECT_EQ(doc->GetRockCount(), 1);
+            EXPECT_EQ(doc->GetRockPathCount(), c.pathsAfter);
+        }
     }
 }

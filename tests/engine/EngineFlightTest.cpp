@@ -86,6 +86,32 @@ TEST(EngineFlight, ZeroRnKillsTheNormalComponentAndTheRockSlidesOn)
     EXPECT_EQ(engine.events.back().kind, EngineEvent::End);
 }
 
+// The bounces off each segment are counted, across rocks until reset: a
+// rock landing on the middle of three level segments strikes it; sliding
+// on over the third does not count, nor does the first, never reached.
+TEST(EngineFlight, BouncesAreCountedForTheSegmentStruckOnly)
+{
+    RecordingEngine engine;
+    engine.SetSlope({{0, 0}, {30, 0}, {60, 0}, {100, 0}}, 0.0, 1.0, 0.0);
+    engine.SetMinimumVelocity(0.0);
+    engine.ResetSegmentImpacts();
+    for (int rock = 1; rock <= 2; ++rock)
+    {
+        ASSERT_EQ(engine.Throw(45, 5, 4, 0), ENGINE_OK);
+        ASSERT_GE(engine.Count(EngineEvent::Sliding), 1);
+        const double landing = engine.Of(EngineEvent::Flight).front().x1;
+        EXPECT_TRUE(landing > 30 && landing < 60) << landing;
+        EXPECT_EQ(engine.GetSegmentImpacts(1), 0);
+        EXPECT_EQ(engine.GetSegmentImpacts(2), rock);
+        EXPECT_EQ(engine.GetSegmentImpacts(3), 0) << "slid over, not struck";
+    }
+    // Out of the slope's segments there is nothing to count.
+    EXPECT_EQ(engine.GetSegmentImpacts(0), 0);
+    EXPECT_EQ(engine.GetSegmentImpacts(4), 0);
+    engine.ResetSegmentImpacts();
+    EXPECT_EQ(engine.GetSegmentImpacts(2), 0);
+}
+
 TEST(EngineFlight, RnScalingByVelocityAndMass)
 {
     struct Case { bool byVelocity, byMass; double K, C, mass; };

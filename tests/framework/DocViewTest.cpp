@@ -781,6 +781,61 @@ TEST_F(DocViewTest, PrintPreviewShowsThePagesAndGivesTheFrameBack) {
     EXPECT_EQ(CPreviewedView::steps.back(), "end");
 }
 
+// The preview bar's buttons show access keys: with the page focused, Alt
+// and the key press the button; Tab and Shift+Tab take the focus to the
+// first and last button, and Tab goes on round the bar.
+TEST_F(DocViewTest, PrintPreviewButtonsAnswerTheirAccessKeysAndTab) {
+    CTestDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* child = mainFrame->MDIGetActive();
+    auto* view = new CPreviewedView;
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), child, AFX_IDW_PANE_FIRST + 1, &context));
+    ASSERT_TRUE(view->DoPrintPreview(IDD_PREVIEWBAR, view, RUNTIME_CLASS(CPreviewView), new CPrintPreviewState));
+    auto* preview = dynamic_cast<CPreviewView*>(mainFrame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    CWnd* barWnd = mainFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR);
+    ASSERT_NE(barWnd, nullptr);
+    const HWND bar = barWnd->GetSafeHwnd(), page = preview->GetSafeHwnd();
+    mainFrame->ShowWindow(SW_SHOW);
+    // A key as the message loop takes it: the windows' own translation first.
+    auto press = [](HWND target, UINT message, WPARAM key) {
+        MSG msg{target, message, key, message == WM_SYSCHAR ? 0x20000001 : 1, 0, {0, 0}};
+        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    };
+    auto shift = [](bool down) {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = down ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    };
+
+    ::SetFocus(page);
+    press(page, WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(bar, AFX_ID_PREVIEW_PRINT));
+    press(::GetFocus(), WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(bar, AFX_ID_PREVIEW_ZOOMIN));
+    ::SetFocus(page);
+    shift(true);
+    press(page, WM_KEYDOWN, VK_TAB);
+    shift(false);
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(bar, AFX_ID_PREVIEW_CLOSE));
+
+    ::SetFocus(page);
+    ASSERT_EQ(preview->m_nZoomState, CPreviewView::ZOOM_OUT);
+    press(page, WM_SYSCHAR, 'i');   // Zoom &In
+    EXPECT_NE(preview->m_nZoomState, CPreviewView::ZOOM_OUT);
+    press(page, WM_SYSCHAR, 'x');   // no button's key: the preview stays
+    ASSERT_EQ(mainFrame->GetActiveView(), preview);
+    press(page, WM_SYSCHAR, 'C');   // &Close
+    EXPECT_EQ(mainFrame->GetActiveView(), nullptr);
+    EXPECT_EQ(mainFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR), nullptr);
+}
+
 TEST_F(DocViewTest, MenuItemsShowTheirPromptInTheStatusBar) {
     CWnd status;
     ASSERT_TRUE(status.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), mainFrame, AFX_IDW_STATUS_BAR));

@@ -17,6 +17,7 @@
 #include "geometry/Constants.h"
 #include "geometry/REGDatabase.h"
 #include "res/dialogs-tools.h"
+#include "support/OutOfRangeMessage.h"
 #include "support/WhenShown.h"
 #include "tests/framework/WindowTestSupport.h"
 #include "tools/FormatToolDlg.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr double L = COORDINATE_LIMIT;
 
 std::string Picture(const char* name) { return std::string(CLASTOR_TEST_DATA) + "/images/" + name; }
-std::string RangeMessage() { return static_cast<LPCSTR>(AfxRealRangeMessage(-L, L)); }
 
 // A point `inside` metres inside the limit on the side (+1 or -1) of x.
 CVector2D Near(int side, double inside, double y) { return CVector2D(side * (L - inside), y); }
@@ -121,6 +121,29 @@ bool ReadsBack(const CMeasure& tool)
     return DrawingsRead(WrittenFor(tool), messages) == 1 && messages.empty();
 }
 
+// What the user calls each kind in a message.
+std::string Noun(int type)
+{
+    switch (type) {
+    case TOOL_TYPE_MEASURE: return "measure";
+    case TOOL_TYPE_ARROW: return "arrow";
+    case TOOL_TYPE_TEXT_BOX: return "text box";
+    case TOOL_TYPE_RECTANGLE: return "rectangle";
+    case TOOL_TYPE_CIRCLE: return "circle";
+    case TOOL_TYPE_LINE: return "line";
+    case TOOL_TYPE_AXES: return "axes";
+    case TOOL_TYPE_CONTOUR_LABELS: return "contour label";
+    case TOOL_TYPE_IMAGE: return "picture";
+    case TOOL_TYPE_DIM_LENGTH: return "length dimension";
+    case TOOL_TYPE_DIM_ANGLE: return "angle dimension";
+    case TOOL_TYPE_POLYLINE: return "polyline";
+    case TOOL_TYPE_POLYGON: return "polygon";
+    case TOOL_TYPE_PENCIL: return "pencil line";
+    case TOOL_TYPE_WATER_LEVEL: return "water level";
+    default: return "drawing";
+    }
+}
+
 const int kKinds[] = {TOOL_TYPE_MEASURE, TOOL_TYPE_ARROW,    TOOL_TYPE_TEXT_BOX,       TOOL_TYPE_RECTANGLE,
                       TOOL_TYPE_CIRCLE,  TOOL_TYPE_LINE,     TOOL_TYPE_AXES,           TOOL_TYPE_CONTOUR_LABELS,
                       TOOL_TYPE_IMAGE,   TOOL_TYPE_DIM_LENGTH, TOOL_TYPE_DIM_ANGLE,    TOOL_TYPE_POLYLINE,
@@ -144,8 +167,12 @@ TEST(StoredPoints, EveryKindIsKeptExactlyWhenItsFileReadsBack)
                 EXPECT_EQ(tool->HoldsStorablePoints(), m.kept) << "moved by " << m.dx;
                 if (m.kept)
                     EXPECT_TRUE(boxes.texts.empty());
-                else
-                    EXPECT_EQ(boxes.texts, std::vector<std::string>{RangeMessage()});
+                else {
+                    EXPECT_EQ(boxes.texts.size(), 1u);
+                    if (!boxes.texts.empty()) {
+                        EXPECT_TRUE(NamesAPointOutOfRange(boxes.texts[0], Noun(type)));
+                    }
+                }
                 EXPECT_EQ(ReadsBack(*tool), m.kept) << "moved by " << m.dx;
             }
         }
@@ -195,7 +222,8 @@ TEST(StoredPoints, DerivedPointsCountAsTheFileWritesThem)
 
 // A held Shift squares the box on its larger side: placed so near the limit
 // that the square's corner lies past it, the tool is refused with the range
-// message and left as it was (still following the mouse, Shift held).
+// message, which names the corner, and left as it was (still following the
+// mouse, Shift held).
 TEST(StoredPoints, ASquareCornerPastTheLimitIsNotPlaced)
 {
     for (int type : {TOOL_TYPE_RECTANGLE, TOOL_TYPE_CIRCLE, TOOL_TYPE_AXES}) {
@@ -208,7 +236,9 @@ TEST(StoredPoints, ASquareCornerPastTheLimitIsNotPlaced)
         {
             MessageBoxRecorder boxes;
             EXPECT_FALSE(tool->Place());
-            EXPECT_EQ(boxes.texts, std::vector<std::string>{RangeMessage()});
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_TRUE(NamesAPointOutOfRange(boxes.texts[0], Noun(type)));
+            EXPECT_NE(boxes.texts[0].find("x = 1000000020"), std::string::npos) << boxes.texts[0];
         }
         EXPECT_EQ(tool->GetEndPoint(), CVector2D(999999995, 40));
         EXPECT_EQ(tool->GetVertexPoint(3), CVector2D(999999995, 10));
@@ -227,7 +257,7 @@ TEST(StoredPoints, ASquareCornerPastTheLimitIsNotPlaced)
 }
 
 // A Head typed within the limit can carry a point the tool derives past
-// it: OK and Apply refuse with the range message, the dialog stays, and
+// it: OK and Apply refuse, naming the point, the dialog stays, and
 // the tool keeps what it had.
 TEST(StoredPoints, TypedValuesThatCarryAPointPastTheLimitAreRefused)
 {
@@ -255,7 +285,9 @@ TEST(StoredPoints, TypedValuesThatCarryAPointPastTheLimitAreRefused)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{RangeMessage(), RangeMessage()}));
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    for (const std::string& text : boxes.texts)
+        EXPECT_TRUE(NamesAPointOutOfRange(text, "length dimension"));
     for (int i = 0; i < dimension->GetVertexCount(); ++i)
         EXPECT_EQ(dimension->GetVertexPoint(i), before[i]) << i;
 }

@@ -18,6 +18,7 @@
 #include "res/resource.h"
 #include "support/FileDialogAnswer.h"
 #include "support/InstalledTools.h"
+#include "support/OutOfRangeMessage.h"
 #include "support/WhenShown.h"
 #include "tools/ToolImage.h"
 
@@ -28,11 +29,10 @@ namespace {
 constexpr double L = COORDINATE_LIMIT;
 
 std::string Picture(const char* name) { return std::string(CLASTOR_TEST_DATA) + "/images/" + name; }
-std::string RangeMessage() { return static_cast<LPCSTR>(AfxRealRangeMessage(-L, L)); }
-
 struct Steps {
     const char* name;
-    // The message the steps meet once (null: none).
+    // The message the steps meet once (null: none): the out-of-range
+    // message naming this kind of drawing, or a message given whole.
     std::function<std::string()> refusal;
     std::function<void(DrawingsNearLimitTest&)> run;
 };
@@ -140,9 +140,14 @@ TEST_P(DrawingsNearLimitTest, WhatIsKeptIsWrittenAndReadBackWhole)
         steps.run(*this);
         Key(VK_ESCAPE);
         doc->SetMode(MODE_IDLE);
-        const std::vector<std::string> expected =
-            steps.refusal ? std::vector<std::string>{steps.refusal()} : std::vector<std::string>{};
-        EXPECT_EQ(boxes.texts, expected);
+        EXPECT_EQ(boxes.texts.size(), steps.refusal ? 1u : 0u) << (boxes.texts.empty() ? "" : boxes.texts.front());
+        if (steps.refusal && boxes.texts.size() == 1) {
+            const std::string expected = steps.refusal();
+            if (expected.rfind("noun:", 0) == 0)
+                EXPECT_TRUE(NamesAPointOutOfRange(boxes.texts[0], expected.substr(5)));
+            else
+                EXPECT_EQ(boxes.texts[0], expected);
+        }
     }
     EXPECT_EQ(doc->GetCurrentTool(), nullptr) << "an unfinished drawing stayed";
     const std::vector<CMeasure*> kept = Drawings();
@@ -177,14 +182,20 @@ namespace {
 
 using T = DrawingsNearLimitTest;
 
+// The refusal that names a point of this kind of drawing past the limit.
+std::function<std::string()> OutOfRange(const char* noun)
+{
+    return [noun] { return std::string("noun:") + noun; };
+}
+
 std::string NoMessage() { return std::string(); }
 
 // Two points picked 10 and 5 m inside the limit, the second 30 m higher:
 // held Shift squares the box to 30 m, its corner 20 m past the limit. The
 // corner is refused and picked again without Shift.
-Steps Squared(const char* name, UINT command)
+Steps Squared(const char* name, UINT command, const char* noun)
 {
-    return {name, RangeMessage, [command](T& t) {
+    return {name, OutOfRange(noun), [command](T& t) {
                 t.Command(command);
                 t.Click(t.X(10), t.Y(5));
                 {
@@ -203,9 +214,9 @@ Steps Squared(const char* name, UINT command)
 // A drawing from 20 m inside the limit (at y0) to 10 m inside (at y = 30
 // for a box, y0 for a line), picked at (grab, grabY) and dragged whole 15 m
 // towards the limit: refused and put back. Dragged 5 m, it is moved.
-Steps MovedWhole(const char* name, UINT command, double y0, double grab, double grabY)
+Steps MovedWhole(const char* name, UINT command, const char* noun, double y0, double grab, double grabY)
 {
-    return {name, RangeMessage, [=](T& t) {
+    return {name, OutOfRange(noun), [=](T& t) {
                 const double y1 = command == ID_TOOL_RECTANGLE ? 30 : y0;
                 t.Draw(command, 20, y0, 10, y1);
                 CMeasure* drawing = t.Drawings().back();
@@ -243,11 +254,11 @@ const Steps kSteps[] = {
          t.Click(t.X(0.5), t.Y(10));
          EXPECT_EQ(t.Drawings().size(), 2u);
      }},
-    Squared("RectangleSquared", ID_TOOL_RECTANGLE),
-    Squared("CircleSquared", ID_TOOL_CIRCLE),
-    Squared("AxesSquared", ID_TOOL_AXIS),
+    Squared("RectangleSquared", ID_TOOL_RECTANGLE, "rectangle"),
+    Squared("CircleSquared", ID_TOOL_CIRCLE, "circle"),
+    Squared("AxesSquared", ID_TOOL_AXIS, "axes"),
     // The same corners typed in the prompt line (or pasted there).
-    {"RectangleTypedAndSquared", RangeMessage, [](T& t) {
+    {"RectangleTypedAndSquared", OutOfRange("rectangle"), [](T& t) {
          t.Command(ID_TOOL_RECTANGLE);
          t.prompt.line.typed.push_back(t.At(10, 5));
          t.Key(VK_RETURN);
@@ -264,7 +275,7 @@ const Steps kSteps[] = {
          EXPECT_EQ(t.Drawings().back()->GetEndPoint(), t.At(5, 35));
      }},
     // The view's centre 10 m past the limit: the picture would be placed there.
-    {"PictureAtACentrePastTheLimit", RangeMessage, [](T& t) {
+    {"PictureAtACentrePastTheLimit", OutOfRange("picture"), [](T& t) {
          t.PutLimitAt(t.centre.x - t.side * 100);
          EXPECT_EQ(t.PlacePicture(), nullptr);
          EXPECT_EQ(t.Drawings().size(), 1u);
@@ -285,8 +296,8 @@ const Steps kSteps[] = {
          if (t.side > 0)
              EXPECT_GT(vc->DeviceToWorld(d0.x + 16, d0.y + 16).x, L) << "the zoom does not carry the corner past";
      }},
-    MovedWhole("LineMovedPastTheLimit", ID_TOOL_LINE, 20, 15, 20),
-    MovedWhole("RectangleMovedPastTheLimit", ID_TOOL_RECTANGLE, 10, 20, 15),
+    MovedWhole("LineMovedPastTheLimit", ID_TOOL_LINE, "line", 20, 15, 20),
+    MovedWhole("RectangleMovedPastTheLimit", ID_TOOL_RECTANGLE, "rectangle", 10, 20, 15),
     // Scale Picture with old B 8 pixels into the picture: the new points
     // put the picture's far corner past the limit.
     {"PictureScaledPastTheLimit", [] { return std::string(CToolImage::kScaledTooFar); }, [](T& t) {

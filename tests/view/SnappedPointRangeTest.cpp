@@ -14,6 +14,7 @@
 #include "model/SlopeViewServices.h"
 #include "res/resource.h"
 #include "tests/support/InstalledTools.h"
+#include "tests/support/OutOfRangeMessage.h"
 #include "tools/Measure.h"
 
 class SnappedPointRangeTest;
@@ -118,9 +119,14 @@ TEST_P(SnappedPointRangeTest, StoresOnlyTheCheckedSnappedPoint)
         ViewMessageBoxes boxes;
         mode.take(*this, kNearLimit);
         ASSERT_FALSE(boxes.texts.empty()) << "refused without a word";
-        EXPECT_NE(boxes.texts.back().find("Please enter a number between -1000000000 and 1000000000"),
-                  std::string::npos)
-            << boxes.texts.back();
+        // A point of the model gets the range of a typed coordinate; a drawing
+        // put down past the limit names its point.
+        if (std::string(mode.name) == "DragToolHandle")
+            EXPECT_TRUE(NamesAPointOutOfRange(boxes.texts.back(), "line"));
+        else
+            EXPECT_NE(boxes.texts.back().find("Please enter a number between -1000000000 and 1000000000"),
+                      std::string::npos)
+                << boxes.texts.back();
         // What the mode leaves behind once it is over.
         Key(VK_ESCAPE);
         doc->SetMode(MODE_IDLE);
