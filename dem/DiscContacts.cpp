@@ -22,6 +22,28 @@ int ContactSearch::MaxBoxes(int balls)
     return std::max(65536, 16 * balls);
 }
 
+void ContactSearch::GridShape(double across, double up, double cap, double& nx, double& ny)
+{
+    // Whole boxes of at least the given side, each way within the cap (a
+    // NaN, from a side of 0, counts as one box).
+    nx = across >= 1 ? std::floor(std::min(across, cap)) : 1;
+    ny = up >= 1 ? std::floor(std::min(up, cap)) : 1;
+    if (nx * ny <= cap)
+        return;
+    // Far-flung coordinates: fewer, larger boxes rather than millions, in
+    // the proportions of the model. Worked out, not counted down: at the
+    // far end of a double, taking one box away changes nothing.
+    const double f = std::sqrt(nx * ny / cap);
+    nx = std::max(1.0, std::floor(nx / f));
+    ny = std::max(1.0, std::floor(ny / f));
+    if (nx * ny > cap) {
+        if (nx >= ny)
+            nx = std::max(1.0, std::floor(cap / ny));
+        else
+            ny = std::max(1.0, std::floor(cap / nx));
+    }
+}
+
 void ContactSearch::SetupGrid(const Model& m)
 {
     const double rmax = m.LargestRadius();
@@ -44,17 +66,9 @@ void ContactSearch::SetupGrid(const Model& m)
     m_grid.x0 = lox - margin;
     m_grid.y0 = loy - margin;
     const double width = hix - lox + 2 * margin, height = hiy - loy + 2 * margin;
-    double nx = std::max(1.0, std::floor(width / side));
-    double ny = std::max(1.0, std::floor(height / side));
     const double cap = MaxBoxes(m.Nb());
-    if (nx * ny > cap) {
-        // Far-flung coordinates: fewer, larger boxes rather than millions.
-        const double f = std::sqrt(nx * ny / cap);
-        nx = std::max(1.0, std::floor(nx / f));
-        ny = std::max(1.0, std::floor(ny / f));
-        while (nx * ny > cap)
-            (nx > ny ? nx : ny) -= 1;
-    }
+    double nx = 0, ny = 0;
+    GridShape(width / side, height / side, cap, nx, ny);
     m_grid.nx = static_cast<int>(nx);
     m_grid.ny = static_cast<int>(ny);
     m_grid.xdim = width / nx;

@@ -53,6 +53,9 @@ public:
     // Widens the boxed area (the console's boxing parameters).
     void ResizeGrid(double width, double height);
     static int MaxBoxes(int balls);
+    // The grid's columns and rows for an area `across` by `up` boxes of the
+    // least side: whole numbers from 1 each, their product within `cap`.
+    static void GridShape(double across, double up, double cap, double& nx, double& ny);
 
     // Enters every wall and ball into its boxes and builds every contact list
     // from scratch; false when the lists ran out of space.
