@@ -239,12 +239,13 @@ bool ContactSearch::Gather(const Model& m, int i, const int* boxes, int count)
     return true;
 }
 
-bool ContactSearch::Link(int i, int body)
+bool ContactSearch::Link(int i, int body, bool mayBegin)
 {
     const int number = m_numbers.Take(-1);
     if (number == 0)
         return Fail("no contact numbers are left");
     m_state[number] = ContactState();
+    m_state[number].mayBegin = mayBegin;
     if (!m_contacts.Insert(i, body, number) || (body > 0 && !m_contacts.Insert(body, i, number)))
         return Fail("the contact lists are full");
     return true;
@@ -294,7 +295,8 @@ bool ContactSearch::UpdateBall(const Model& m, int i)
     for (int body : m_work)
         Unlink(i, body);
     for (int body : m_candidates)
-        if (m_mark[Mark(body)] == m_stamp + 1 && !Link(i, body))
+        if (m_mark[Mark(body)] == m_stamp + 1 &&
+            !Link(i, body, body > 0 || WallOverlap(m_wallBoxed[-body], x, y, b.r) <= 0))
             return false;
     return true;
 }
@@ -319,7 +321,8 @@ bool ContactSearch::UpdateWall(const Model& m, int w)
             if (i <= 0 || m_mark[i] == m_stamp)
                 continue;
             m_mark[i] = m_stamp;
-            if (WallCandidate(m, i, w) && !m_contacts.Contains(i, -w) && !Link(i, -w))
+            if (WallCandidate(m, i, w) && !m_contacts.Contains(i, -w) &&
+                !Link(i, -w, WallOverlap(m_wallBoxed[w], m.balls[i].X(), m.balls[i].Y(), m.balls[i].r) <= 0))
                 return false;
         }
     }

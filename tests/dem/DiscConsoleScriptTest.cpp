@@ -153,6 +153,11 @@ TEST(DiscConsoleScripts, ValuesOutsideWhatTheLoopsCanFinishAreAskedAgain)
          {"TOTAL NUMBER OF TIME-STEPS =10000", "\nfinished reading late", "cannot advance",
           "\nERROR, MUST SET TIMESTEP AND END TIME FIRST"},
          -1},
+        // The ball information's values go to the console, a line each.
+        {"ball information during the run",
+         load + "d\nd\n1\n1\n1\ninfo.txt\n1\n\nc\nc\n0.001\nd\n0.002\n\nf\n",
+         {"\nSIMULATION STARTED\n0.001 0\n0.002 0\nSIMULATION COMPLETED"},
+         2},
         // The tensor is divided by the circle's area, which must be a number above 0.
         {"stress points whose circles have no area a double holds",
          load + "d\nh\n1\n0 0 1e-300\n0 0 1e200\n3 1 1\ntensor.txt\n1\n\nc\nc\n0.001\nd\n0.003\n\nf\n",
