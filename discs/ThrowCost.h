@@ -18,12 +18,17 @@ struct CThrowCost {
     double firstStep = 0.0, firstSteps = 0.0;
     double lastStep = 0.0, lastSteps = 0.0;
     int lastDiscs = 0;
+    // A throw of discs of the seeders' mean masses and speeds, and the
+    // throw of the most steps (the fastest or heaviest draw, or the most
+    // discs carried).
+    double meanStep = 0.0, meanSteps = 0.0;
+    double shortestStep = 0.0, mostSteps = 0.0;
     double totalSteps = 0.0;
     // Roughly how long all the throws take, in seconds.
     double seconds = 0.0;
-    // Discs of the first throw that leave the slope (past its ends) before
-    // the run ends: carried on, they fall ever faster, and the steps of every
-    // later throw shrink with their speed.
+    // Discs that leave the slope (past its ends) before the run ends:
+    // carried on, they fall ever faster, and the steps of every later throw
+    // shrink with their speed.
     int leavers = 0;
     // False when a throw would take more time steps than the disc program
     // counts: such a run can't be made.
