@@ -2,15 +2,14 @@
 //
 // A throw's time step follows the stiffest contact its case needs: the most
 // energetic disc pressing the smallest in by a fifth of its radius, so the
-// step goes as sqrt(smallest mass / largest energy). Independent throws are
-// all like the first. Dependent throws carry every disc thrown before: the
-// throw moves more discs, and a carried disc brings its own energy. A disc
-// at rest on the slope brings little; one that has left the slope falls on
-// in every later throw, ever faster, and its energy (and with it the
-// stiffness) grows with the square of the time it has fallen: the cliff
-// example's discs roll off the slope's foot, so at the 50th rock the step is
-// about fifty times shorter than the first rock's. Whether the discs come to
-// rest or leave is told by running the first throw on alone for a while.
+// step goes as sqrt(smallest mass / largest energy). Each throw is taken
+// with the discs the run will draw for it. Dependent throws carry every disc
+// thrown before: the throw moves more discs, and a carried disc brings its
+// own energy. A disc at rest on the slope brings little; one that has left
+// the slope falls on in every later throw, ever faster, and its energy (and
+// with it the stiffness) grows with the square of the time it has fallen.
+// Where the discs go, over a pile behind a barrier and off the slope or not,
+// is told by throwing them without the document.
 #include "discs/ThrowCost.h"
 
 #include <algorithm>

@@ -35,12 +35,13 @@ struct CThrowCost {
     bool Countable() const;
 };
 
-// Estimates a run before it starts, from the first throw's case written at
-// the seeders' mean masses and speeds into `folder` (no sample is drawn, so
-// the run's random numbers are untouched). For dependent discs the first
-// throw is run on alone for a while (a few tenths of a second at most),
-// which tells whether its discs come to rest or leave the slope. False when
-// the case can't be made (the run itself then says what is wrong).
+// Estimates a run before it starts, from the case written at the seeders'
+// mean masses and speeds into `folder` and from the very discs the run will
+// draw (looked at ahead; the random sequence is put back where it stood).
+// For dependent discs the throws are run on without the document (within a
+// second or two), which tells where the discs go: at rest, or over a pile
+// and off the slope. False when the case can't be made (the run itself then
+// says what is wrong).
 bool EstimateThrowCost(CTalusimDoc& doc, const std::string& folder, CThrowCost& cost);
 
 // The question before a long run: its steps, roughly how long, and what makes
