@@ -414,7 +414,8 @@ bool EstimateThrowCost(CTalusimDoc& doc, const std::string& folder, CThrowCost& 
     cost.meanStep = dt;
     cost.meanSteps = StepsOf(endTime, dt);
     auto add = [&](double step, int discs, double onSlope) {
-        const double steps = StepsOf(endTime, step);
+        // A disc too fast for its energy to be held leaves no step at all.
+        const double steps = step > 0.0 ? StepsOf(endTime, step) : HUGE_VAL;
         if (cost.totalSteps == 0.0) {
             cost.firstStep = step;
             cost.firstSteps = steps;
