@@ -211,10 +211,15 @@ double CDisc::LensTerm(double bx, double by, double rb, double cx, double cy, do
     return a + b;
 }
 
-void CDisc::StressTensor(double x0, double y0, double radius, double out[4]) const
+double CDisc::StressCircleArea(double radius)
 {
     const double pi = 4 * std::atan(1.0);
-    double area = pi * radius * radius;
+    return pi * radius * radius;
+}
+
+void CDisc::StressTensor(double x0, double y0, double radius, double out[4]) const
+{
+    double area = StressCircleArea(radius);
     double sxx = 0, sxy = 0, syx = 0, syy = 0;
     const SlotLists& lists = m_search.Contacts();
     for (int i = 1; i <= m_model.Nb(); ++i) {

@@ -22,6 +22,28 @@ int ContactSearch::MaxBoxes(int balls)
     return std::max(65536, 16 * balls);
 }
 
+void ContactSearch::GridShape(double across, double up, double cap, double& nx, double& ny)
+{
+    // Whole boxes of at least the given side, each way within the cap (a
+    // NaN, from a side of 0, counts as one box).
+    nx = across >= 1 ? std::floor(std::min(across, cap)) : 1;
+    ny = up >= 1 ? std::floor(std::min(up, cap)) : 1;
+    if (nx * ny <= cap)
+        return;
+    // Far-flung coordinates: fewer, larger boxes rather than millions, in
+    // the proportions of the model. Worked out, not counted down: at the
+    // far end of a double, taking one box away changes nothing.
+    const double f = std::sqrt(nx * ny / cap);
+    nx = std::max(1.0, std::floor(nx / f));
+    ny = std::max(1.0, std::floor(ny / f));
+    if (nx * ny > cap) {
+        if (nx >= ny)
+            nx = std::max(1.0, std::floor(cap / ny));
+        else
+            ny = std::max(1.0, std::floor(cap / nx));
+    }
+}
+
 void ContactSearch::SetupGrid(const Model& m)
 {
     const double rmax = m.LargestRadius();
@@ -44,17 +66,9 @@ void ContactSearch::SetupGrid(const Model& m)
     m_grid.x0 = lox - margin;
     m_grid.y0 = loy - margin;
     const double width = hix - lox + 2 * margin, height = hiy - loy + 2 * margin;
-    double nx = std::max(1.0, std::floor(width / side));
-    double ny = std::max(1.0, std::floor(height / side));
     const double cap = MaxBoxes(m.Nb());
-    if (nx * ny > cap) {
-        // Far-flung coordinates: fewer, larger boxes rather than millions.
-        const double f = std::sqrt(nx * ny / cap);
-        nx = std::max(1.0, std::floor(nx / f));
-        ny = std::max(1.0, std::floor(ny / f));
-        while (nx * ny > cap)
-            (nx > ny ? nx : ny) -= 1;
-    }
+    double nx = 0, ny = 0;
+    GridShape(width / side, height / side, cap, nx, ny);
     m_grid.nx = static_cast<int>(nx);
     m_grid.ny = static_cast<int>(ny);
     m_grid.xdim = width / nx;
@@ -225,12 +239,13 @@ bool ContactSearch::Gather(const Model& m, int i, const int* boxes, int count)
     return true;
 }
 
-bool ContactSearch::Link(int i, int body)
+bool ContactSearch::Link(int i, int body, bool mayBegin)
 {
     const int number = m_numbers.Take(-1);
     if (number == 0)
         return Fail("no contact numbers are left");
     m_state[number] = ContactState();
+    m_state[number].mayBegin = mayBegin;
     if (!m_contacts.Insert(i, body, number) || (body > 0 && !m_contacts.Insert(body, i, number)))
         return Fail("the contact lists are full");
     return true;
@@ -280,7 +295,8 @@ bool ContactSearch::UpdateBall(const Model& m, int i)
     for (int body : m_work)
         Unlink(i, body);
     for (int body : m_candidates)
-        if (m_mark[Mark(body)] == m_stamp + 1 && !Link(i, body))
+        if (m_mark[Mark(body)] == m_stamp + 1 &&
+            !Link(i, body, body > 0 || WallOverlap(m_wallBoxed[-body], x, y, b.r) <= 0))
             return false;
     return true;
 }
@@ -305,7 +321,8 @@ bool ContactSearch::UpdateWall(const Model& m, int w)
             if (i <= 0 || m_mark[i] == m_stamp)
                 continue;
             m_mark[i] = m_stamp;
-            if (WallCandidate(m, i, w) && !m_contacts.Contains(i, -w) && !Link(i, -w))
+            if (WallCandidate(m, i, w) && !m_contacts.Contains(i, -w) &&
+                !Link(i, -w, WallOverlap(m_wallBoxed[w], m.balls[i].X(), m.balls[i].Y(), m.balls[i].r) <= 0))
                 return false;
         }
     }

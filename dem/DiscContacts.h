@@ -42,6 +42,11 @@ struct ContactState {
     // pushes back for as long as it lasts, even once the ball's centre has
     // been pressed past the wall's line.
     bool engaged = false;
+    // Whether a ball-wall contact may begin: a contact begins at the wall's
+    // surface, so this is false while the ball is seen overlapping the wall
+    // without a contact (come from behind, or round a free end), and true
+    // again once it is clear of the face on the contact side or of the end.
+    bool mayBegin = true;
 };
 
 class ContactSearch {
@@ -53,6 +58,9 @@ public:
     // Widens the boxed area (the console's boxing parameters).
     void ResizeGrid(double width, double height);
     static int MaxBoxes(int balls);
+    // The grid's columns and rows for an area `across` by `up` boxes of the
+    // least side: whole numbers from 1 each, their product within `cap`.
+    static void GridShape(double across, double up, double cap, double& nx, double& ny);
 
     // Enters every wall and ball into its boxes and builds every contact list
     // from scratch; false when the lists ran out of space.
@@ -91,7 +99,10 @@ public:
 private:
     int Mark(int body) const { return body > 0 ? body : m_nb - body; }
     bool Gather(const Model& m, int i, const int* boxes, int count);
-    bool Link(int i, int body);
+    // A wall contact listed during the run may begin only where the ball
+    // is clear of the wall when it is listed (`mayBegin`); at the start of
+    // an analysis a ball set down pressed into a face is held by it.
+    bool Link(int i, int body, bool mayBegin = true);
     void Unlink(int i, int body);
     bool Fail(const char* message);
 

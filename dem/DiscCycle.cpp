@@ -54,6 +54,9 @@ bool CDisc::Analyse(double timeStep, double endTime)
                       endTime / timeStep - m_time / timeStep, timeStep);
         return Fail(m_context.interactive ? std::string(text) + ": take a larger time step" : std::string(text));
     }
+    const std::string sinking = BallTooHeavyForAWall();
+    if (!sinking.empty())
+        return Fail(sinking);
     m_dt = timeStep;
     m_endTime = endTime;
     Con().Print("\nGENERATING LISTS");
@@ -240,7 +243,7 @@ void CDisc::PeriodicOutputs()
     }
     if (m_infoInterval > 0 && m_count.info >= m_infoInterval) {
         for (int prop : m_infoProps)
-            Con().Print("%g %g\n", m_time, m_model.balls[m_infoBall].Prop(prop));
+            Con().Print("\n%g %g", m_time, m_model.balls[m_infoBall].Prop(prop));   // a line of its own, as every console line
         m_count.info = 0;
     }
 }

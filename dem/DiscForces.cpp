@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 using namespace disc;
 
@@ -169,16 +171,21 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
     if (where == 0) {
         const double p = wall.side * wall.sw, q = -wall.side * wall.cw;
         const double u = b.r + (x - (wall.xc + wall.dx)) * p + (y - (wall.yc + wall.dy)) * q;
-        // A contact begins only while the ball's centre is on the wall's
-        // contact side, and then the wall pushes back for as long as the
-        // contact lasts, however deep the ball is pressed: a heavy disc
-        // pressed past the line is pushed out, not let through. A barrier is
-        // two walls facing away from each other on one line: the face the
-        // ball came to holds it, and the other face takes no part while it
-        // does, or a ball resting on one face would be pushed across by the
-        // other and sink to the line.
+        // A contact begins at the face: only while the ball's centre is on
+        // the wall's contact side, and only where the ball was clear of the
+        // wall, or touching it, when last seen. A ball that comes to the
+        // contact side from behind (round a free end, or set down there)
+        // crosses the line untouched, as a ball behind a wall feels nothing;
+        // taken up there, the contact would start a radius deep and the whole
+        // spring would throw the ball out. Once begun, the wall pushes back
+        // for as long as the contact lasts, however deep the ball is pressed:
+        // a heavy disc pressed past the line is pushed out, not let through.
+        // A barrier is two walls facing away from each other on one line:
+        // the face the ball came to holds it, and the other face takes no
+        // part while it does, or a ball resting on one face would be pushed
+        // across by the other and sink to the line.
         if (u > 0 && u < 2 * b.r) {
-            if (!st.engaged && u < b.r && !TwinHolds(w))
+            if (!st.engaged && u < b.r && st.mayBegin && !TwinHolds(w))
                 st.engaged = true;
             if (st.engaged) {
                 ApplyWallForce(i, w, contact, p, q, u, wall.side * wall.vtheta * s, fx, fy, moment, roll);
@@ -186,6 +193,7 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
             }
         }
         st = ContactState();
+        st.mayBegin = u <= 0;
         return;
     }
     // Past an end of the wall: the ball touches the end point itself. Where
@@ -235,7 +243,17 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
         }
     }
     if (!mine) {
+        // Clear of the end point, a contact may begin; where another wall
+        // of a shared corner carries the ball, what was seen last stands.
+        const bool mayBegin = d >= b.r || (d < b.r && d > 0 && st.mayBegin);
         st = ContactState();
+        st.mayBegin = mayBegin;
+        return;
+    }
+    if (!st.mayBegin && !st.engaged) {
+        // Come to the end point from behind the wall, already overlapping it.
+        st = ContactState();
+        st.mayBegin = false;
         return;
     }
     const double nx = ddx / d, ny = ddy / d;
@@ -246,6 +264,40 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
     // Round the end the ball may come to either face: the side it is on
     // when it comes back within the wall's span decides.
     st.engaged = false;
+    st.mayBegin = true;
+}
+
+// A wall pushes back up to a diameter's overlap, kn 2 r at the most: a ball
+// whose weight presses it harder than that into a face sinks through and
+// falls for ever. Said before the run instead, with the stiffness it takes.
+std::string CDisc::BallTooHeavyForAWall() const
+{
+    // The ball whose weight over its radius is greatest sinks first.
+    int heavy = 0;
+    for (int i = 1; i <= m_model.Nb(); ++i) {
+        const Ball& b = m_model.balls[i];
+        if (heavy == 0 || b.mass / b.r > m_model.balls[heavy].mass / m_model.balls[heavy].r)
+            heavy = i;
+    }
+    if (heavy == 0)
+        return {};
+    const Ball& b = m_model.balls[heavy];
+    for (int w = 1; w <= m_model.Nw(); ++w) {
+        const Wall& wall = m_model.walls[w];
+        // The weight's share across the face, towards the wall.
+        const double press = b.mass * m_model.gravity * wall.side * wall.cw;
+        const double holds = 2 * m_model.WallProps(w).kn * b.r;
+        if (press > holds) {
+            char text[320];
+            std::snprintf(text, sizeof text,
+                          "ball %d presses on wall %d with %g N of its weight, more than the wall's spring holds "
+                          "(2 x normal stiffness x radius = %g N): it would sink through the wall; give the wall a "
+                          "normal stiffness above %g",
+                          heavy, w, press, holds, press / (2 * b.r));
+            return text;
+        }
+    }
+    return {};
 }
 
 // Whether wall w's twin (the other face of its barrier) holds the ball whose

@@ -691,12 +691,22 @@ void CDisc::DataStorageMenu()
             } while (count < 0 || count > 1000);
             std::vector<StressPoint> points(count);
             for (int k = 0; k < count; ++k)
-                do {
+                for (;;) {
                     Con().Print("\nfor point %d input xc yc r", k + 1);
                     if (!Con().ReadDouble(points[k].x) || !Con().ReadDouble(points[k].y) ||
                         !Con().ReadDouble(points[k].r))
                         return;
-                } while (!(points[k].r > 0));
+                    if (!(points[k].r > 0))
+                        continue;
+                    // The tensor is divided by the circle's area: one too small
+                    // or too large for a double (a radius of 1e-300 or 1e200)
+                    // would write "nan" or nothing but zeros on every line.
+                    if (StressCircleArea(points[k].r) > 0 && std::isfinite(StressCircleArea(points[k].r)))
+                        break;
+                    Con().Print("\nERROR, A RADIUS OF %g GIVES THE CIRCLE AN AREA OF %g; ITS AREA MUST BE A "
+                                "NUMBER ABOVE 0",
+                                points[k].r, StressCircleArea(points[k].r));
+                }
             Con().Print("\nfile name for tensor output");
             if (!Con().ReadWord(name, kNameLength))
                 return;

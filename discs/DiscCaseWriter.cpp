@@ -100,6 +100,22 @@ double CDiscCaseWriter::PositiveMass(const CTalusimRaker& seeder)
     return 0.0;
 }
 
+bool CDiscCaseWriter::DrawThrow(const std::vector<CTalusimRaker*>& seeders, std::vector<double>& masses,
+                                std::vector<CVector2D>& velocities)
+{
+    masses.clear();
+    velocities.clear();
+    for (CTalusimRaker* s : seeders) {
+        const double m = PositiveMass(*s);
+        if (!(m > 0.0) || !std::isfinite(m))
+            return false;
+        masses.push_back(m);
+    }
+    for (CTalusimRaker* s : seeders)
+        velocities.push_back(s->SampleVelocity());
+    return true;
+}
+
 bool CDiscCaseWriter::Fail(const std::string& message)
 {
     m_error = message;
@@ -241,23 +257,19 @@ bool CDiscCaseWriter::WriteCase(const std::string& folder, CDiscCase& out, bool 
     // discs they stop; then the speeds (drawn in the order they always were).
     const CDiscUnits units = CDiscUnits::Of(m_doc.IsMetric());
     std::vector<double> masses;
-    for (CTalusimRaker* s : seeders) {
-        double m = 0.0, sd = 0.0;
-        if (means)
-            s->GetMass(m, sd);
-        else
-            m = PositiveMass(*s);
-        if (!(m > 0.0) || !std::isfinite(m))
-            return Fail("A seeder's mass gives no positive sample: check its mean and standard deviation.");
-        masses.push_back(m);
-    }
     std::vector<CVector2D> velocities, centres(seeders.size());
-    for (CTalusimRaker* s : seeders) {
-        double vx = 0, vy = 0, vxSd = 0, vySd = 0;
-        if (means)
+    if (means) {
+        for (CTalusimRaker* s : seeders) {
+            double m = 0.0, sd = 0.0, vx = 0, vy = 0, vxSd = 0, vySd = 0;
+            s->GetMass(m, sd);
             s->GetVelocity(vx, vy, vxSd, vySd);
-        velocities.push_back(means ? CVector2D(vx, vy) : s->SampleVelocity());
+            masses.push_back(m);
+            velocities.emplace_back(vx, vy);
+        }
     }
+    if ((means && std::any_of(masses.begin(), masses.end(), [](double m) { return !(m > 0.0) || !std::isfinite(m); }))
+        || (!means && !DrawThrow(seeders, masses, velocities)))
+        return Fail("A seeder's mass gives no positive sample: check its mean and standard deviation.");
     // The discs carried from the throw before stay where they came to be;
     // the new ones start clear of them and of each other.
     std::vector<CPlacedDisc> placed;

@@ -69,6 +69,11 @@ public:
     }
     // A positive normal sample of a seeder's mass; 0 when none comes in many draws.
     static double PositiveMass(const class CTalusimRaker& seeder);
+    // One throw's draws, in the order every throw draws them: each seeder's
+    // mass, then each seeder's speed. False (the rest undrawn) when a mass
+    // gives no positive sample.
+    static bool DrawThrow(const std::vector<class CTalusimRaker*>& seeders, std::vector<double>& masses,
+                          std::vector<CVector2D>& velocities);
     // A seeder as a message names it: by its name in quotes, or "at (x, y)"
     // with its point as the slope view shows it.
     static std::string SeederName(const class CTalusimRaker& seeder);

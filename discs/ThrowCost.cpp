@@ -2,15 +2,14 @@
 //
 // A throw's time step follows the stiffest contact its case needs: the most
 // energetic disc pressing the smallest in by a fifth of its radius, so the
-// step goes as sqrt(smallest mass / largest energy). Independent throws are
-// all like the first. Dependent throws carry every disc thrown before: the
-// throw moves more discs, and a carried disc brings its own energy. A disc
-// at rest on the slope brings little; one that has left the slope falls on
-// in every later throw, ever faster, and its energy (and with it the
-// stiffness) grows with the square of the time it has fallen: the cliff
-// example's discs roll off the slope's foot, so at the 50th rock the step is
-// about fifty times shorter than the first rock's. Whether the discs come to
-// rest or leave is told by running the first throw on alone for a while.
+// step goes as sqrt(smallest mass / largest energy). Each throw is taken
+// with the discs the run will draw for it. Dependent throws carry every disc
+// thrown before: the throw moves more discs, and a carried disc brings its
+// own energy. A disc at rest on the slope brings little; one that has left
+// the slope falls on in every later throw, ever faster, and its energy (and
+// with it the stiffness) grows with the square of the time it has fallen.
+// Where the discs go, over a pile behind a barrier and off the slope or not,
+// is told by throwing them without the document.
 #include "discs/ThrowCost.h"
 
 #include <algorithm>
@@ -22,6 +21,8 @@
 #include <vector>
 #include "dem/Disc.h"
 #include "discs/DiscCaseWriter.h"
+#include "discs/DiscStartPlacement.h"
+#include "engine/Random.h"
 #include "discs/RunCost.h"
 #include "model/DocumentDependencies.h"
 
@@ -44,11 +45,9 @@ constexpr double kSecondsPerCarriedDisc = 20e-6;
 // A disc on the slope keeps about two contacts listed (the ground and a
 // neighbour within the contact tolerance); one that has left keeps none.
 constexpr double kContactsPerDiscOnSlope = 2.0;
-// The probe of the first throw stops at this many ball and wall steps (a few
-// tenths of a second), or when every disc is at rest or off the slope.
-constexpr double kProbeBodySteps = 5e6;
-// The probe looks at its discs four times a throw.
-constexpr int kProbeLooksPerThrow = 4;
+// The probe of the dependent throws stops at this many ball and wall steps
+// (a second or two).
+constexpr double kProbeBodySteps = 3e7;
 // The largest count the disc program's loop counts to.
 constexpr double kCountable = 9e18;
 
@@ -94,187 +93,168 @@ Slope SlopeExtent(CTalusimDoc& doc)
     return s;
 }
 
-// The standard normal distribution and its inverse.
-double NormalCdf(double z)
+// One throw's draws, as the run will draw them.
+struct Draw {
+    std::vector<double> masses;
+    std::vector<CVector2D> velocities;
+};
+
+// The draws of every throw of the run, looked at ahead: the program's one
+// random sequence is put back where it stood, so the run draws the very
+// same discs and No leaves the document as it was. Fewer than `rocks` when
+// a mass gives no positive sample (the run stops at that throw).
+std::vector<Draw> DrawsAhead(const std::vector<CTalusimRaker*>& seeders, int rocks)
 {
-    return 0.5 * std::erfc(-z / std::sqrt(2.0));
+    const unsigned int state = RandomState();
+    std::vector<Draw> draws(static_cast<size_t>(rocks));
+    for (size_t k = 0; k < draws.size(); ++k)
+        if (!CDiscCaseWriter::DrawThrow(seeders, draws[k].masses, draws[k].velocities)) {
+            draws.resize(k);
+            break;
+        }
+    SeedRandom(state);
+    return draws;
 }
 
-double NormalQuantile(double p)
+CDiscWalls WallsOf(CTalusimDoc& doc)
 {
-    double lo = -40.0, hi = 40.0;
-    for (int i = 0; i < 80; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        (NormalCdf(mid) < p ? lo : hi) = mid;
+    CDiscWalls walls;
+    CTalusimSlope* slope = doc.GetSlope();
+    const int n = slope ? slope->GetVertexCount() : 0;
+    for (int i = 0; i < n; ++i) {
+        const CPolyVertex v = slope->GetVertex(i);
+        walls.slope.emplace_back(v.x, v.y);
     }
-    return 0.5 * (lo + hi);
+    walls.airOnLeft = n < 2 || slope->GetVertex(0).x <= slope->GetVertex(n - 1).x;
+    for (CTalusimBarrier* b : doc.GetPlacedLines(GROUP_BARRIER))
+        walls.barriers.emplace_back(b->GetStartPoint(), b->GetEndPoint());
+    return walls;
 }
 
-// The mass below which a share p of a seeder's discs fall: its normal
-// distribution drawn again until positive, as the case writer draws it.
-double MassQuantile(double mean, double sd, double p)
-{
-    if (!(sd > 0.0))
-        return mean;
-    const double nonPositive = NormalCdf(-mean / sd);
-    const double m = mean + sd * NormalQuantile(nonPositive + p * (1.0 - nonPositive));
-    return std::max(m, mean * 1e-6);
-}
-
-// A mass `offset` standard deviations off the mean, held positive.
-double MassOff(double mean, double sd, double offset)
-{
-    return std::max(mean + offset * sd, mean * 1e-3);
-}
-
-// The lightest disc a throw holds when it carries `draws` discs of each
-// seeder: about the lightest of that many draws, whose time step goes as
-// its mass to the 5/6 (the root of its mass over the stiffness, which grows
-// as its radius shrinks).
-double LightestMass(const std::vector<std::pair<double, double>>& masses, int draws)
-{
-    double least = HUGE_VAL;
-    for (const auto& [mean, sd] : masses)
-        least = std::min(least, MassQuantile(mean, sd, 1.0 / (draws + 1.0)));
-    return least;
-}
-
-// What a probe saw of one disc of the first throw.
-struct ProbeDisc {
-    double mass = 0, r = 0;
-    std::vector<double> energy;   // at each look, a quarter throw apart, from the throw's start
-    bool left = false;            // off the slope: it falls on from the last look
-    double leftAt = HUGE_VAL;     // the time of the first look that found it off the slope
-    double y = 0, vx = 0, vy = 0; // at the last look
-    // Its energy `t` seconds after its throw began, as a later throw counts
-    // it: as seen, and past the probe's end falling on if it has left.
-    double Energy(double t, double lookSeconds, double lowest, double gravity) const
+// A disc that left the slope in the probe: from then on it falls.
+struct Leaver {
+    double at = 0.0;   // the run's time it was found off the slope
+    double mass = 0.0, r = 0.0, y = 0.0, vx = 0.0, vy = 0.0;
+    // Its energy at the run's time t, as a throw starting then counts it.
+    double Energy(double t, double lowest, double gravity) const
     {
-        const double k = std::floor(t / lookSeconds + 1e-9);
-        if (k < static_cast<double>(energy.size()))
-            return energy[static_cast<size_t>(std::max(0.0, k))];
-        if (!left)
-            return energy.back();   // at rest, or still on the slope, where it gains nothing
-        const double after = t - lookSeconds * static_cast<double>(energy.size() - 1);
-        const double fallVy = vy - gravity * after;
-        const double fallY = y + (vy - 0.5 * gravity * after) * after;
-        return CDiscCaseWriter::SizingEnergy(mass, r, fallY, vx, fallVy, lowest, gravity);
+        const double after = std::max(0.0, t - at);
+        return CDiscCaseWriter::SizingEnergy(mass, r, y + (vy - 0.5 * gravity * after) * after, vx,
+                                             vy - gravity * after, lowest, gravity);
     }
 };
 
-// A throw's discs a standard deviation off their seeders' means: the probes
-// run the means and four such variants, since whether a disc leaves the
-// slope may turn on a little more speed or size.
-struct Variant {
-    double mass = 0.0, speed = 0.0;   // standard deviations off the mean
+// What the dependent probe saw: the throws it followed through, the
+// largest energy of the discs carried into each of them that stayed on the
+// slope, and every disc that left.
+struct DependentProbe {
+    int throws = 0;
+    std::vector<double> carried;   // per throw followed: the staying discs' largest energy at its start
+    std::vector<Leaver> leavers;
+    std::vector<int> leftOf;       // per throw followed: how many of its own discs left, so far as seen
 };
-constexpr Variant kVariants[] = {{0, 0}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
 
-// The first throw's discs run on alone past their own throw, for as long as
-// the run's later throws carry them (within the probe's budget): where each
-// comes to be, and its energy as the later throws would count it.
-std::vector<ProbeDisc> ProbeFirstThrow(CDisc& probe, double dt, double endTime, int rocks, CTalusimDoc& doc,
-                                       const Slope& slope, double gravity)
+// Dependent throws run on without the document: each throw's drawn discs
+// join those still on the slope, the contacts are sized for them as the
+// case writer sizes them, and a disc that leaves the slope is noted and
+// taken out (it only falls from then on, and here it would cost steps for
+// nothing). This is where a pile forms behind a barrier and a later disc
+// rolls over it: the first throw alone never shows it. Within a budget of
+// ball and wall steps; what lies past it is carried on from what was seen.
+DependentProbe ProbeDependentThrows(CDisc& disc, const std::vector<Draw>& draws, const std::vector<CVector2D>& points,
+                                    const CDiscWalls& walls, const Slope& slope,
+                                    const CDiscUnits& units, double endTime, double budget)
 {
-    disc::Model& model = probe.Model();
-    const int balls = model.Nb();
-    std::vector<ProbeDisc> discs(static_cast<size_t>(balls));
-    const double look = endTime / kProbeLooksPerThrow;
-    auto lookAt = [&](double t) {
-        bool allDone = true;
-        for (int i = 1; i <= balls; ++i) {
+    DependentProbe seen;
+    disc::Model& model = disc.Model();
+    const size_t seeders = points.size();
+    // The case's contacts as written for the first throw's means: rescaled
+    // for each throw's discs, the damping kept in the same ratio.
+    const disc::ContactProps ballBall = model.ballBall;
+    const std::vector<disc::ContactProps> rigid = model.rigid;
+    const double written = ballBall.kn;
+    std::vector<int> born;   // the throw of each ball, 1 .. nb
+    born.push_back(-1);
+    double spent = 0.0;
+    for (size_t k = 0; k < draws.size(); ++k) {
+        // The throw's new discs, clear of the walls and of the discs on board.
+        std::vector<CPlacedDisc> placed;
+        for (int i = 1; i <= model.Nb(); ++i)
+            placed.push_back(CPlacedDisc{CVector2D(model.balls[i].X(), model.balls[i].Y()), model.balls[i].r});
+        double carried = 0.0;
+        for (int i = 1; i <= model.Nb(); ++i) {
             const disc::Ball& b = model.balls[i];
-            ProbeDisc& d = discs[static_cast<size_t>(i - 1)];
-            d.mass = b.mass;
-            d.r = b.r;
-            d.energy.push_back(CDiscCaseWriter::SizingEnergy(b.mass, b.r, b.Y(), b.vx, b.vy, slope.lowest, gravity));
-            d.y = b.Y();
-            d.vx = b.vx;
-            d.vy = b.vy;
-            if (!d.left && (b.X() < slope.left || b.X() > slope.right || b.Y() < slope.lowest)) {
-                d.left = true;
-                d.leftAt = t;
-            }
-            const bool resting = std::hypot(b.vx, b.vy) < doc.GetMinimumVelocity()
-                                 && std::hypot(b.ax, b.ay) < gravity / 2;
-            allDone = allDone && (d.left || resting);
+            carried = std::max(carried, CDiscCaseWriter::SizingEnergy(b.mass, b.r, b.Y(), b.vx, b.vy, slope.lowest,
+                                                                      units.gravity));
         }
-        return allDone;
-    };
-    lookAt(0.0);
-    // The last throw carries the first one's discs from (rocks - 1) throws on.
-    const double horizon = endTime * (rocks - 1);
-    const double budget = kProbeBodySteps / (balls + model.Nw()) * dt;
-    const int looks = static_cast<int>(std::min(horizon, budget) / look);
-    for (int k = 1; k <= looks; ++k) {
-        const double t = look * k;
-        if (!probe.Analyse(dt, t))
-            break;
-        if (lookAt(t) && t >= endTime)
-            break;
-    }
-    return discs;
-}
-
-// What becomes of a seeder's discs, from the probes: how they stay (the
-// means' disc, or the first variant's that did not leave), and, when some
-// variant left the slope, the share of the variants that did and the one
-// that left first.
-struct SeederFate {
-    ProbeDisc stays, leaves;
-    double share = 0.0;
-};
-
-// Runs the probes of the first throw's case (already written into the
-// run's folder) for every variant its seeders' spreads make distinct.
-std::vector<SeederFate> ProbeFates(const std::string& folder, double dt, double endTime, int rocks,
-                                   CTalusimDoc& doc, const Slope& slope, const CDiscUnits& units)
-{
-    const auto seeders = doc.GetPlacedSeeders(ID_ANY_GROUP);
-    bool spread = false;
-    for (const CTalusimRaker* s : seeders) {
-        double m = 0, msd = 0, vx = 0, vy = 0, vxSd = 0, vySd = 0;
-        s->GetMass(m, msd);
-        s->GetVelocity(vx, vy, vxSd, vySd);
-        spread = spread || msd > 0.0 || vxSd > 0.0 || vySd > 0.0;
-    }
-    std::vector<SeederFate> fates(seeders.size());
-    std::vector<int> leaving(seeders.size(), 0), staying(seeders.size(), 0);
-    const size_t variants = spread ? std::size(kVariants) : 1;
-    for (size_t v = 0; v < variants; ++v) {
-        Probe probe;
-        if (!probe.Read(folder) || probe.disc.Model().Nb() != static_cast<int>(seeders.size()))
-            break;
-        for (size_t i = 0; i < seeders.size(); ++i) {
-            double m = 0, msd = 0, vx = 0, vy = 0, vxSd = 0, vySd = 0;
-            seeders[i]->GetMass(m, msd);
-            seeders[i]->GetVelocity(vx, vy, vxSd, vySd);
-            disc::Ball& b = probe.disc.Model().balls[static_cast<int>(i) + 1];
-            const double mass = MassOff(m, msd, kVariants[v].mass);
-            b.mass = mass;
-            b.r = CDiscCaseWriter::RadiusOfMass(mass, units);
-            b.inertia = CDiscCaseWriter::InertiaOf(mass, b.r);
-            b.vx = vx + kVariants[v].speed * vxSd;
-            b.vy = vy + kVariants[v].speed * vySd;
+        if (k == 0) {
+            // The first throw's discs as drawn, in place of the means'.
+            model.balls.resize(1);
+            placed.clear();
+            carried = 0.0;
         }
-        const std::vector<ProbeDisc> discs = ProbeFirstThrow(probe.disc, dt, endTime, rocks, doc, slope, units.gravity);
-        for (size_t i = 0; i < discs.size(); ++i) {
-            SeederFate& f = fates[i];
-            if (discs[i].left) {
-                if (leaving[i]++ == 0 || discs[i].leftAt < f.leaves.leftAt)
-                    f.leaves = discs[i];
-            } else if (staying[i]++ == 0) {
-                f.stays = discs[i];
+        for (size_t i = 0; i < seeders; ++i) {
+            disc::Ball b;
+            b.mass = draws[k].masses[i];
+            b.r = CDiscCaseWriter::RadiusOfMass(b.mass, units);
+            b.inertia = CDiscCaseWriter::InertiaOf(b.mass, b.r);
+            CVector2D centre;
+            if (!PlaceDiscClear(walls, placed, points[i], b.r, centre))
+                return seen;   // the run fails here too
+            placed.push_back(CPlacedDisc{centre, b.r});
+            b.x = centre.x;
+            b.y = centre.y;
+            b.vx = draws[k].velocities[i].x;
+            b.vy = draws[k].velocities[i].y;
+            model.balls.push_back(b);
+            born.push_back(static_cast<int>(k));
+        }
+        double energy = 0.0, smallest = HUGE_VAL;
+        for (int i = 1; i <= model.Nb(); ++i) {
+            const disc::Ball& b = model.balls[i];
+            energy = std::max(energy, CDiscCaseWriter::SizingEnergy(b.mass, b.r, b.Y(), b.vx, b.vy, slope.lowest,
+                                                                    units.gravity));
+            smallest = std::min(smallest, b.r);
+        }
+        const double kn = 2.0 * energy / ((0.2 * smallest) * (0.2 * smallest));
+        if (!(kn > 0.0) || !std::isfinite(kn))
+            return seen;
+        const double scale = kn / written;
+        auto rescale = [scale](disc::ContactProps p) {
+            p.kn *= scale;
+            p.ks *= scale;
+            p.cn /= std::sqrt(scale);
+            p.cs /= std::sqrt(scale);
+            return p;
+        };
+        model.ballBall = rescale(ballBall);
+        for (size_t w = 0; w < rigid.size(); ++w)
+            model.rigid[w] = rescale(rigid[w]);
+        const double dt = disc.EstimateTimeStep(false) / disc.m_context.timeStepDivisor;
+        if (!(dt > 0.0))
+            return seen;
+        seen.carried.push_back(carried);
+        seen.leftOf.push_back(0);
+        // The whole throw in one analysis, as the run makes it: the contacts
+        // start afresh only where a throw starts (their stored shear holds a
+        // pile as it is), and a disc that leaves the slope is seen at the
+        // throw's end, in the state the next throw carries it in.
+        const double end = endTime * static_cast<double>(k + 1);
+        spent += (model.Nb() + model.Nw()) * endTime / dt;
+        if (spent > budget || !disc.Analyse(dt, end))
+            return seen;
+        for (int i = model.Nb(); i >= 1; --i) {
+            const disc::Ball& b = model.balls[i];
+            if (b.X() < slope.left || b.X() > slope.right || b.Y() < slope.lowest) {
+                seen.leavers.push_back(Leaver{end, b.mass, b.r, b.Y(), b.vx, b.vy});
+                ++seen.leftOf[static_cast<size_t>(born[static_cast<size_t>(i)])];
+                model.balls.erase(model.balls.begin() + i);
+                born.erase(born.begin() + i);
             }
         }
+        seen.throws = static_cast<int>(k) + 1;
     }
-    for (size_t i = 0; i < fates.size(); ++i) {
-        const int seen = leaving[i] + staying[i];
-        fates[i].share = seen > 0 ? static_cast<double>(leaving[i]) / seen : 0.0;
-        if (staying[i] == 0)
-            fates[i].stays = fates[i].leaves;
-    }
-    return fates;
+    return seen;
 }
 
 // The cost of one throw's steps.
@@ -372,7 +352,7 @@ std::string Reasons(CTalusimDoc& doc, bool dependent, int leavers)
 
 bool CThrowCost::Countable() const
 {
-    return firstSteps < kCountable && lastSteps < kCountable && std::isfinite(totalSteps);
+    return mostSteps < kCountable && std::isfinite(totalSteps);
 }
 
 bool EstimateThrowCost(CTalusimDoc& doc, const std::string& folder, CThrowCost& cost)
@@ -393,79 +373,137 @@ bool EstimateThrowCost(CTalusimDoc& doc, const std::string& folder, CThrowCost& 
     const double dt = probe.disc.EstimateTimeStep(false) / probe.disc.m_context.timeStepDivisor;
     if (!(dt > 0.0))
         return false;
-
+    const auto seederList = doc.GetPlacedSeeders(ID_ANY_GROUP);
     const int seeders = written.balls;
+    if (seeders != static_cast<int>(seederList.size()) || probe.disc.Model().Nb() != seeders)
+        return false;
+    const CDiscUnits units = CDiscUnits::Of(doc.IsMetric());
+    const Slope slope = SlopeExtent(doc);
+
+    // The means' case, whose step the disc program sized: every throw's
+    // step follows from it as sqrt(lightest mass / stiffness), the
+    // stiffness being the most energetic disc's energy over the smallest
+    // disc's radius squared.
+    double meanEnergy = 0.0, meanLightest = HUGE_VAL;
+    std::vector<CVector2D> points;   // where each seeder's disc starts
+    for (int i = 1; i <= seeders; ++i) {
+        const disc::Ball& b = probe.disc.Model().balls[i];
+        meanEnergy = std::max(meanEnergy, CDiscCaseWriter::SizingEnergy(b.mass, b.r, b.Y(), b.vx, b.vy, slope.lowest,
+                                                                        units.gravity));
+        meanLightest = std::min(meanLightest, b.mass);
+        const CPolyVertex p = seederList[static_cast<size_t>(i - 1)]->GetVertex(0);
+        points.emplace_back(p.x, p.y);
+    }
+    const double meanSmallest = CDiscCaseWriter::RadiusOfMass(meanLightest, units);
+    if (!(meanEnergy > 0.0))
+        return false;
+    auto stepFor = [&](double lightest, double energy) {
+        return dt * std::sqrt(lightest / meanLightest) * (CDiscCaseWriter::RadiusOfMass(lightest, units) / meanSmallest)
+               * std::sqrt(meanEnergy / energy);
+    };
+
+    // Every throw's discs, as the run will draw them.
+    const std::vector<Draw> draws = DrawsAhead(seederList, rocks);
+    if (draws.empty())
+        return false;
     const int locations = std::max(0, doc.GetLocationCount());
     const int lines = static_cast<int>(doc.GetPlacedLines(ID_ANY_GROUP).size());
     cost.rocks = rocks;
     cost.seeders = seeders;
-    cost.dependent = !block.IsIndependent();
-    cost.firstStep = cost.lastStep = dt;
-    cost.firstSteps = cost.lastSteps = StepsOf(endTime, dt);
-    cost.lastDiscs = seeders;
-    if (!cost.dependent || rocks == 1 || !cost.Countable()) {
-        cost.totalSteps = cost.firstSteps * rocks;
-        cost.seconds = rocks * ThrowSeconds(cost.firstSteps, seeders, seeders, locations, lines);
+    cost.dependent = !block.IsIndependent() && rocks > 1;
+    cost.meanStep = dt;
+    cost.meanSteps = StepsOf(endTime, dt);
+    auto add = [&](double step, int discs, double onSlope) {
+        // A disc too fast for its energy to be held leaves no step at all.
+        const double steps = step > 0.0 ? StepsOf(endTime, step) : HUGE_VAL;
+        if (cost.totalSteps == 0.0) {
+            cost.firstStep = step;
+            cost.firstSteps = steps;
+        }
+        cost.lastStep = step;
+        cost.lastSteps = steps;
+        cost.lastDiscs = discs;
+        if (steps > cost.mostSteps) {
+            cost.mostSteps = steps;
+            cost.shortestStep = step;
+        }
+        cost.totalSteps += steps;
+        cost.seconds += ThrowSeconds(steps, discs, onSlope, locations, lines);
+        return steps < kCountable;
+    };
+
+    if (!cost.dependent) {
+        // Each throw alone: its own discs, where the means' start.
+        for (const Draw& d : draws) {
+            double energy = 0.0, lightest = HUGE_VAL;
+            for (int i = 0; i < seeders; ++i) {
+                const double m = d.masses[static_cast<size_t>(i)];
+                const CVector2D v = d.velocities[static_cast<size_t>(i)];
+                const double r = CDiscCaseWriter::RadiusOfMass(m, units);
+                const double y = probe.disc.Model().balls[i + 1].Y();
+                energy = std::max(energy, CDiscCaseWriter::SizingEnergy(m, r, y, v.x, v.y, slope.lowest, units.gravity));
+                lightest = std::min(lightest, m);
+            }
+            if (!add(stepFor(lightest, energy), seeders, seeders))
+                break;
+        }
         return true;
     }
 
-    // Dependent throws: the energy each carried disc brings to each later
-    // throw, from the first throw's discs run on alone.
-    const CDiscUnits units = CDiscUnits::Of(doc.IsMetric());
-    const Slope slope = SlopeExtent(doc);
-    const std::vector<SeederFate> fates = ProbeFates(folder, dt, endTime, rocks, doc, slope, units);
-    const double look = endTime / kProbeLooksPerThrow;
-    std::vector<std::pair<double, double>> masses;
-    double lightestMean = HUGE_VAL;
-    for (const CTalusimRaker* s : doc.GetPlacedSeeders(ID_ANY_GROUP)) {
-        double mean = 0, sd = 0;
-        s->GetMass(mean, sd);
-        masses.emplace_back(mean, sd);
-        lightestMean = std::min(lightestMean, mean);
-    }
-    double newest = 0.0;   // the first throw's largest energy: what sized its step
-    for (const SeederFate& f : fates)
-        newest = std::max(newest, f.stays.energy.empty() ? 0.0 : f.stays.energy.front());
-    if (!(newest > 0.0) || fates.size() != static_cast<size_t>(seeders))
-        return false;
-    // A seeder whose discs leave the slope in a share of the probes throws
-    // its first leaver at about the throw 1 / share; from then on the oldest
-    // leaver falls ever faster.
-    std::vector<int> firstLeaver(fates.size(), 0);
-    for (size_t s = 0; s < fates.size(); ++s) {
-        if (fates[s].share > 0.0 && fates[s].leaves.leftAt <= endTime * (rocks - 1)) {
-            firstLeaver[s] = static_cast<int>(std::ceil(1.0 / fates[s].share - 1e-9));
-            cost.leavers += firstLeaver[s] < rocks ? 1 : 0;
+    // Dependent throws carry every disc thrown before. A disc at rest on
+    // the slope brings little energy; one that has left the slope falls on
+    // in every later throw, ever faster, and sizes every later throw's
+    // contacts. Where the discs go is what the probe follows.
+    const DependentProbe seen = ProbeDependentThrows(probe.disc, draws, points, WallsOf(doc), slope, units,
+                                                     endTime, kProbeBodySteps);
+    std::vector<Leaver> leavers = seen.leavers;
+    // Past what the probe followed, the discs leave as they did in the
+    // throws it saw since the first that lost one: the same share, as long
+    // after their throw, in the state the last of them left in.
+    int firstLosing = -1, lost = 0;
+    for (int k = 0; k < seen.throws; ++k)
+        if (seen.leftOf[static_cast<size_t>(k)] > 0) {
+            firstLosing = firstLosing < 0 ? k : firstLosing;
+            lost += seen.leftOf[static_cast<size_t>(k)];
         }
-    }
-    double staying = 0.0;   // the largest energy of the carried discs that stay, over their ages so far
-    for (int k = 1; k <= rocks; ++k) {
-        double energy = newest;
-        double gone = 0.0;
-        for (size_t s = 0; s < fates.size(); ++s) {
-            const SeederFate& f = fates[s];
-            if (k > 1)
-                staying = std::max(staying, f.stays.Energy(endTime * (k - 1), look, slope.lowest, units.gravity));
-            if (firstLeaver[s] > 0 && k > firstLeaver[s]) {
-                const double age = endTime * (k - firstLeaver[s]);
-                energy = std::max(energy, f.leaves.Energy(age, look, slope.lowest, units.gravity));
-                // Its discs of the throws long enough before have left, in
-                // the share the probes saw.
-                gone += f.share * std::max(0.0, k - std::ceil(f.leaves.leftAt / endTime - 1e-9));
+    if (firstLosing >= 0 && seen.throws < static_cast<int>(draws.size()) && !leavers.empty()) {
+        const double share = static_cast<double>(lost) / (seeders * (seen.throws - firstLosing));
+        const Leaver last = leavers.back();
+        const double delay = last.at - endTime * std::floor(last.at / endTime - 1e-9);
+        double due = 0.0;
+        for (size_t k = static_cast<size_t>(seen.throws); k < draws.size(); ++k) {
+            due += share * seeders;
+            for (; due >= 1.0; due -= 1.0) {
+                Leaver l = last;
+                l.at = endTime * static_cast<double>(k) + delay;
+                leavers.push_back(l);
             }
         }
-        energy = std::max(energy, staying);
-        const double lighter = LightestMass(masses, k) / lightestMean;
-        const double step = dt * std::pow(lighter, 5.0 / 6.0) * std::sqrt(newest / energy);
-        const double steps = StepsOf(endTime, step);
-        const int onBoard = seeders * k;
-        const double onSlope = std::max(0.0, onBoard - gone);
-        cost.totalSteps += steps;
-        cost.seconds += ThrowSeconds(steps, onBoard, onSlope, locations, lines);
-        cost.lastStep = step;
-        cost.lastSteps = steps;
-        cost.lastDiscs = onBoard;
-        if (!(steps < kCountable))
+    }
+    cost.leavers = static_cast<int>(leavers.size());
+    double lightest = HUGE_VAL, carried = 0.0;
+    for (size_t k = 0; k < draws.size(); ++k) {
+        const double start = endTime * static_cast<double>(k);
+        double energy = 0.0;
+        for (int i = 0; i < seeders; ++i) {
+            const double m = draws[k].masses[static_cast<size_t>(i)];
+            const CVector2D v = draws[k].velocities[static_cast<size_t>(i)];
+            const double r = CDiscCaseWriter::RadiusOfMass(m, units);
+            energy = std::max(energy, CDiscCaseWriter::SizingEnergy(m, r, points[static_cast<size_t>(i)].y, v.x, v.y,
+                                                                    slope.lowest, units.gravity));
+            lightest = std::min(lightest, m);
+        }
+        if (k < seen.carried.size())
+            carried = seen.carried[k];   // past the probe, the discs at rest as they were last seen
+        energy = std::max(energy, carried);
+        int gone = 0;
+        for (const Leaver& l : leavers)
+            if (l.at <= start) {
+                energy = std::max(energy, l.Energy(start, slope.lowest, units.gravity));
+                ++gone;
+            }
+        const int onBoard = seeders * static_cast<int>(k + 1);
+        if (!add(stepFor(lightest, energy), onBoard, std::max(0, onBoard - gone)))
             break;
     }
     return true;
@@ -481,6 +519,14 @@ std::string ThrowCostQuestion(CTalusimDoc& doc, const CThrowCost& cost)
                 + rocks + ", and for the last, which carries the " + GroupedCount(cost.lastDiscs - cost.seeders)
                 + " discs thrown before it, " + AboutCount(cost.lastSteps) + " of " + Text(cost.lastStep) + " s ("
                 + finish + " s to finish each), " + AboutCount(cost.totalSteps) + " in all.";
+    } else if (cost.mostSteps > 1.05 * cost.meanSteps) {
+        // Drawn from the seeders' spread, the throws differ: a faster or
+        // heavier disc makes its throw's contacts stiffer.
+        text += AboutCount(cost.totalSteps) + " time steps in all for the " + rocks + " (" + finish
+                + " s to finish each): " + AboutCount(cost.meanSteps) + " of " + Text(cost.meanStep)
+                + " s for discs of the seeders' mean masses and speeds, and up to " + AboutCount(cost.mostSteps)
+                + " of " + Text(cost.shortestStep) + " s for the discs drawn faster or heavier: smaller standard "
+                "deviations of the seeders' speeds and masses take fewer steps.";
     } else {
         text += AboutCount(cost.firstSteps) + " time steps of " + Text(cost.firstStep) + " s for each of the " + rocks
                 + " (" + finish + " s to finish), " + AboutCount(cost.totalSteps) + " in all.";
@@ -490,16 +536,21 @@ std::string ThrowCostQuestion(CTalusimDoc& doc, const CThrowCost& cost)
 
 std::string ThrowCountRefusal(CTalusimDoc& doc, const CThrowCost& cost)
 {
-    const bool first = !(cost.firstSteps < kCountable);
-    const double steps = first ? cost.firstSteps : cost.lastSteps;
-    const double step = first ? cost.firstStep : cost.lastStep;
-    std::string text = std::string(first ? "Each throw" : "The later throws") + " would take "
+    const bool first = !(cost.meanSteps < kCountable);
+    const double steps = first ? cost.meanSteps : cost.mostSteps;
+    const double step = first ? cost.meanStep : cost.shortestStep;
+    const char* which = first ? "Each throw" : cost.dependent ? "The later throws"
+                                                               : "A throw of discs drawn faster or heavier than the means";
+    std::string text = std::string(which) + " would take "
                        + (std::isfinite(steps) ? AboutCount(steps) + " time steps of " + Text(step) + " s ("
                                                      + Text(doc.GetDiscParameters().GetEndTime()) + " s to finish)"
                                                : std::string("more time steps than anyone can count"))
                        + ": more than the disc program can count.";
-    // When every throw is too long, the discs carried are not what makes it so.
-    return text + Reasons(doc, !first && cost.dependent && cost.rocks > 1, cost.leavers);
+    // When every throw is too long, the discs carried are not what makes it
+    // so; where the means' throw is not, the draws are.
+    if (!first && !cost.dependent)
+        return text + ThrowCountAdvice(doc);
+    return text + Reasons(doc, !first && cost.dependent, cost.leavers);
 }
 
 std::string ThrowCountAdvice(CTalusimDoc& doc)

@@ -13,6 +13,11 @@ void SeedRandom(unsigned int seed)
     g_state = seed;
 }
 
+unsigned int RandomState()
+{
+    return g_state;
+}
+
 int NextRandom()
 {
     g_state = g_state * 214013u + 2531011u;

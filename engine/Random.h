@@ -9,5 +9,9 @@ inline constexpr int RANDOM_MAX = 32767;
 // Restarts the sequence; the compute driver is the only caller in the program.
 void SeedRandom(unsigned int seed);
 
+// Where the sequence stands: SeedRandom(RandomState()) goes on from there, so
+// a caller can look at draws to come and leave the sequence as it was.
+unsigned int RandomState();
+
 // Next value of the sequence, 0 .. RANDOM_MAX.
 int NextRandom();

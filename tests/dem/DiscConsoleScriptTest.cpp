@@ -153,6 +153,18 @@ TEST(DiscConsoleScripts, ValuesOutsideWhatTheLoopsCanFinishAreAskedAgain)
          {"TOTAL NUMBER OF TIME-STEPS =10000", "\nfinished reading late", "cannot advance",
           "\nERROR, MUST SET TIMESTEP AND END TIME FIRST"},
          -1},
+        // The ball information's values go to the console, a line each.
+        {"ball information during the run",
+         load + "d\nd\n1\n1\n1\ninfo.txt\n1\n\nc\nc\n0.001\nd\n0.002\n\nf\n",
+         {"\nSIMULATION STARTED\n0.001 0\n0.002 0\nSIMULATION COMPLETED"},
+         2},
+        // The tensor is divided by the circle's area, which must be a number above 0.
+        {"stress points whose circles have no area a double holds",
+         load + "d\nh\n1\n0 0 1e-300\n0 0 1e200\n3 1 1\ntensor.txt\n1\n\nc\nc\n0.001\nd\n0.003\n\nf\n",
+         {"\nERROR, A RADIUS OF 1e-300 GIVES THE CIRCLE AN AREA OF 0", "for point 1 input xc yc r",
+          "\nERROR, A RADIUS OF 1e+200 GIVES THE CIRCLE AN AREA OF inf", "for point 1 input xc yc r",
+          "file name for tensor output", "\nSIMULATION COMPLETED"},
+         3},
         // Tenths added up fall short of 1 after ten of them.
         {"steps that do not add up to the end exactly", load + "b\ne\n0\n\nc\nc\n0.1\nd\n1\n\nf\n",
          {"TOTAL NUMBER OF TIME-STEPS =10", "\nSIMULATION COMPLETED"},
@@ -171,6 +183,11 @@ TEST(DiscConsoleScripts, ValuesOutsideWhatTheLoopsCanFinishAreAskedAgain)
             EXPECT_EQ(s.steps, c.steps);
         }
     }
+    // The circle that was taken cuts the balls: the tensor is a number on every line.
+    const std::string tensor = folder.Read("tensor.txt");
+    EXPECT_EQ(std::count(tensor.begin(), tensor.end(), '\n'), 3) << tensor;
+    EXPECT_EQ(tensor.find("nan"), std::string::npos) << tensor;
+    EXPECT_EQ(tensor.find("inf"), std::string::npos) << tensor;
     // The points file holds every second disc: 1, 3 and 5, in three frames.
     const std::string plot = folder.Read("plot.txt");
     EXPECT_EQ(std::count(plot.begin(), plot.end(), '\n'), 1 + 3 * 3);

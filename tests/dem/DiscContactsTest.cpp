@@ -197,6 +197,72 @@ TEST(DiscContacts, HugeCoordinatesMakeFewerLargerBoxes)
     EXPECT_TRUE(l.disc.Search().Contacts().Contains(2, 3));
 }
 
+// The grid is worked out, not counted down box by box: at 1e18 boxes a
+// side, taking one away changes nothing, and a countdown never ended.
+TEST(DiscContacts, GridShapeOfAnyExtentIsWithinTheCap)
+{
+    const double cap = disc::ContactSearch::MaxBoxes(3);
+    const double extents[] = {0, 0.5, 1, 300, 1e5, 1e9, 1e12, 1e15, 1e16, 1e18, 9.007199254740993e15, 1e100, 1e300,
+                              1.7e308};
+    for (double across : extents)
+        for (double up : extents) {
+            double nx = 0, ny = 0;
+            disc::ContactSearch::GridShape(across, up, cap, nx, ny);
+            SCOPED_TRACE(testing::Message() << across << " by " << up);
+            EXPECT_GE(nx, 1);
+            EXPECT_GE(ny, 1);
+            EXPECT_EQ(nx, std::floor(nx));
+            EXPECT_EQ(ny, std::floor(ny));
+            EXPECT_LE(nx * ny, cap);
+            // Never more boxes than the least side makes, and the cap used
+            // well where the area is large.
+            EXPECT_LE(nx, std::max(1.0, across));
+            EXPECT_LE(ny, std::max(1.0, up));
+            if (across * up > 4 * cap && across > 2 && up > 2) {
+                EXPECT_GE(nx * ny, cap / 4);
+            }
+        }
+    double nx = 0, ny = 0;
+    disc::ContactSearch::GridShape(std::nan(""), 10, cap, nx, ny);
+    EXPECT_EQ(nx, 1);
+    EXPECT_EQ(ny, 10);
+}
+
+// A case whose wall reaches far out is read, boxed and run: the work done
+// goes with the balls and the cap, not with the extent.
+TEST(DiscContacts, CasesReachingFarOutAreReadAndRun)
+{
+    for (double far : {1e9, 1e12, 1e15, 1e18, 1e50, 1e100, 1e200, 1e300}) {
+        SCOPED_TRACE(far);
+        for (int shape = 0; shape < 3; ++shape) {
+            DiscCaseBuilder c;
+            c.gravity = 9.81;
+            c.Ball(0, 0.5, 0.5, 1);
+            c.Ball(1.5, 0.5, 0.5, 1);
+            if (shape == 0)
+                c.Wall(-far, 0, 10, 0);   // a long level wall out to the left
+            else if (shape == 1)
+                c.Wall(-far, -far, 10, 0);   // and one slanting down from far below
+            else {
+                c.Wall(-10, 0, 10, 0);
+                c.Wall(far, far, 1.5 * far, far);   // a wall far away
+            }
+            LoadedDisc l(c);
+            ASSERT_TRUE(l.loaded) << l.out.str();
+            const disc::BoxGrid& g = l.disc.Search().Grid();
+            EXPECT_GE(g.nx, 1);
+            EXPECT_GE(g.ny, 1);
+            EXPECT_LE(g.Count(), disc::ContactSearch::MaxBoxes(2));
+            ASSERT_TRUE(l.disc.Search().BuildAll(l.disc.Model()));
+            if (shape != 1) {
+                EXPECT_TRUE(l.disc.Search().Contacts().Contains(1, -1));   // the ball resting on the wall
+            }
+            ASSERT_TRUE(l.disc.Analyse(1e-4, 1e-2)) << l.disc.m_context.error;
+            EXPECT_EQ(l.disc.StepsTaken(), 100);
+        }
+    }
+}
+
 TEST(DiscContacts, BallLeavingTheGridIsKeptAtItsEdgeAndStillFound)
 {
     DiscCaseBuilder c;

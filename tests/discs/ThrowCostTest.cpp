@@ -5,9 +5,11 @@
 #include "tests/discs/ThrowDiscsFixture.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 #include "dem/DiscRunContext.h"
+#include "discs/RunCost.h"
 #include "discs/ThrowCost.h"
 
 namespace {
@@ -81,6 +83,7 @@ TEST_F(ThrowDiscsTest, TheEstimatedStepsAreTheStepsTheRunTakes)
         std::vector<std::pair<double, double>> seeders;
         bool independent;
         bool spread = false;   // masses and speeds drawn from a spread
+        double speedSd = 1.0;  // the spread of the speeds, m/s
     };
     const Case cases[] = {
         {"resting in a hollow, dependent", {{0, 10}, {10, 0}, {20, 0}, {24, 4}}, {{1, 11}}, false},
@@ -90,6 +93,11 @@ TEST_F(ThrowDiscsTest, TheEstimatedStepsAreTheStepsTheRunTakes)
         {"drawn from a spread, falling off the foot, dependent", {{0, 10}, {10, 0}}, {{1, 11}}, false, true},
         {"drawn from a spread, resting in a hollow, dependent", {{0, 10}, {10, 0}, {20, 0}, {24, 4}}, {{1, 11}},
          false, true},
+        // Each throw's contacts are as stiff as its own drawn discs need.
+        {"drawn from a spread, independent", {{0, 10}, {10, 0}}, {{1, 11}}, true, true},
+        {"drawn from a wide spread of speeds, independent", {{0, 10}, {10, 0}}, {{1, 11}}, true, true, 100.0},
+        {"two seeders drawn from a wide spread, independent", {{0, 10}, {10, 0}}, {{1, 11}, {3, 9}}, true, true,
+         30.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,38 +107,62 @@ TEST_F(ThrowDiscsTest, TheEstimatedStepsAreTheStepsTheRunTakes)
             CTalusimRaker* s = Seeder(x, y);
             if (c.spread) {
                 s->SetMass(kMass, 0.2 * kMass);
-                s->SetVelocity(0.0, 0.0, 1.0, 1.0);
+                s->SetVelocity(0.0, 0.0, c.speedSd, c.speedSd);
             }
         }
         doc->GetDiscParameters().SetEndTime(2.0);
         doc->GetDiscParameters().SetIndependent(c.independent);
         doc->m_nRocks = 8;
+        // The estimate looks at the very draws the run will make.
+        SeedRandom(17);
         const std::string folder = CreateDiscRunFolder();
         CThrowCost cost;
         ASSERT_TRUE(EstimateThrowCost(*doc, folder, cost));
         std::filesystem::remove_all(folder);
         EXPECT_TRUE(cost.Countable());
         StepCounter counted;
-        SeedRandom(17);
         MessageBoxRecorder boxes;
         std::string error;
         ASSERT_TRUE(ThrowDiscs(doc.get(), &error)) << error;
         const double taken =
             counted.Steps(c.independent, static_cast<int>(c.seeders.size()), doc->m_nRocks);
-        // Drawn discs vary from run to run: the lightest of the draws sets
-        // the step, and the estimate takes the lightest a run draws on the
-        // whole. Without a spread the estimate is the run.
-        const double within = c.spread ? 2.0 : 1.05;
+        // The estimate looks at the run's own draws: each independent throw
+        // is told as it will be. Dependent throws follow where the discs go,
+        // which a little more speed or size may change.
+        const double within = c.spread && !c.independent ? 1.2 : 1.05;
         EXPECT_GT(cost.totalSteps, taken / within);
         EXPECT_LT(cost.totalSteps, taken * within);
     }
 }
 
+// A seeder whose speeds spread by a million metres a second makes the
+// contacts of the throw that draws such a disc that stiff: the estimate
+// takes the draws the run will make, so even one rock asks before it
+// starts, and says what the spread costs. It once told 0.0 s and ran on
+// unasked.
+TEST_F(ThrowDiscsTest, ASpreadOfSpeedsAsksBeforeALongRun)
+{
+    Slope({{0, 10}, {10, 0}, {30, 0}});
+    Seeder(1, 11)->SetVelocity(1.0, 0.0, 1e6, 0.0);
+    doc->GetDiscParameters().SetEndTime(4.0);
+    doc->m_nRocks = 1;
+    SeedRandom(3);
+    const std::string folder = CreateDiscRunFolder();
+    CThrowCost cost;
+    ASSERT_TRUE(EstimateThrowCost(*doc, folder, cost));
+    std::filesystem::remove_all(folder);
+    ASSERT_GT(cost.seconds, kAskAboveSeconds);
+    SeedRandom(3);
+    const std::string asked = AskedAndDeclined();
+    EXPECT_NE(asked.find("for the discs drawn faster or heavier"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("smaller standard deviations of the seeders' speeds and masses"), std::string::npos) << asked;
+}
+
 // A seeder thrown at 1e100 m/s makes every contact so stiff that a throw
 // would take about 10^101 steps: the run is refused before it starts, with
 // the count and what to change, and the document stays as it was. A disc
-// drawn that fast from a seeder's spread stops the throw it is in, and the
-// run is undone with the same count and advice.
+// the run would draw that fast from a seeder's spread is refused the same
+// way, before the run, with the count and advice.
 TEST_F(ThrowDiscsTest, ARunOfMoreStepsThanCanBeCountedIsRefusedWithItsCount)
 {
     Slope({{0, 20}, {10, 2}, {30, 0}});
@@ -166,11 +198,57 @@ TEST_F(ThrowDiscsTest, ARunOfMoreStepsThanCanBeCountedIsRefusedWithItsCount)
     boxes.answer = IDYES;
     std::string error;
     EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+    EXPECT_EQ(error.rfind("A throw of discs drawn faster or heavier than the means would take about ", 0), 0u) << error;
     EXPECT_NE(error.find(" time steps of "), std::string::npos) << error;
-    EXPECT_NE(error.find("more than can be counted"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than the disc program can count"), std::string::npos) << error;
     EXPECT_NE(error.find("smaller standard deviations of the seeders' speeds and masses"), std::string::npos) << error;
     EXPECT_EQ(error.find("larger time step"), std::string::npos) << error;
     EXPECT_EQ(doc->GetDiscEntity(), nullptr);
     EXPECT_EQ(doc->GetRockPathCount(), 0);
     EXPECT_FALSE(doc->IsModified());
+}
+
+// Dependent discs pile up behind a barrier a little higher than a disc on a
+// short flat: the first stops there, and later ones roll over the pile and
+// off the slope's end, falling on in every later throw. A probe of the
+// first throw alone saw no disc leave and told 80,796 steps of the run's
+// 210,406; the estimate follows the throws where the discs go. It looks at
+// the run's own draws and leaves the random sequence where it stood.
+TEST_F(ThrowDiscsTest, DiscsThatRollOverAPileAndLeaveAreInTheEstimate)
+{
+    Slope({{0, 6}, {6, 0}, {8, 0}});
+    Seeder(0.5, 6.5);
+    Barrier(7, 0, 7, 0.45);
+    doc->GetDiscParameters().SetEndTime(3.0);
+    doc->GetDiscParameters().SetIndependent(false);
+    doc->m_nRocks = 12;
+    SeedRandom(5);
+    const unsigned int before = RandomState();
+    const std::string folder = CreateDiscRunFolder();
+    CThrowCost cost;
+    ASSERT_TRUE(EstimateThrowCost(*doc, folder, cost));
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(RandomState(), before);
+
+    // Track 1, the first disc, is carried through every throw: its states
+    // are the start of each throw and one a step.
+    std::set<int> left;
+    long long firstStates = 0;
+    SetThrowDiscsFrameWatchForTest([&](int track, const DiscFrame& f) {
+        firstStates += track == 1 ? 1 : 0;
+        if (f.x > 8 || f.y < 0)
+            left.insert(track);
+    });
+    MessageBoxRecorder boxes;
+    std::string error;
+    const bool thrown = ThrowDiscs(doc.get(), &error);
+    SetThrowDiscsFrameWatchForTest({});
+    ASSERT_TRUE(thrown) << error;
+    const double taken = static_cast<double>(firstStates - doc->m_nRocks);
+    // The first disc stays behind the barrier; later ones leave.
+    ASSERT_FALSE(left.empty());
+    EXPECT_GT(*left.begin(), 1);
+    EXPECT_GT(cost.leavers, 0);
+    EXPECT_GT(cost.totalSteps, taken / 1.5);
+    EXPECT_LT(cost.totalSteps, taken * 1.5);
 }
