@@ -251,7 +251,7 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         DWORD error = ERROR_SUCCESS;
         if (const HANDLE file = AfxOpenDiskFileForReading(path, &error); file != INVALID_HANDLE_VALUE) {
             ::CloseHandle(file);
-        } else if (error == AFX_ERROR_NOT_DISK_FILE || error == ERROR_FILENAME_EXCED_RANGE) {
+        } else if (AfxIsNotDiskFile(error) || error == ERROR_FILENAME_EXCED_RANGE) {
             AfxMessageBox(AfxFileFailureMessage("Unable to open file", path, error));
             return;
         }

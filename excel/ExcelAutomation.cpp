@@ -63,13 +63,20 @@ bool CExcelAutomation::CreateApplication()
 BOOL CExcelAutomation::StartExcel()
 {
     if (!CreateApplication()) {
+        if (m_strWorkbookFile.IsEmpty() && m_bNewWorkbookOnly && !m_strNoWorkbookFile.IsEmpty()) {
+            if (m_bShowMessages)
+                AfxMessageBox("No spreadsheet program is registered on this computer, and the chart's workbook "
+                              "has no new file name.\n" + m_strNoWorkbookFile,
+                              MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
         if (m_strWorkbookFile.IsEmpty()) {
             if (m_bShowMessages)
                 AfxMessageBox(kStartFailure, MB_OK);
             return FALSE;
         }
         CString reason;
-        m_pFile = CXlsxWorkbook::Create(m_strWorkbookFile, &reason);
+        m_pFile = CXlsxWorkbook::Create(m_strWorkbookFile, &reason, !m_bNewWorkbookOnly);
         if (!m_pFile) {
             // The file is what failed, not a missing program: say which file and why.
             if (m_bShowMessages) {

@@ -37,6 +37,15 @@ public:
     // Where the workbook goes when no spreadsheet program is registered;
     // empty (the default) means no such fallback.
     void SetWorkbookFile(const CString& path) { m_strWorkbookFile = path; }
+    // The same for a workbook that must be a new file: a file of that name
+    // is never written over. An empty `path` says no new name is free, and
+    // `noneFree` why; StartExcel then says so and writes nothing.
+    void SetNewWorkbookFile(const CString& path, const CString& noneFree)
+    {
+        m_strWorkbookFile = path;
+        m_strNoWorkbookFile = noneFree;
+        m_bNewWorkbookOnly = true;
+    }
 
     // Starts the spreadsheet and opens a new workbook; false (with the
     // message when messages are on) when neither it nor the file works.
@@ -85,5 +94,7 @@ private:
     CExcelCellRange m_blockRange;
 
     CString m_strWorkbookFile;
+    CString m_strNoWorkbookFile;
+    bool m_bNewWorkbookOnly = false;
     std::unique_ptr<CXlsxWorkbook> m_pFile;
 };

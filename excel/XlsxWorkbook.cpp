@@ -1,7 +1,9 @@
 #include "excel/XlsxWorkbook.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <windows.h>
@@ -78,10 +80,16 @@ CString TempFolder()
 
 } // namespace
 
-std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path, CString* reason)
+std::unique_ptr<CXlsxWorkbook> CXlsxWorkbook::Create(const CString& path, CString* reason, bool replaceExisting)
 {
     std::unique_ptr<CXlsxWorkbook> book(new CXlsxWorkbook);
     book->m_path = path;
+    book->m_replaceExisting = replaceExisting;
+    if (!replaceExisting && ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+        if (reason)
+            *reason = AfxFileErrorText(ERROR_ALREADY_EXISTS);
+        return nullptr;
+    }
     // The folder must take a file now: better to say so before the user
     // waits for a workbook that can never be saved. The workbook is written
     // into this temporary file, which replaces the target only when complete.
@@ -197,13 +205,22 @@ void CXlsxWorkbook::Save()
         Check(worksheet_set_column(m_sheet, Column(column), Column(column), width, nullptr), "size its columns");
     lxw_workbook* book = m_workbook;
     m_workbook = nullptr;    // closing frees it, whatever the outcome
+    errno = 0;
+    _doserrno = 0;
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) {
+        // The library names only its own step ("Zip generic error"); the
+        // runtime keeps the system's reason of the write that failed.
+        const DWORD system = errno == ENOSPC ? static_cast<DWORD>(ERROR_DISK_FULL) : static_cast<DWORD>(_doserrno);
         m_file.Discard();
-        throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
-                          lxw_strerror(error));
+        std::string text = std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n";
+        if (error == LXW_ERROR_CREATING_TMPFILE && system != 0)
+            text += std::string("Its parts could not be written in the folder for temporary files\n") +
+                    static_cast<LPCSTR>(m_tempDir) + "\n";
+        text += system != 0 ? std::string(AfxFileErrorText(system)) : std::string(lxw_strerror(error));
+        throw CExcelError(text);
     }
-    if (!m_file.Commit()) {
+    if (!m_file.Commit(m_replaceExisting)) {
         const CString why = AfxFileErrorText(m_file.Error());
         throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
                           static_cast<LPCSTR>(why));
@@ -211,7 +228,8 @@ void CXlsxWorkbook::Save()
     m_saved = true;
 }
 
-CString WorkbookPathBeside(const CString& documentPath, const CString& fallbackFolder, const CString& title)
+CString WorkbookPathBeside(const CString& documentPath, const CString& fallbackFolder, const CString& title,
+                           CString* noneFree)
 {
     CString folder = fallbackFolder, stem = "Untitled";
     if (!documentPath.IsEmpty()) {
@@ -235,8 +253,21 @@ CString WorkbookPathBeside(const CString& documentPath, const CString& fallbackF
     base += static_cast<LPCSTR>(stem);
     if (!safe.empty())
         base += " - " + safe;
+    // A name that exists is the user's file: the next number is tried, and
+    // when the last is taken too there is no name to write.
+    const auto taken = [](const std::string& name) {
+        return ::GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
     std::string path = base + ".xlsx";
-    for (int n = 2; ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES && n < 1000; ++n)
+    for (int n = 2; taken(path); ++n) {
+        if (n > kLastWorkbookCopy) {
+            if (noneFree)
+                noneFree->Format("Every name for it is taken: %s.xlsx and its copies (2) to (%d) all exist, and none "
+                                 "of them is written over.\nPlease move or delete some of them, and try again.",
+                                 base.c_str(), kLastWorkbookCopy);
+            return CString();
+        }
         path = base + " (" + std::to_string(n) + ").xlsx";
+    }
     return CString(path.c_str());
 }

@@ -33,8 +33,11 @@ class CXlsxWorkbook
 public:
     // A workbook to be saved as `path`, or null when the folder cannot take
     // the file (nothing is left behind then; `reason`, when given, says why
-    // in the system's words).
-    static std::unique_ptr<CXlsxWorkbook> Create(const CString& path, CString* reason = nullptr);
+    // in the system's words). With `replaceExisting` false the workbook is
+    // a new file or none: a file of that name, there now or by the time of
+    // the save, is never written over.
+    static std::unique_ptr<CXlsxWorkbook> Create(const CString& path, CString* reason = nullptr,
+                                                 bool replaceExisting = true);
     // A workbook that was not saved is dropped without touching `path`.
     ~CXlsxWorkbook();
 
@@ -63,10 +66,17 @@ private:
     std::map<int, size_t> m_contentWidth;    // longest content of each column, in characters
     std::map<int, double> m_columnWidth;     // widths set by AutoFit
     bool m_saved = false;
+    bool m_replaceExisting = true;
 };
 
-// The name of a workbook file for a chart beside a document: the document's
-// folder and name, then the chart's title, made safe for a file name;
-// " (2)", " (3)" ... when such a file exists already. With no document path
-// the workbook goes into `fallbackFolder`.
-CString WorkbookPathBeside(const CString& documentPath, const CString& fallbackFolder, const CString& title);
+// The name of a new workbook file for a chart beside a document: the
+// document's folder and name, then the chart's title, made safe for a file
+// name; " (2)", " (3)" ... up to " (999)" when such a file exists already.
+// With no document path the workbook goes into `fallbackFolder`. Empty when
+// every one of those names is taken; `noneFree`, when given, then takes a
+// sentence that says so.
+CString WorkbookPathBeside(const CString& documentPath, const CString& fallbackFolder, const CString& title,
+                           CString* noneFree = nullptr);
+
+// The last copy number WorkbookPathBeside tries.
+constexpr int kLastWorkbookCopy = 999;

@@ -481,13 +481,31 @@ bool CDocumentTextReader::ReadIntWithOptionals(int& value, int* optional, int co
     std::string_view line;
     if (!NextDataLine(line))
         return Refuse(missingLine);
-    int all[8];
-    if (count > 0 && count < 8 && ScanInts(line, all, count + 1)) {
-        value = all[0];
-        std::copy(all + 1, all + 1 + count, optional);
+    // The line holds the value alone, or the value and all the optional
+    // integers, and nothing else: anything the program never writes there
+    // (a real, a number past an int, one of two) refuses the file rather
+    // than being dropped unsaid and lost at the next save.
+    const char* p = line.data();
+    const char* end = p + line.size();
+    long long first = 0;
+    if (!ParseInt(p, end, first) || first < INT_MIN || first > INT_MAX)
+        return Refuse(badValue);
+    if (SkipSpace(p, end) == end) {
+        value = static_cast<int>(first);
         return true;
     }
-    return ScanInt(line, value) || Refuse(badValue);
+    int all[8];
+    for (int i = 0; i < count && i < 8; ++i) {
+        long long v = 0;
+        if (!ParseInt(p, end, v) || v < INT_MIN || v > INT_MAX)
+            return Refuse(badValue);
+        all[i] = static_cast<int>(v);
+    }
+    if (count <= 0 || count > 8 || SkipSpace(p, end) != end)
+        return Refuse(badValue);
+    value = static_cast<int>(first);
+    std::copy(all, all + count, optional);
+    return true;
 }
 
 bool CDocumentTextReader::ReadInts(int* values, int count)

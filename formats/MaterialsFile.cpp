@@ -14,10 +14,11 @@ namespace {
 const char kVersionMessage[] = "Unable to read file version or file version not supported";
 const char kEndOfFileMessage[] = "Unexpected end of file\nUnable to read file";
 
+// The header, with the file's version after "* File Version".
 const char* const kHeader[] = {
     "*****************CLASTOR MATERIAL FILE*****************",
     "* File Version",
-    "1",
+    nullptr,
     "* All lines beginning with an * are treated as comments",
     "* ",
     "* Each Material is a set of 4 lines",
@@ -38,28 +39,35 @@ bool NextLine(CDocumentTextReader& file, std::string& line)
     return false;
 }
 
-// A name line of the file. Any line beginning with "*" is a comment, so a
-// name beginning with one is written behind a backslash ("\*cliff"), as is
-// one already beginning with backslashes and a star; the reader takes one
-// backslash off again. Every other name is written as it stands, and a line
-// break becomes a blank, as in the document file.
+// Version 1 holds every name as it stands (a line break becomes a blank, as
+// in the document file), and so do the files of older copies of the program.
+// Any line beginning with "*" is a comment, though, so a name beginning with
+// one cannot stand there: a file that holds such a name is of version 2, in
+// which a name beginning with a star, or with backslashes and a star, is
+// written behind one more backslash ("\*cliff"), which the reader takes off.
+// Older copies refuse version 2, rather than reading such a name as a
+// comment; every other file stays of version 1, byte for byte as they wrote
+// it, and its names are taken whole ("\*cliff" is a name of its own there).
+const int kPlainNames = 1;
+const int kEscapedNames = 2;
+
 bool NeedsEscape(const std::string& name)
 {
     const std::size_t first = name.find_first_not_of('\\');
     return first != std::string::npos && name[first] == '*';
 }
 
-std::string NameLine(const CString& name)
+std::string NameLine(const CString& name, int version)
 {
     std::string line = OneLine(name);
-    if (NeedsEscape(line))
+    if (version == kEscapedNames && NeedsEscape(line))
         line.insert(line.begin(), '\\');
     return line;
 }
 
-std::string NameFromLine(std::string line)
+std::string NameFromLine(std::string line, int version)
 {
-    if (!line.empty() && line[0] == '\\' && NeedsEscape(line))
+    if (version == kEscapedNames && !line.empty() && line[0] == '\\' && NeedsEscape(line))
         line.erase(0, 1);
     return line;
 }
@@ -88,12 +96,20 @@ void CTalusimDoc::WriteMaterialsFile(CDocumentTextWriter& file)
     // Every material is written, however many there are: a document with
     // fewer than the six built-in ones still exports what it has.
     auto materials = CollectAs<CTalusimSlopeType>(m_database, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP);
-    for (const char* line : kHeader)
-        file.Line(line);
+    const bool starName = std::any_of(materials.begin(), materials.end(), [](CTalusimSlopeType* m) {
+        return OneLine(m->GetName()).rfind('*', 0) == 0;
+    });
+    const int version = starName ? kEscapedNames : kPlainNames;
+    for (const char* line : kHeader) {
+        if (line != nullptr)
+            file.Line(line);
+        else
+            file.Linef("%d", version);
+    }
     file.Linef("%d", (int)materials.size());
     for (CTalusimSlopeType* m : materials) {
         // A name on one line that reads back as itself.
-        file.Line(NameLine(m->GetName()));
+        file.Line(NameLine(m->GetName(), version));
         file.Colour(m->GetColour());
         file.Values('\t', m->GetRnMean(), m->GetRnStdDev(), m->GetRtMean(), m->GetRtStdDev());
         file.Values('\t', m->GetFrictionAngleMean(), m->GetFrictionAngleStdDev(), m->GetRoughnessStdDev());
@@ -104,7 +120,7 @@ int CTalusimDoc::ReadMaterialsFile(CDocumentTextReader& file)
 {
     std::string line;
     int version = 0;
-    if (!NextLine(file, line) || !ScanInt(line, version) || version != 1) {
+    if (!NextLine(file, line) || !ScanInt(line, version) || (version != kPlainNames && version != kEscapedNames)) {
         AfxMessageBox(kVersionMessage);
         return 0;
     }
@@ -130,7 +146,7 @@ int CTalusimDoc::ReadMaterialsFile(CDocumentTextReader& file)
             AfxMessageBox(kEndOfFileMessage);
             return imported;
         }
-        name = NameFromLine(std::move(name));
+        name = NameFromLine(std::move(name), version);
         // The three lines of values, each checked as it is read so that the
         // message names the line at fault.
         int rgb[3];

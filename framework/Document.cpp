@@ -202,7 +202,7 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
             // A name the program cannot use says so: the library's texts
             // would call it a missing file or an unexpected error.
             const DWORD error = static_cast<DWORD>(static_cast<CFileException*>(e)->m_lOsError);
-            if (error == ERROR_FILENAME_EXCED_RANGE || error == AFX_ERROR_NOT_DISK_FILE ||
+            if (error == ERROR_FILENAME_EXCED_RANGE || AfxIsNotDiskFile(error) ||
                 error == AFX_ERROR_FOLDER_TOO_LONG) {
                 AfxMessageBox(AfxFileFailureMessage(bSaving ? "Unable to write file" : "Unable to open file",
                                                     lpszPathName, error),

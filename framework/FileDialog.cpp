@@ -82,34 +82,59 @@ CString NameTooLongMessage(BOOL open, LPCSTR name) {
            "\nPlease choose a shorter name, or a folder of a shorter name.";
 }
 
+// The names in the dialog's name box as the system's dialog reads them: the
+// pieces between pairs of quotes when the text holds a quote (an unclosed
+// quote runs to the end; what lies outside the quotes is not a name), or else
+// the whole text.
+std::vector<std::wstring> TypedNames(const std::wstring& typed) {
+    std::vector<std::wstring> names;
+    if (typed.find(L'"') == std::wstring::npos) {
+        names.push_back(typed);
+        return names;
+    }
+    for (size_t at = typed.find(L'"'); at != std::wstring::npos; at = typed.find(L'"', at)) {
+        const size_t end = typed.find(L'"', at + 1);
+        names.push_back(typed.substr(at + 1, (end == std::wstring::npos ? typed.size() : end) - at - 1));
+        if (end == std::wstring::npos) break;
+        at = end + 1;
+    }
+    return names;
+}
+
 // The system's dialog on this platform copies its folder and the name typed
 // into a buffer of MAX_PATH characters before it looks at them: a longer name
-// overflows the buffer and ends the program. So OK (a click, or Enter in the
-// name's box) is looked at first, and a name too long is refused there, with
-// the dialog left open for the user to shorten it.
+// overflows the buffer and ends the program, and a name in quotes does so as
+// surely as one without. So OK (a click, or Enter in the name's box) is looked
+// at first: each name typed, quoted or not, relative or full, is measured
+// whole as the dialog will join it to its folder, and one too long is refused
+// there, with the dialog left open for the user to shorten it.
 bool TypedNameTooLong(HWND dialog, std::wstring& full) {
     HWND box = ::GetDlgItem(dialog, cmb13);
     if (box == nullptr) box = ::GetDlgItem(dialog, edt1);
     if (box == nullptr) return false;
     std::wstring typed(static_cast<size_t>(::GetWindowTextLengthW(box)) + 1, L'\0');
     typed.resize(static_cast<size_t>(::GetWindowTextW(box, typed.data(), static_cast<int>(typed.size()))));
-    // Several names in quotes, or none: the dialog's own to handle.
-    if (typed.empty() || typed[0] == L'"') return false;
-    if (typed.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) {
-        full = typed;
-        return true;
-    }
+    if (typed.empty()) return false;
     std::wstring folder(32768, L'\0');
     const LRESULT n = ::SendMessageW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
     folder.resize(n > 0 ? static_cast<size_t>(n) - 1 : 0);
-    const bool absolute = typed.size() > 1 && (typed[1] == L':' || (typed[0] == L'\\' && typed[1] == L'\\'));
-    if (absolute || folder.empty())
-        full = typed;
-    else if (typed[0] == L'\\' || typed[0] == L'/')
-        full = folder.substr(0, 2) + typed;  // from the root of the folder's drive
-    else
-        full = folder + (folder.back() == L'\\' ? L"" : L"\\") + typed;
-    return full.size() > static_cast<size_t>(AFX_MAX_FILE_NAME);
+    for (const std::wstring& name : TypedNames(typed)) {
+        if (name.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) {
+            full = name;
+            return true;
+        }
+        if (name.empty()) continue;
+        const bool absolute = name.size() > 1 && (name[1] == L':' || (name[0] == L'\\' && name[1] == L'\\'));
+        if (absolute || folder.empty())
+            full = name;
+        else if (name[0] == L'\\' || name[0] == L'/')
+            full = folder.substr(0, 2) + name;  // from the root of the folder's drive
+        else
+            full = folder + (folder.back() == L'\\' ? L"" : L"\\") + name;
+        if (full.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) return true;
+    }
+    full.clear();
+    return false;
 }
 
 LRESULT CALLBACK GuardedFileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,

@@ -23,10 +23,21 @@ bool WideFullName(const std::wstring& name, std::wstring& full, DWORD& error)
     return false;
 }
 
-// A device's full name is in the system's device space ("aux.cla" is "\\.\aux").
-bool IsDeviceName(const std::wstring& full)
+// A device's full name is in the system's device space ("aux.cla" is
+// "\\.\aux"), and so is a named pipe's: what it is, or ERROR_SUCCESS for a
+// name of a file. A name given in that space ("\\.\C:") is some device; one
+// the system put there is one of its reserved device names.
+DWORD DeviceOfName(const std::wstring& given, const std::wstring& full)
 {
-    return full.size() > 4 && full.compare(0, 4, L"\\\\.\\") == 0;
+    const auto devicePrefix = [](const std::wstring& name) {
+        return name.size() > 4 && name[0] == L'\\' && name[1] == L'\\' && (name[2] == L'.' || name[2] == L'?') &&
+               name[3] == L'\\';
+    };
+    if (!devicePrefix(full))
+        return ERROR_SUCCESS;
+    if (full.size() > 9 && ::CompareStringOrdinal(full.c_str() + 4, 5, L"pipe\\", 5, TRUE) == CSTR_EQUAL)
+        return AFX_ERROR_PIPE;
+    return devicePrefix(given) ? AFX_ERROR_DEVICE : AFX_ERROR_NOT_DISK_FILE;
 }
 
 // The wide text in the code page, exactly, or false.
@@ -50,8 +61,9 @@ DWORD AfxGetFullFileName(LPCSTR name, CString& full)
     DWORD error = ERROR_SUCCESS;
     if (!WideFullName(AfxAnsiToWide(name), wideFull, error))
         return error;
-    if (IsDeviceName(wideFull))
-        return AFX_ERROR_NOT_DISK_FILE;
+    const std::wstring given = AfxAnsiToWide(name);
+    if (const DWORD device = DeviceOfName(given, wideFull); device != ERROR_SUCCESS)
+        return device;
     // Counted in characters, as the system's limit is.
     if (wideFull.size() > static_cast<size_t>(AFX_MAX_FILE_NAME))
         return ERROR_FILENAME_EXCED_RANGE;
@@ -78,6 +90,8 @@ HANDLE AfxOpenDiskFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIB
     switch (why = AfxCheckFileName(name)) {
     case ERROR_FILENAME_EXCED_RANGE:
     case AFX_ERROR_NOT_DISK_FILE:
+    case AFX_ERROR_PIPE:
+    case AFX_ERROR_DEVICE:
     case ERROR_INVALID_NAME:
         break;
     default:
@@ -88,9 +102,9 @@ HANDLE AfxOpenDiskFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIB
         if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
             // A character device (a "Z:\dev\zero"), a pipe: reading one would
             // wait for ever for its end, or never find it.
+            why = ::GetFileType(file) == FILE_TYPE_PIPE ? AFX_ERROR_PIPE : AFX_ERROR_DEVICE;
             ::CloseHandle(file);
             file = INVALID_HANDLE_VALUE;
-            why = AFX_ERROR_NOT_DISK_FILE;
         }
         if (file == INVALID_HANDLE_VALUE && why == ERROR_SUCCESS)
             why = ERROR_OPEN_FAILED;
@@ -149,6 +163,11 @@ CString AfxFileErrorText(DWORD error)
     case AFX_ERROR_NOT_DISK_FILE:
         return "It is a device, not a file on a disk: on this system the names aux, con, nul, prn, com1 to com9 "
                "and lpt1 to lpt9 are devices, whatever their extension.";
+    case AFX_ERROR_PIPE:
+        return "It is a pipe, not a file on a disk: what goes through a pipe is another program's to send or "
+               "take.";
+    case AFX_ERROR_DEVICE:
+        return "It is a device, not a file on a disk.";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "The disk is full.";
@@ -166,6 +185,9 @@ CString AfxFileErrorText(DWORD error)
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return "Another program is using the file.";
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return "A file of this name exists already.";
     case ERROR_WRITE_PROTECT:
         return "The disk is write-protected.";
     default:

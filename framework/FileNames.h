@@ -21,15 +21,29 @@ constexpr int AFX_MAX_FILE_NAME = MAX_PATH - 1;
 
 // Failures of the program's own, beside the system's error codes (the bit the
 // system leaves to applications is set).
-// The name opens a device, a pipe or a console, not a file on a disk.
+// The name is one of the system's device names (aux, con, com1, ...), whatever
+// its folder or extension, and opens that device, not a file on a disk.
 constexpr DWORD AFX_ERROR_NOT_DISK_FILE = 0x20000001;
 // A writer puts a new file beside its target under a temporary name first
 // (see ReplacingFile.h), and the folder's name leaves no room for that name.
 constexpr DWORD AFX_ERROR_FOLDER_TOO_LONG = 0x20000002;
+// The name opens a pipe: a named pipe ("\\.\pipe\..."), or a FIFO in a folder.
+constexpr DWORD AFX_ERROR_PIPE = 0x20000003;
+// The name opens some other device or console: a character device in a
+// folder ("Z:\dev\zero"), or a name in the system's device space ("\\.\C:").
+constexpr DWORD AFX_ERROR_DEVICE = 0x20000004;
+
+// Whether the error says that the name opens something that is no file on a
+// disk (any of the three above).
+constexpr bool AfxIsNotDiskFile(DWORD error)
+{
+    return error == AFX_ERROR_NOT_DISK_FILE || error == AFX_ERROR_PIPE || error == AFX_ERROR_DEVICE;
+}
 
 // The full name of `name` (completed from the current folder), whole.
 // ERROR_SUCCESS; ERROR_FILENAME_EXCED_RANGE when it is longer than
-// AFX_MAX_FILE_NAME; AFX_ERROR_NOT_DISK_FILE when it names a device;
+// AFX_MAX_FILE_NAME; AFX_ERROR_NOT_DISK_FILE, AFX_ERROR_PIPE or
+// AFX_ERROR_DEVICE when it names a device or a pipe by its name;
 // ERROR_NO_UNICODE_TRANSLATION when the current folder, which completes it,
 // holds characters the code page lacks; ERROR_INVALID_NAME for no name.
 // `full` takes the full name when it is known, else the name as given.

@@ -73,7 +73,7 @@ bool CReplacingFile::Begin(LPCSTR target, LPCSTR prefix)
                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, &why);
     if (existing != INVALID_HANDLE_VALUE)
         ::CloseHandle(existing);
-    else if (why == ERROR_FILENAME_EXCED_RANGE || why == AFX_ERROR_NOT_DISK_FILE)
+    else if (why == ERROR_FILENAME_EXCED_RANGE || AfxIsNotDiskFile(why))
         return Fail(why);
     // The temporary name: the folder, up to three letters of the prefix, four
     // hexadecimal digits and ".tmp".
@@ -125,6 +125,23 @@ void CReplacingFile::CutAtTestLimit()
     ::CloseHandle(h);
 }
 
+// One call of the system's write. Under the test limit it behaves as a disk
+// that fills does: the call that crosses the limit writes what fits and
+// reports success with the shorter count, and the next one fails with
+// ERROR_DISK_FULL.
+bool CReplacingFile::SystemWrite(const char* bytes, DWORD size, DWORD& written)
+{
+    written = 0;
+    if (g_limitForTesting != NoLimit) {
+        if (m_written >= g_limitForTesting) {
+            ::SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        size = static_cast<DWORD>(std::min<std::size_t>(size, g_limitForTesting - m_written));
+    }
+    return ::WriteFile(m_file, bytes, size, &written, nullptr) != FALSE;
+}
+
 bool CReplacingFile::Write(const void* data, std::size_t size)
 {
     if (m_file == INVALID_HANDLE_VALUE)
@@ -134,25 +151,23 @@ bool CReplacingFile::Write(const void* data, std::size_t size)
     const char* bytes = static_cast<const char*>(data);
     std::size_t done = 0;
     while (done < size) {
-        std::size_t chunk = std::min(size - done, kBlock);
-        bool full = false;
-        if (g_limitForTesting != NoLimit && m_written + chunk > g_limitForTesting) {
-            chunk = g_limitForTesting > m_written ? g_limitForTesting - m_written : 0;
-            full = true;
-        }
+        const std::size_t chunk = std::min(size - done, kBlock);
         DWORD written = 0;
-        if (chunk > 0 && (!::WriteFile(m_file, bytes + done, static_cast<DWORD>(chunk), &written, nullptr) ||
-                          written != chunk))
+        // A write that takes fewer bytes than given is no failure yet, and the
+        // system's last error still holds whatever an earlier call left there
+        // ("File already exists." from creating the temporary file): the rest
+        // is written again, and the call that then fails says why.
+        if (!SystemWrite(bytes + done, static_cast<DWORD>(chunk), written))
             return Fail(::GetLastError() != 0 ? ::GetLastError() : ERROR_DISK_FULL);
+        if (written == 0)
+            return Fail(ERROR_DISK_FULL);  // no room, and no error said
         m_written += written;
         done += written;
-        if (full)
-            return Fail(ERROR_DISK_FULL);
     }
     return true;
 }
 
-bool CReplacingFile::Commit()
+bool CReplacingFile::Commit(bool replaceExisting)
 {
     if (m_temp.empty())
         return Fail(ERROR_INVALID_HANDLE);
@@ -166,9 +181,9 @@ bool CReplacingFile::Commit()
             Fail(::GetLastError());
         m_file = INVALID_HANDLE_VALUE;
     }
-    if (m_error == 0 &&
-        !::MoveFileExA(m_temp.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail(::GetLastError());
+    const DWORD move = (replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH;
+    if (m_error == 0 && !::MoveFileExA(m_temp.c_str(), m_target.c_str(), move))
+        Fail(::GetLastError() == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : ::GetLastError());
     if (m_error != 0) {
         ::DeleteFileA(m_temp.c_str());
         m_temp.clear();

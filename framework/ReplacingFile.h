@@ -33,8 +33,10 @@ public:
     bool Write(const std::string& text) { return Write(text.data(), text.size()); }
     // Flushes and closes the temporary file and puts it in the target's
     // place. False, with the temporary file removed and the target untouched,
-    // when anything failed.
-    bool Commit();
+    // when anything failed. With `replaceExisting` false a file of the
+    // target's name that exists by then is kept, and Commit fails with
+    // ERROR_ALREADY_EXISTS.
+    bool Commit(bool replaceExisting = true);
     // Removes the temporary file, leaving the target as it was.
     void Discard();
 
@@ -63,14 +65,16 @@ public:
     static void ClearLastFailure();
 
     // For tests: every file written through this class from now on takes at
-    // most `bytes` bytes, then its writes fail as on a full disk, after the
-    // part that fitted has reached the temporary file (a file another writer
-    // filled is cut there at Commit, which then fails). NoLimit ends it.
+    // most `bytes` bytes, as a disk that fills does: the write that crosses
+    // the limit writes the part that fits and reports the shorter count, and
+    // the next one fails with ERROR_DISK_FULL (a file another writer filled
+    // is cut there at Commit, which then fails). NoLimit ends it.
     static constexpr std::size_t NoLimit = static_cast<std::size_t>(-1);
     static void LimitWritesForTesting(std::size_t bytes);
 
 private:
     bool Fail(DWORD error);
+    bool SystemWrite(const char* bytes, DWORD size, DWORD& written);
     void CutAtTestLimit();
 
     bool m_forWriter = false;

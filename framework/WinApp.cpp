@@ -625,7 +625,7 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
     // ("aux.cla") is no file to read.
     CString full;
     const DWORD error = AfxGetFullFileName(lpszFileName, full);
-    if (error == ERROR_FILENAME_EXCED_RANGE || error == AFX_ERROR_NOT_DISK_FILE || error == ERROR_INVALID_NAME) {
+    if (error == ERROR_FILENAME_EXCED_RANGE || AfxIsNotDiskFile(error) || error == ERROR_INVALID_NAME) {
         AfxMessageBox(AfxFileFailureMessage("Unable to open file", lpszFileName, error), MB_ICONEXCLAMATION);
         return nullptr;
     }

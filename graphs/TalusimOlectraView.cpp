@@ -442,14 +442,14 @@ void CTalusimOlectraView::OnUpdateContextStatistics(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_graph.raw.GetCount() > 0);
 }
 
-CString CTalusimOlectraView::WorkbookFileName() const
+CString CTalusimOlectraView::WorkbookFileName(CString* noneFree) const
 {
     // The current folder whole, or none: a relative name then meets the
     // writer's own check of the folder it lies in.
     CString folder;
     AfxGetCurrentFolder(folder);
     const CTalusimDoc* doc = Doc();
-    return WorkbookPathBeside(doc ? doc->GetPathName() : CString(), folder, m_graph.settings.Header());
+    return WorkbookPathBeside(doc ? doc->GetPathName() : CString(), folder, m_graph.settings.Header(), noneFree);
 }
 
 void CTalusimOlectraView::OnChartInExcel()
@@ -466,8 +466,12 @@ void CTalusimOlectraView::OnChartInExcel()
     CWaitCursor wait;
     CExcelAutomation excel;
     excel.SetShowMessages(TRUE);
-    // Without a spreadsheet program the workbook is written beside the document.
-    excel.SetWorkbookFile(WorkbookFileName());
+    // Without a spreadsheet program the workbook is written beside the
+    // document, as a new file: the user's earlier workbooks are never
+    // written over.
+    CString noneFree;
+    const CString workbook = WorkbookFileName(&noneFree);
+    excel.SetNewWorkbookFile(workbook, noneFree);
     try {
         // Starting can fail half way (a workbook that will not open): that
         // is reported like any later failure.

@@ -91,7 +91,7 @@ protected:
     CTalusimDoc* Doc() const;
     GraphUnits DocUnits() const;
     // Where Chart in Excel writes its workbook when no spreadsheet program is there.
-    CString WorkbookFileName() const;
+    CString WorkbookFileName(CString* noneFree = nullptr) const;
     void ApplyTitlesAndRanges();
     void ApplyStyle();
     void LayoutChart(int cx, int cy);

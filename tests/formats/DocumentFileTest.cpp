@@ -118,18 +118,53 @@ TEST_F(ComputedDocumentFile, ABoundThatAppliedIsFoundAgainAfterSaveAndOpen) {
     EXPECT_FALSE(old->GetResultBounds().Any());
     EXPECT_TRUE(boxes.texts.empty());
 
-    // A value the program never writes refuses the file, naming its line.
-    std::string bad = text;
-    const size_t first = bad.find("\t" + std::to_string(CRockBounds::kThinnedForBouncing) + "\t",
-                                  bad.find("[START SECTION] 01 ROCK_PATHS"));
+    // The numbers after a path's number are both there, as the program
+    // writes them, or none; anything else it never writes refuses the file,
+    // naming its line, rather than opening with the bound silently dropped.
+    const size_t first = text.find("\t" + std::to_string(CRockBounds::kThinnedForBouncing) + "\t",
+                                   text.find("[START SECTION] 01 ROCK_PATHS"));
     ASSERT_NE(first, std::string::npos);
-    bad.replace(first, 3, "\t9\t");
-    const std::string badPath = WriteTextFile("bounded-bad.cla", bad);
-    boxes.texts.clear();
-    auto refused = std::make_unique<CTalusimDoc>();
-    EXPECT_FALSE(refused->OnOpenDocument(badPath.c_str()));
-    ASSERT_FALSE(boxes.texts.empty());
-    EXPECT_NE(boxes.texts[0].find("holds a value outside the range 0 to 7."), std::string::npos) << boxes.texts[0];
+    const size_t lineEnd = text.find("\r\n", first);
+    struct Case {
+        const char* tail;
+        bool opens;
+        const char* words;  // of the refusal
+    };
+    const Case cases[] = {
+        {"\t3\t2", true, ""},
+        {"", true, ""},
+        {" \t", true, ""},
+        {"\t9\t0", false, "holds a value outside the range 0 to 7."},
+        {"\t8\t0", false, "holds a value outside the range 0 to 7."},
+        {"\t-1\t0", false, "holds a value outside the range 0 to 7."},
+        {"\t3\t-1", false, "holds a value outside the range 0 to"},
+        {"\tnan\t5", false, "does not hold the numbers that belong there."},
+        {"\t3\tinf", false, "does not hold the numbers that belong there."},
+        {"\t3\t99999999999", false, "does not hold the numbers that belong there."},
+        {"\t3\t2147483648", false, "does not hold the numbers that belong there."},
+        {"\t3.5\t2", false, "does not hold the numbers that belong there."},
+        {"\t3", false, "does not hold the numbers that belong there."},
+        {"\t3\t2\t1", false, "does not hold the numbers that belong there."},
+        {"\t3\t2x", false, "does not hold the numbers that belong there."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("tail \"") + c.tail + "\"");
+        std::string edited = text;
+        edited.replace(first, lineEnd - first, c.tail);
+        const std::string editedPath = WriteTextFile("bounded-edited.cla", edited);
+        boxes.texts.clear();
+        auto opened = std::make_unique<CTalusimDoc>();
+        EXPECT_EQ(opened->OnOpenDocument(editedPath.c_str()), c.opens ? TRUE : FALSE);
+        if (c.opens) {
+            ASSERT_EQ(opened->GetRockPathCount(), 6);
+            const bool bounded = std::string(c.tail) == "\t3\t2";
+            EXPECT_EQ(opened->GetRockPath(0)->GetBounds().what, bounded ? 3 : 0);
+            EXPECT_EQ(opened->GetRockPath(0)->GetBounds().droppedCrossings, bounded ? 2 : 0);
+        } else {
+            ASSERT_FALSE(boxes.texts.empty());
+            EXPECT_NE(boxes.texts[0].find(c.words), std::string::npos) << boxes.texts[0];
+        }
+    }
     if (!HasFailure()) ::DeleteFileA(path.c_str());
     if (!HasFailure()) ::DeleteFileA(resaved.c_str());
 }

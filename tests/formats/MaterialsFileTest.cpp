@@ -178,7 +178,7 @@ TEST(MaterialsFileTest, BadFilesAreReportedAndKeepWhatWasCompleteBeforeTheFault)
         int imported;
     };
     const Case cases[] = {
-        {"version 2", "* banner\n2\n1\n" + good, "Unable to read file version or file version not supported", 0},
+        {"version 3", "* banner\n3\n1\n" + good, "Unable to read file version or file version not supported", 0},
         {"no version", "* only comments\n", "Unable to read file version or file version not supported", 0},
         {"empty file", "", "Unable to read file version or file version not supported", 0},
         {"no count", "1\n* count missing\n", "Unexpected end of file\nUnable to read file", 0},
@@ -332,6 +332,85 @@ TEST(MaterialsFileTest, EveryNameComesBackUnchanged)
     EXPECT_NE(text.find("\r\n\\\\*escaped\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n\\plain\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n[END SECTION]\r\n"), std::string::npos);
+}
+
+// A file of version 1 (every older copy of the program writes it) holds its
+// names as they stand: a name that begins with backslashes is that name, and
+// each record goes to the material of its own name, none to another.
+TEST(MaterialsFileTest, AnOlderFileGivesEachRecordToItsOwnName)
+{
+    auto doc = NewDocument();
+    const char* const names[] = {"\\*cliff", "\\\\*cliff", "\\cliff"};
+    for (const char* name : names)
+        doc->CreateOrUpdateMaterial(name, RGB(1, 1, 1), 0.5, 0, 0.5, 0, 30, 0, 0, 0);
+    const std::size_t count = Materials(*doc).size();
+    const std::string path = WriteTextFile("older-names.clm", std::string(kHeader) +
+                                                                 "3\r\n"
+                                                                 "\\*cliff\r\n10\t10\t10\r\n0.1\t0\t0.1\t0\r\n11\t0\t0\r\n"
+                                                                 "\\\\*cliff\r\n20\t20\t20\r\n0.2\t0\t0.2\t0\r\n22\t0\t0\r\n"
+                                                                 "\\cliff\r\n30\t30\t30\r\n0.3\t0\t0.3\t0\r\n33\t0\t0\r\n");
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(doc->ImportMaterialsFrom(path.c_str()));
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(Materials(*doc).size(), count);  // no "*cliff" added
+    EXPECT_EQ(MaterialNamed(*doc, "*cliff"), nullptr);
+    ExpectMaterial(*doc, {"\\*cliff", RGB(10, 10, 10), 0.1, 0, 0.1, 0, 11, 0, 0});
+    ExpectMaterial(*doc, {"\\\\*cliff", RGB(20, 20, 20), 0.2, 0, 0.2, 0, 22, 0, 0});
+    ExpectMaterial(*doc, {"\\cliff", RGB(30, 30, 30), 0.3, 0, 0.3, 0, 33, 0, 0});
+}
+
+// Names the Material Editor takes (none begins with a star) come back whole
+// through Export and Import, in a file written exactly as older copies of the
+// program wrote it (version 1, every name as it stands), so that they read it
+// as they did. A name that begins with a star (an older archive may hold one)
+// makes the file one of version 2, which older copies refuse rather than
+// misread.
+TEST(MaterialsFileTest, EditorNamesComeBackWholeInAFileOlderCopiesRead)
+{
+    const char* const names[] = {"\\*cliff", "\\\\*cliff", "\\cliff", "a\\b*", "\\", " lead", "trail ",
+                                 "[START SECTION] 01 GENERAL", "35 characters, the editor's longest"};
+    auto doc = NewDocument();
+    auto all = Materials(*doc);
+    for (std::size_t i = 1; i < all.size(); ++i)
+        doc->GetDatabase()->DeleteEntity(all[i], false);
+    for (const char* name : names) {
+        ASSERT_TRUE(CTalusimDoc::IsStorableName(name)) << name;
+        doc->CreateOrUpdateMaterial(name, RGB(7, 8, 9), 0.25, 0, 0.5, 0, 20, 0, 0, 0);
+    }
+    const std::string path = TestFolder() + "editor-names.clm";
+    ASSERT_TRUE(doc->ExportMaterialsTo(path.c_str()));
+    std::string expected = std::string(kHeader) + std::to_string(std::size(names) + 1) + "\r\n";
+    for (auto* m : Materials(*doc)) {
+        const COLORREF c = m->GetColour();
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "%s\r\n%d\t%d\t%d\r\n%g\t%g\t%g\t%g\r\n%g\t%g\t%g\r\n",
+                      (LPCSTR)m->GetName(), GetRValue(c), GetGValue(c), GetBValue(c), m->GetRnMean(),
+                      m->GetRnStdDev(), m->GetRtMean(), m->GetRtStdDev(), m->GetFrictionAngleMean(),
+                      m->GetFrictionAngleStdDev(), m->GetRoughnessStdDev());
+        expected += buf;
+    }
+    EXPECT_EQ(ReadTextFile(path), expected);
+
+    auto other = NewDocument();
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(other->ImportMaterialsFrom(path.c_str()));
+    EXPECT_TRUE(boxes.messages.empty());
+    for (const char* name : names)
+        ExpectMaterial(*other, {name, RGB(7, 8, 9), 0.25, 0, 0.5, 0, 20, 0, 0});
+    EXPECT_EQ(MaterialNamed(*other, "*cliff"), nullptr);
+
+    // With a name beginning with a star the file is of version 2.
+    doc->CreateOrUpdateMaterial("*cliff", RGB(1, 2, 3), 0.25, 0, 0.5, 0, 20, 0, 0, 0);
+    ASSERT_TRUE(doc->ExportMaterialsTo(path.c_str()));
+    const std::string text = ReadTextFile(path);
+    EXPECT_NE(text.find("* File Version\r\n2\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\\*cliff\r\n1\t2\t3\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\\\\*cliff\r\n7\t8\t9\r\n"), std::string::npos);
+    auto third = NewDocument();
+    ASSERT_TRUE(third->ImportMaterialsFrom(path.c_str()));
+    ExpectMaterial(*third, {"*cliff", RGB(1, 2, 3), 0.25, 0, 0.5, 0, 20, 0, 0});
+    for (const char* name : names)
+        ExpectMaterial(*third, {name, RGB(7, 8, 9), 0.25, 0, 0.5, 0, 20, 0, 0});
 }
 
 // A line break in a name (an older archive may hold one) is written as a

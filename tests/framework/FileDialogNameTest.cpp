@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -247,6 +248,95 @@ TEST(FileDialogName, TheRealDialogRefusesANameTooLong) {
         }
     }
     ::RemoveDirectoryW(folder.c_str());
+}
+
+// A folder of exactly the given length below the temporary folder, made of
+// as many levels as a deep project folder has.
+std::wstring DeepFolder(const std::wstring& base, size_t length) {
+    std::wstring folder = base;
+    while (folder.size() + 1 < length) {
+        const size_t left = length - folder.size();
+        folder += L"\\" + std::wstring(left > 62 ? 60 : left - 1, L'd');
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+    }
+    return folder;
+}
+
+// Every name typed is measured whole before the system's dialog sees it, in
+// quotes or not, relative to the dialog's folder or full: one past 259
+// characters is refused with the long-name message (in quotes it used to end
+// the program), and one that fits comes back whole without its quotes.
+TEST(FileDialogName, QuotedAndRelativeNamesAreMeasuredWhole) {
+    const std::wstring base = TempFolder();
+    const std::wstring deep = DeepFolder(base, 236);
+    ASSERT_EQ(deep.size(), 236u);
+    std::string deepAnsi;
+    ASSERT_TRUE(AfxWideToAnsiExact(deep.c_str(), -1, deepAnsi));
+    // A name of the given whole length in the deep folder (its own part, or the full path).
+    auto named = [&](size_t length, bool full) {
+        std::wstring own;
+        while (deep.size() + 1 + own.size() + 4 < length) own += L'n';
+        own += L".cla";
+        return full ? deep + L"\\" + own : own;
+    };
+    struct Case {
+        const char* name;
+        std::wstring typed;
+        BOOL open;
+        bool refused;
+        size_t wholeLength;  // of the name handed back when it is not refused
+    };
+    const std::wstring copy1 = L"my rock fall model copy 1.cla";
+    const Case cases[] = {
+        {"quoted, relative, a user's copy", L"\"" + copy1 + L"\"", FALSE, true, 0},
+        {"quoted, relative, a user's copy, open", L"\"" + copy1 + L"\"", TRUE, true, 0},
+        {"unquoted, relative, a user's copy", copy1, FALSE, true, 0},
+        {"quoted, full, 282", L"\"" + named(282, true) + L"\"", FALSE, true, 0},
+        {"quoted, full, 282, open", L"\"" + named(282, true) + L"\"", TRUE, true, 0},
+        {"quoted, full, 302", L"\"" + named(302, true) + L"\"", FALSE, true, 0},
+        {"quoted, full, 302, open", L"\"" + named(302, true) + L"\"", TRUE, true, 0},
+        {"quoted, relative, 260", L"\"" + named(260, false) + L"\"", FALSE, true, 0},
+        {"quoted, relative, 302, open", L"\"" + named(302, false) + L"\"", TRUE, true, 0},
+        {"unclosed quote, full, 282", L"\"" + named(282, true), FALSE, true, 0},
+        {"the long one second of two", L"\"a.cla\" \"" + named(282, true) + L"\"", TRUE, true, 0},
+        {"unquoted, full, 260", named(260, true), FALSE, true, 0},
+        {"quoted, relative, 259", L"\"" + named(259, false) + L"\"", FALSE, false, 259},
+        {"quoted, full, 258", L"\"" + named(258, true) + L"\"", FALSE, false, 258},
+        {"unquoted, relative, 259", named(259, false), FALSE, false, 259},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxRecorder boxes;
+        CFileDialog dlg(c.open, "cla", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        "Clastor Files (*.cla)|*.cla|All Files (*.*)|*.*||");
+        dlg.m_ofn.lpstrInitialDir = deepAnsi.c_str();
+        INT_PTR result = 0;
+        std::string leftOpen;
+        {
+            DialogTyper typer(c.typed);
+            result = dlg.DoModal();
+            leftOpen = typer.Finish();
+            ASSERT_TRUE(typer.Typed()) << "the file dialog never showed";
+        }
+        if (c.refused) {
+            EXPECT_EQ(result, IDCANCEL);
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            EXPECT_NE(boxes.texts[0].find("too long"), std::string::npos) << boxes.texts[0];
+            // Still open after the message, for a shorter name (the typer cancels it).
+            EXPECT_NE(leftOpen.find("[window]"), std::string::npos);
+        } else {
+            EXPECT_EQ(leftOpen, "");
+            EXPECT_TRUE(boxes.texts.empty());
+            EXPECT_EQ(result, IDOK);
+            const std::string chosen(dlg.GetPathName());
+            EXPECT_EQ(chosen.size(), c.wholeLength) << chosen;
+            EXPECT_EQ(chosen.find('"'), std::string::npos) << chosen;
+            EXPECT_EQ(chosen.rfind(deepAnsi, 0), 0u) << chosen;
+        }
+    }
+    for (std::wstring folder = deep; folder.size() > base.size(); folder.erase(folder.find_last_of(L'\\')))
+        ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(base.c_str());
 }
 
 // A name proposed that is too long for the dialog (a drawings file beside a

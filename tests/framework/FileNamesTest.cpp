@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/Afx.h"
 #include "framework/FileDialog.h"
@@ -66,23 +67,25 @@ TEST(FileNames, DevicesAreNeverOpenedForReadingOrWriting)
         devices.push_back(device);
     for (const std::string& device : devices) {
         SCOPED_TRACE(device);
+        // A device's name is refused by its name; a device in a folder once opened.
+        const DWORD refusal = device.rfind("Z:\\", 0) == 0 ? AFX_ERROR_DEVICE : AFX_ERROR_NOT_DISK_FILE;
         DWORD error = 0;
         EXPECT_EQ(AfxOpenDiskFileForReading(device.c_str(), &error), INVALID_HANDLE_VALUE);
-        EXPECT_EQ(error, AFX_ERROR_NOT_DISK_FILE);
+        EXPECT_EQ(error, refusal);
         std::string content;
         EXPECT_FALSE(AfxReadWholeFile(device.c_str(), content, &error));
-        EXPECT_EQ(error, AFX_ERROR_NOT_DISK_FILE);
+        EXPECT_EQ(error, refusal);
 
         CFile file;
         CFileException e;
         EXPECT_FALSE(file.Open(device.c_str(), CFile::modeRead, &e));
-        EXPECT_EQ(e.m_lOsError, static_cast<LONG>(AFX_ERROR_NOT_DISK_FILE));
+        EXPECT_EQ(e.m_lOsError, static_cast<LONG>(refusal));
         CStdioFile text;
         EXPECT_FALSE(text.Open(device.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText, &e));
 
         CReplacingFile writer;
         EXPECT_FALSE(writer.Begin(device.c_str()));
-        EXPECT_EQ(writer.Error(), AFX_ERROR_NOT_DISK_FILE);
+        EXPECT_EQ(writer.Error(), refusal);
     }
     // A file on a disk reads whole.
     const std::string plain = folder.Folder() + "plain.txt";
@@ -92,6 +95,52 @@ TEST(FileNames, DevicesAreNeverOpenedForReadingOrWriting)
     EXPECT_TRUE(AfxReadWholeFile(plain.c_str(), content, &error));
     EXPECT_EQ(content, "line 1\r\nline 2");
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+}
+
+// What is no file on a disk is refused with a reason that says what it is: a
+// pipe or a device in a folder is no name of the system's reserved ones, and
+// the message says nothing of aux or com1 for it.
+TEST(FileNames, EachThingThatIsNoFileSaysWhatItIs)
+{
+    struct Case {
+        std::string name;
+        DWORD error;
+        const char* words;
+    };
+    std::vector<Case> cases = {
+        {"aux.cla", AFX_ERROR_NOT_DISK_FILE, "names aux, con"},
+        {"\\\\.\\pipe\\clastor-no-such-pipe", AFX_ERROR_PIPE, "It is a pipe"},
+        {"\\\\.\\PIPE\\clastor.cla", AFX_ERROR_PIPE, "It is a pipe"},
+        {"\\\\.\\C:", AFX_ERROR_DEVICE, "It is a device, not a file on a disk."},
+    };
+    for (const std::string& device : CharacterDevices())
+        cases.push_back({device, AFX_ERROR_DEVICE, "It is a device, not a file on a disk."});
+    // A FIFO that ctest's set-up made beside the program (absent when the
+    // program runs on its own).
+    if (::GetFileAttributesA("names-test.fifo") != INVALID_FILE_ATTRIBUTES)
+        cases.push_back({"names-test.fifo", AFX_ERROR_PIPE, "It is a pipe"});
+    // A pipe that is there: still refused by its name, never written.
+    const HANDLE pipe = ::CreateNamedPipeA("\\\\.\\pipe\\clastor-names-test", PIPE_ACCESS_INBOUND,
+                                           PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 64, 64, 0, nullptr);
+    if (pipe != INVALID_HANDLE_VALUE)
+        cases.push_back({"\\\\.\\pipe\\clastor-names-test", AFX_ERROR_PIPE, "It is a pipe"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DWORD error = 0;
+        EXPECT_EQ(AfxOpenDiskFileForReading(c.name.c_str(), &error), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(error, c.error);
+        CReplacingFile writer;
+        EXPECT_FALSE(writer.Begin(c.name.c_str()));
+        EXPECT_EQ(writer.Error(), c.error);
+        EXPECT_TRUE(AfxIsNotDiskFile(c.error));
+        const std::string text(AfxFileErrorText(c.error));
+        EXPECT_NE(text.find(c.words), std::string::npos) << text;
+        if (c.error != AFX_ERROR_NOT_DISK_FILE) {
+            EXPECT_EQ(text.find("aux"), std::string::npos) << text;
+        }
+    }
+    if (pipe != INVALID_HANDLE_VALUE)
+        ::CloseHandle(pipe);
 }
 
 // A write to a name past the limit, or into a folder whose name leaves no
@@ -142,6 +191,9 @@ TEST(FileNames, EveryReasonIsWorded)
         {ERROR_FILENAME_EXCED_RANGE, "too long"},
         {AFX_ERROR_FOLDER_TOO_LONG, "folder's name is too long"},
         {AFX_ERROR_NOT_DISK_FILE, "device"},
+        {AFX_ERROR_PIPE, "pipe"},
+        {AFX_ERROR_DEVICE, "device"},
+        {ERROR_ALREADY_EXISTS, "exists already"},
         {ERROR_DISK_FULL, "disk is full"},
         {ERROR_HANDLE_DISK_FULL, "disk is full"},
         {ERROR_ACCESS_DENIED, "denied"},

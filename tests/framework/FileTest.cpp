@@ -229,6 +229,15 @@ TEST(ReplacingFile, AFailureLeavesTheOldFileAndSuccessReplacesIt)
         EXPECT_FALSE(file.Commit());
         EXPECT_TRUE(old.Untouched());
 
+        // The disk fills within the first write: the short write is no
+        // failure of its own, and what creating the temporary file left as
+        // the last error ("already exists") is not the reason.
+        ASSERT_TRUE(file.Begin(old.c_str()));
+        EXPECT_FALSE(file.Write(big));
+        EXPECT_EQ(file.Error(), static_cast<DWORD>(ERROR_DISK_FULL));
+        EXPECT_FALSE(file.Commit());
+        EXPECT_TRUE(old.Untouched());
+
         // A writer that takes the temporary file's name is cut as the disk
         // would cut it.
         ASSERT_TRUE(file.BeginForWriter(old.c_str()));

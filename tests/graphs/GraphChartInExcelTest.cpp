@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
+#include "excel/ExcelDispatch.h"
 #include "excel/XlsxWorkbook.h"
 #include "res/resource.h"
 
@@ -111,4 +113,95 @@ TEST_F(GraphWindowTest, ChartInExcelNamesTheWorkbookItCouldNotWrite)
     EXPECT_NE(boxes.texts[0].find("\n" + book + "\n"), std::string::npos) << boxes.texts[0];
     EXPECT_EQ(boxes.texts[0].find("must be installed"), std::string::npos) << boxes.texts[0];
     ::DeleteFileA(notAFolder.c_str());
+}
+
+// The user's earlier workbooks beside the document, the name and its copies
+// (2) to (999): Chart in Excel takes the first free one of them, and with
+// none free writes nothing and says so; no file of the user's is written over.
+TEST_F(GraphWindowTest, ChartInExcelWritesANewWorkbookOrNone)
+{
+    MakeSlope();
+    Compute();
+    const std::string folder = CurrentFolder() + "\\excel-copies";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    doc->SetPathName((folder + "\\doc.cla").c_str(), FALSE);
+    CTalusimOlectraView* view = Open(2940);
+    ASSERT_NE(view, nullptr);
+    const std::string base = folder + "\\doc - " + std::string(WindowText(view));
+    const auto copy = [&](int n) { return base + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".xlsx"; };
+    for (int n = 1; n <= 999; ++n) {
+        std::ofstream file(copy(n), std::ios::binary);
+        file << "the user's workbook " << n;
+    }
+    const auto kept = [&](int n) {
+        std::ifstream file(copy(n), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return text == "the user's workbook " + std::to_string(n);
+    };
+    const auto entries = [&] {
+        int count = 0;
+        WIN32_FIND_DATAA found;
+        const HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE)
+            return 0;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ++count;
+        } while (::FindNextFileA(h, &found));
+        ::FindClose(h);
+        return count;
+    };
+
+    struct Case {
+        const char* name;
+        int freed;  // the copy deleted before the command, or 0
+    };
+    const Case cases[] = {{"every name taken", 0}, {"only (999) free", 999}, {"only (500) free", 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.freed != 0)
+            ::DeleteFileA(copy(c.freed).c_str());
+        MessageBoxRecorder boxes;
+        view->SendMessage(WM_COMMAND, ID_GRAPH_CHART_IN_EXCEL);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        if (c.freed == 0) {
+            EXPECT_NE(boxes.texts[0].find("Every name for it is taken"), std::string::npos) << boxes.texts[0];
+            EXPECT_NE(boxes.texts[0].find(base + ".xlsx and its copies (2) to (999)"), std::string::npos)
+                << boxes.texts[0];
+        } else {
+            // The new workbook, a zip, in the free name.
+            EXPECT_NE(boxes.texts[0].find(copy(c.freed)), std::string::npos) << boxes.texts[0];
+            std::ifstream file(copy(c.freed), std::ios::binary);
+            char magic[2] = {};
+            file.read(magic, 2);
+            EXPECT_EQ(std::string(magic, 2), "PK");
+            file.close();
+            ::DeleteFileA(copy(c.freed).c_str());
+            std::ofstream again(copy(c.freed), std::ios::binary);
+            again << "the user's workbook " << c.freed;
+        }
+        EXPECT_EQ(entries(), 999);  // nothing left beside them
+        for (const int n : {1, 2, 500, 998, 999})
+            EXPECT_TRUE(kept(n)) << n;
+    }
+
+    // A name that was free when chosen and taken by the save: the file found
+    // there is kept.
+    const std::string late = folder + "\\late.xlsx";
+    ::DeleteFileA(late.c_str());
+    {
+        auto book = CXlsxWorkbook::Create(late.c_str(), nullptr, false);
+        ASSERT_NE(book, nullptr);
+        book->SetText(1, 1, "Rocks");
+        std::ofstream(late, std::ios::binary) << "taken meanwhile";
+        EXPECT_THROW(book->Save(), CExcelError);
+    }
+    std::ifstream lateFile(late, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lateFile)), std::istreambuf_iterator<char>()),
+              "taken meanwhile");
+    lateFile.close();
+    ::DeleteFileA(late.c_str());
+    for (int n = 1; n <= 999; ++n)
+        ::DeleteFileA(copy(n).c_str());
+    ::RemoveDirectoryA(folder.c_str());
 }
