@@ -470,11 +470,8 @@ CTalusimDocEngine::LineCrossings& CTalusimDocEngine::Line(std::deque<LineCrossin
     return line;
 }
 
-void CTalusimDocEngine::Take(const Report& report, std::deque<LineCrossings>* perLine, int line)
+void CTalusimDocEngine::Take(const Report& r, std::deque<LineCrossings>* perLine, int line)
 {
-    Report r = report;
-    if (!IsPiece(r))
-        r.piece = m_pieces + static_cast<int>(m_piecesHeld) - 1;
     if (IsPiece(r))
     {
         m_minX = std::min({m_minX, r.v[0], r.v[2]});
@@ -527,9 +524,16 @@ void CTalusimDocEngine::Take(const Report& report, std::deque<LineCrossings>* pe
         m_holding = true;
     }
     if (IsPiece(r))
+    {
         HoldPiece(r);
+    }
     else if (perLine != nullptr)
-        HoldCrossing(r, Line(*perLine, line));
+    {
+        // Held with the piece it came from, the last one reported.
+        Report crossing = r;
+        crossing.piece = m_pieces + static_cast<int>(m_piecesHeld) - 1;
+        HoldCrossing(crossing, Line(*perLine, line));
+    }
 }
 
 void CTalusimDocEngine::HoldPiece(const Report& r)

@@ -75,7 +75,10 @@ public:
     static size_t ShareOfRun(unsigned rocks);
     // What one crossing takes in the results.
     static constexpr size_t kPassageBytes = CDistributionSamples::kPassageBytes;
-    static constexpr size_t kHitBytes = sizeof(CBarrierHit);
+    // A hit is counted at what its barrier's array takes for it at the
+    // worst: the array grows by a quarter of itself and, while it does, holds
+    // the old array and the new one (passages lie in blocks that never move).
+    static constexpr size_t kHitBytes = sizeof(CBarrierHit) * 9 / 4;
     // One share for each rock whatever the run's size (the tests); 0 sizes
     // it by the run again.
     void SetRockResultBytes(size_t bytes)
