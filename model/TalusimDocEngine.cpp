@@ -210,7 +210,12 @@ CRockBounds CTalusimDocEngine::FileHeld()
 size_t CTalusimDocEngine::DirectCrossings(const LineCrossings& line) const
 {
     if (line.entity != nullptr)
-        return line.marked ? static_cast<size_t>(line.entity->GetHitUpperBound(false) + 1 - line.mark.count) : 0;
+    {
+        // The hits the barrier took since its mark, those of this rock filed
+        // at once; never more than the rock filed (a repeat was dropped).
+        const int since = line.entity->GetHitUpperBound(false) + 1 - line.mark.count;
+        return line.marked && since > 0 ? std::min(static_cast<size_t>(since), static_cast<size_t>(line.filed)) : 0;
+    }
     // A location the results do not hold kept none of them.
     return line.location >= 0 && line.location <= m_document->GetLastDistributionIndex() ? line.filed : 0;
 }
