@@ -3,8 +3,8 @@
 // and the impact records from them.
 //
 // What one rock files is bounded, the same for every rock whatever its place
-// in the run: a run of the most rocks the settings accept must fit in memory,
-// so each rock keeps what it travelled within an equal share of it. A rock
+// in the run: a run's results must fit in memory, so each rock keeps what it
+// travelled within an equal share of them, the run's budget over its rocks. A rock
 // files its reports straight into the document until it passes a few hundred
 // pieces or a few crossings of one line; from there on its reports are held
 // back and filed when it ends. A rock that ends by itself (or is cancelled, or
