@@ -56,6 +56,7 @@ public:
     CRuntimeClass* GetPreviewViewClass() override { return RUNTIME_CLASS(COvPreviewView); }
     CView* ActiveChildView() override { return ::ActiveChildView(); }
     void InvalidateStatusBar() override { m_frame->InvalidateStatusBar(); }
+    void SetStatusMessage(LPCSTR text) override { m_frame->SetMessageText(text); }
     void RefillMaterialCombo() override { m_frame->RefillMaterialCombo(); }
     void HideTimeStepDialogIfNoDocument() override { m_frame->HideTimeStepDialogIfNoDocument(); }
     CTalusimSlopeType* GetSelectedMaterial() override {

@@ -420,8 +420,8 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     int invalidMasses = 0;
     int timeOuts = 0;
     int unfollowable = 0;
-    m_pEngine->BeginRun();
     const unsigned rocks = m_nRocks > 0 ? static_cast<unsigned>(m_nRocks) : 0u;
+    m_pEngine->BeginRun(rocks);
 
     for (unsigned k = 0; k < rocks && run != 0 && !progress.IsQuitting(); ++k)
     {

@@ -61,7 +61,7 @@ void CTalusimDoc::RecordEndPoint(double x, double y)
 }
 
 void CTalusimDoc::RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
-                               CTalusimBarrier* pBarrier)
+                               CTalusimBarrier* pBarrier, bool checkRepeat)
 {
     if (pBarrier == nullptr)
         return;
@@ -70,7 +70,7 @@ void CTalusimDoc::RecordImpact(double x, double y, double vx, double vy, double 
     const double rotational = RotationalEnergy(mass, angularVelocity);
     CBarrierHit hit;
     hit.Set(x, y, v, angularVelocity, energy, rotational, mass, m_pCurrentRockPath, vx, vy, 1);
-    pBarrier->AddHit(hit, true);
+    pBarrier->AddHit(hit, checkRepeat);
 }
 
 void CTalusimDoc::RecordLocationPassage(double x, double y, double vx, double vy, double mass, int location,

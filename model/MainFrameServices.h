@@ -63,6 +63,9 @@ public:
     virtual CView* ActiveChildView() { return nullptr; }
     // The status bar's panes show the active document's state now.
     virtual void InvalidateStatusBar() {}
+    // A note in the status bar's message pane, where it stops nothing (a
+    // document opened only to be printed included).
+    virtual void SetStatusMessage(LPCSTR /*text*/) {}
     virtual void RefillMaterialCombo() {}
     // The material of the toolbar combo's current item, or null.
     virtual CTalusimSlopeType* GetSelectedMaterial() { return nullptr; }

@@ -53,8 +53,8 @@ CString DescribeResultBounds(const CResultBounds& bounds, int slopeVertices, boo
     {
         text.Format("The paths of %d %s are drawn with less detail than they travelled: each passed so many of "
                     "the slope's %d vertices, a piece of path or two at each, that its whole path would have "
-                    "taken more than a rock's share of memory (a computation of the most rocks the settings take "
-                    "must fit). Their passages, impacts and end points are all part of the results; only the "
+                    "taken more than a rock's share of memory (the results of all the computation's rocks must "
+                    "fit). Their passages, impacts and end points are all part of the results; only the "
                     "drawing of their paths was thinned.\nA slope described with fewer vertices keeps the paths "
                     "whole.",
                     bounds.thinnedForVertices, Rocks(bounds.thinnedForVertices), slopeVertices);
@@ -88,5 +88,35 @@ CString DescribeResultBounds(const CResultBounds& bounds, int slopeVertices, boo
                     one ? "its" : "their", one ? "its" : "their");
         Paragraph(out, text);
     }
+    return CString(out.c_str());
+}
+
+CString DescribeResultBoundsBriefly(const CResultBounds& bounds)
+{
+    std::string out;
+    CString part;
+    auto add = [&](const CString& text) {
+        out += out.empty() ? "These results were bounded: " : ", ";
+        out += static_cast<LPCSTR>(text);
+    };
+    const int thinned = bounds.thinnedForVertices + bounds.thinnedForBouncing;
+    if (thinned > 0)
+    {
+        part.Format("%d rock %s drawn with less detail", thinned, thinned == 1 ? "path" : "paths");
+        add(part);
+    }
+    if (bounds.droppedCrossings > 0)
+    {
+        part.Format("%lld %s not recorded", bounds.droppedCrossings,
+                    bounds.droppedCrossings == 1 ? "crossing" : "crossings");
+        add(part);
+    }
+    if (bounds.stoppedAtCap > 0)
+    {
+        part.Format("%d %s stopped at the engine's limit of moves", bounds.stoppedAtCap, Rocks(bounds.stoppedAtCap));
+        add(part);
+    }
+    if (!out.empty())
+        out += " (the Statistics window and the report say why).";
     return CString(out.c_str());
 }

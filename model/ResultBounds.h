@@ -1,6 +1,6 @@
 // What the bounds of a computation did to its rocks. Each computation keeps
-// what one rock files within a share of memory that lets the largest run the
-// settings accept fit (model/TalusimDocEngine.h); a rock past its share keeps
+// what one rock files within an equal share of the memory its results may
+// take (model/TalusimDocEngine.h); a rock past its share keeps
 // its path with less detail, and one that crossed a line so often that even
 // its crossings pass the share keeps as many of them as every such rock
 // does. What was done to a rock stays with its path and with the saved
@@ -50,3 +50,7 @@ struct CResultBounds
 // named where paths were thinned for them. Rocks stopped at the move cap are
 // said when `withCapped` (a computation says them with its own message).
 CString DescribeResultBounds(const CResultBounds& bounds, int slopeVertices, bool withCapped);
+
+// The same in one line for the status bar, pointing to where it is said in
+// full; empty when no bound applied.
+CString DescribeResultBoundsBriefly(const CResultBounds& bounds);

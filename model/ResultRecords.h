@@ -3,6 +3,7 @@
 // or collector, and the display settings of a disc-element run.
 #pragma once
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     // Empty, but keeps the chunks: the next computation fills the same
     // memory instead of asking the system for fresh pages.
     void Empty();
+    // Drops the last n samples (all when there are fewer); their room stays.
+    void RemoveLast(size_t n) { m_count -= std::min(n, m_count); }
     void Swap(CDistributionSamples& other) noexcept;
     // How many samples fit without taking more memory.
     size_t GetCapacity() const;

@@ -145,17 +145,8 @@ void CTalusimBarrier::AddHit(double x, double y, double velocity, double angular
     hit.Set(x, y, velocity, angularVelocity, translationalEnergy, rotationalEnergy, mass, path, vx, vy,
             path->GetSegmentUpperBound());
 
-    if (checkDuplicate && m_hits.GetSize() > 0) {
-        // The engine may report one crossing from two consecutive pieces of
-        // the path: same path, next piece, same point, same direction.
-        const CBarrierHit& last = m_hits[m_hits.GetUpperBound()];
-        const int step = hit.GetSegmentIndex() - last.GetSegmentIndex();
-        const double t = ScaledTolerancePts(GetStartPoint(), GetEndPoint(), kHitTolerance);
-        if (last.GetRockPath() == path && (step == 0 || step == 1) &&
-            PointsCoincide(x, y, last.GetX(), last.GetY(), t) && last.GetVx() * vx >= 0 &&
-            last.GetVy() * vy >= 0)
-            return;
-    }
+    if (checkDuplicate && m_hits.GetSize() > 0 && IsRepeatOf(m_hits[m_hits.GetUpperBound()], hit))
+        return;
 
     m_hits.Add(hit);
     UpdateRange(kGraphTranslationalEnergy, translationalEnergy);
@@ -163,6 +154,22 @@ void CTalusimBarrier::AddHit(double x, double y, double velocity, double angular
     UpdateRange(kGraphTotalEnergy, translationalEnergy + rotationalEnergy);
     UpdateRange(kGraphVelocity, velocity);
     UpdateRange(kGraphAngularVelocity, angularVelocity);
+}
+
+bool CTalusimBarrier::IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit) const
+{
+    // The engine may report one crossing from two consecutive pieces of
+    // the path: same path, next piece, same point, same direction.
+    const int step = hit.GetSegmentIndex() - last.GetSegmentIndex();
+    const double t = ScaledTolerancePts(GetStartPoint(), GetEndPoint(), kHitTolerance);
+    return last.GetRockPath() == hit.GetRockPath() && (step == 0 || step == 1) &&
+           PointsCoincide(hit.GetX(), hit.GetY(), last.GetX(), last.GetY(), t) && last.GetVx() * hit.GetVx() >= 0 &&
+           last.GetVy() * hit.GetVy() >= 0;
+}
+
+const CBarrierHit* CTalusimBarrier::GetLastHit() const
+{
+    return m_hits.GetSize() > 0 ? &m_hits[m_hits.GetUpperBound()] : nullptr;
 }
 
 void CTalusimBarrier::AddHit(const CBarrierHit& values, bool checkDuplicate)

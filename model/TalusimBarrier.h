@@ -75,6 +75,14 @@ public:
     // The same from a record holding those values (its segment index and
     // compare kind are not used).
     void AddHit(const CBarrierHit& values, bool checkDuplicate);
+    // Whether `hit` is `last` reported again: the same path, the same piece
+    // or the next one, the same point within the line's tolerance and the
+    // same direction. The segment indices are those of the rock's own pieces.
+    bool IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit) const;
+    // The last hit recorded, or null.
+    const CBarrierHit* GetLastHit() const;
+    // Hit i (0 to count - 1).
+    const CBarrierHit& GetHitAt(int i) const { return m_hits[i]; }
     void ClearHits();
     // Count - 1; with filteredOnly, of the hits whose path the filter selected.
     int GetHitUpperBound(bool filteredOnly) const;

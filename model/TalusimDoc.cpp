@@ -329,10 +329,12 @@ BOOL CTalusimDoc::OnOpenDocument(LPCSTR lpszPathName)
     SetModifiedFlag(FALSE);
     // The results say again what the bounds of their computations did to
     // them: a thinned path or a crossing not recorded is never passed off as
-    // whole.
-    const CString bounded = DescribeResultBounds(GetResultBounds(), GetSlopeVertexCount(), true);
+    // whole. Said in the status bar, not in a box: a document opened only to
+    // be printed has nobody to answer it; the Statistics window and the
+    // report say it in full.
+    const CString bounded = DescribeResultBoundsBriefly(GetResultBounds());
     if (!bounded.IsEmpty())
-        AfxMessageBox(bounded, MB_OK | MB_ICONINFORMATION);
+        MainFrameServices().SetStatusMessage(bounded);
     return TRUE;
 }
 

@@ -503,8 +503,10 @@ public:
     CTalusimRockPath* GetCurrentRockPath() const { return m_pCurrentRockPath; }
     void SetCurrentRockPath(CTalusimRockPath* path) { m_pCurrentRockPath = path; }
     void RecordEndPoint(double x, double y);
+    // With checkRepeat, the barrier drops a repeat of the path's last hit;
+    // without, the caller has already told repeats apart.
     void RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
-                      CTalusimBarrier* pBarrier);
+                      CTalusimBarrier* pBarrier, bool checkRepeat = true);
     void RecordLocationPassage(double x, double y, double vx, double vy, double mass, int location,
                                double angularVelocity);
     double RotationalEnergy(double mass, double angularVelocity) const;

@@ -106,21 +106,27 @@ CRockBounds CTalusimDocEngine::FileHeld()
     CTalusimRockPath* path = m_document->GetCurrentRockPath();
 
     // The crossings first: the results are built from them. Each line keeps
-    // at most `cap` of its held crossings, the largest cap that fits the
-    // share, so lines crossed a few times keep all and the share is spent on
-    // the lines crossed most, alike.
+    // at most `cap` of all its crossings (those filed at once included), the
+    // largest cap that fits the share, so lines crossed a few times keep all
+    // and the share is spent on the lines crossed most, alike.
     const size_t floor = GetPathFloorBytes();
-    const size_t room = m_rockBytes > floor + m_filedCrossingBytes ? m_rockBytes - floor - m_filedCrossingBytes : 0;
+    size_t directBytes = 0;
+    for (LineCrossings* line : m_heldLines)
+    {
+        line->direct = DirectCrossings(*line);
+        directBytes += line->direct * LineBytes(*line);
+    }
+    const size_t otherBytes = m_filedCrossingBytes > directBytes ? m_filedCrossingBytes - directBytes : 0;
+    const size_t room = m_rockBytes > floor + otherBytes ? m_rockBytes - floor - otherBytes : 0;
     auto bytesAtCap = [&](size_t cap) {
         size_t bytes = 0;
         for (const LineCrossings* line : m_heldLines)
-            if (!line->held.empty())
-                bytes += std::min(line->held.size(), cap) * CrossingBytes(line->held.front());
+            bytes += std::min(line->direct + line->seen, cap) * LineBytes(*line);
         return bytes;
     };
     size_t most = 0;
     for (const LineCrossings* line : m_heldLines)
-        most = std::max(most, line->held.size());
+        most = std::max(most, line->direct + line->seen);
     size_t cap = most;
     if (bytesAtCap(most) > room)
     {
@@ -132,36 +138,55 @@ CRockBounds CTalusimDocEngine::FileHeld()
         }
         cap = low;
     }
+    m_kept.clear();
+    m_keptFiled = 0;
     size_t crossingBytes = 0;
     long long dropped = 0;
-    for (const LineCrossings* line : m_heldLines)
+    for (LineCrossings* line : m_heldLines)
     {
-        const size_t n = line->held.size();
-        const size_t k = std::min(n, cap);
-        // k of the n, evenly over the rock's travel.
-        for (size_t i = 0; i < k; ++i)
-            File(line->held[(2 * i + 1) * n / (2 * k)]);
-        if (k > 0)
-            crossingBytes += k * CrossingBytes(line->held.front());
-        dropped += static_cast<long long>(line->seen) - static_cast<long long>(k);
+        const size_t n = line->direct + line->seen;
+        size_t k = std::min({n, cap, line->direct + line->held.size()});
+        if (k == n)
+        {
+            for (const Report& r : line->held)
+                m_kept.push_back(&r);
+        }
+        else
+        {
+            k = KeepEvenly(*line, n, k);
+        }
+        crossingBytes += k * LineBytes(*line);
+        dropped += static_cast<long long>(n) - static_cast<long long>(k);
     }
     bounds.droppedCrossings = static_cast<int>(std::min<long long>(dropped, std::numeric_limits<int>::max()));
+    // Filed in the order the engine reported them, each after its piece.
+    std::stable_sort(m_kept.begin(), m_kept.end(),
+                     [](const Report* a, const Report* b) { return a->piece < b->piece; });
 
     // Then the pieces, in what the share leaves: whole when they fit.
     const size_t pathBytes = path->GetPieceBytes();
-    const size_t used = m_filedCrossingBytes + crossingBytes + pathBytes;
+    const size_t used = otherBytes + crossingBytes + pathBytes;
     size_t pieceRoom = m_rockBytes > used ? m_rockBytes - used : 0;
     if (pathBytes < floor)
         pieceRoom = std::max(pieceRoom, floor - pathBytes);
     if (m_piecesHeld == 0)
+    {
+        FileKeptUpTo(std::numeric_limits<long long>::max());
         return bounds;
+    }
     if (!m_thinned && m_heldPieceBytes <= pieceRoom)
     {
-        for (const Report& r : m_heldPieces)
-            File(r);
+        FileKeptUpTo(m_pieces - 1);
+        for (size_t i = 0; i < m_heldPieces.size(); ++i)
+        {
+            File(m_heldPieces[i]);
+            FileKeptUpTo(m_pieces + static_cast<long long>(i));
+        }
+        FileKeptUpTo(std::numeric_limits<long long>::max());
         return bounds;
     }
     FileStretches(pieceRoom);
+    FileKeptUpTo(std::numeric_limits<long long>::max());
 
     // Why: a rock passing a slope surveyed finely makes a piece or two at
     // each vertex; one that makes many more went on in place.
@@ -180,6 +205,88 @@ CRockBounds CTalusimDocEngine::FileHeld()
                        ? CRockBounds::kThinnedForVertices
                        : CRockBounds::kThinnedForBouncing;
     return bounds;
+}
+
+size_t CTalusimDocEngine::DirectCrossings(const LineCrossings& line) const
+{
+    if (line.entity != nullptr)
+    {
+        // The hits the barrier took since its mark, those of this rock filed
+        // at once; never more than the rock filed (a repeat was dropped).
+        const int since = line.entity->GetHitUpperBound(false) + 1 - line.mark.count;
+        return line.marked && since > 0 ? std::min(static_cast<size_t>(since), static_cast<size_t>(line.filed)) : 0;
+    }
+    // A location the results do not hold kept none of them.
+    return line.location >= 0 && line.location <= m_document->GetLastDistributionIndex() ? line.filed : 0;
+}
+
+size_t CTalusimDocEngine::KeepEvenly(LineCrossings& line, size_t n, size_t k)
+{
+    // The crossing in the middle of each of k equal parts of the n: the held
+    // ones are every `stride`-th, the nearest of them is taken.
+    std::array<size_t, kFiledCrossingsPerLine> directKept{};
+    size_t directCount = 0, kept = 0, nextHeld = 0;
+    for (size_t i = 0; i < k; ++i)
+    {
+        const size_t at = (2 * i + 1) * n / (2 * k);
+        if (at < line.direct)
+        {
+            if (directCount < directKept.size())
+            {
+                directKept[directCount++] = at;
+                ++kept;
+            }
+            continue;
+        }
+        const size_t nearest = std::min((at - line.direct + line.stride / 2) / line.stride, line.held.size() - 1);
+        const size_t j = std::max(nearest, nextHeld);
+        if (j >= line.held.size())
+            break;
+        m_kept.push_back(&line.held[j]);
+        nextHeld = j + 1;
+        ++kept;
+    }
+    if (line.direct == 0)
+        return kept;
+    // Those filed at once that are not kept come back out; the rock's are
+    // the last the line holds, since rocks are thrown one by one.
+    CTalusimRockPath* path = m_document->GetCurrentRockPath();
+    if (line.entity != nullptr)
+    {
+        std::array<CBarrierHit, kFiledCrossingsPerLine> hits{};
+        for (size_t i = 0; i < directCount; ++i)
+            hits[i] = line.entity->GetHitAt(line.mark.count + static_cast<int>(directKept[i]));
+        line.entity->RewindHits(line.mark);
+        for (size_t i = 0; i < directCount; ++i)
+            line.entity->AddHit(hits[i], false);
+        return kept;
+    }
+    struct Sample
+    {
+        double height, translational, rotational, velocity, angular;
+        CTalusimRockPath* path;
+    };
+    CDistributionSamples* samples = m_document->GetDistribution(line.location);
+    const int first = samples->GetCount(DIST_VELOCITY) - static_cast<int>(line.direct);
+    std::array<Sample, kFiledCrossingsPerLine> keep{};
+    for (size_t i = 0; i < directCount; ++i)
+    {
+        const int at = first + static_cast<int>(directKept[i]);
+        keep[i] = {samples->GetValue(at, DIST_BOUNCE_HEIGHT), samples->GetValue(at, DIST_TRANSLATIONAL_ENERGY),
+                   samples->GetValue(at, DIST_ROTATIONAL_ENERGY), samples->GetValue(at, DIST_VELOCITY),
+                   samples->GetValue(at, DIST_ANGULAR_VELOCITY), samples->GetRockPath(at)};
+    }
+    samples->RemoveLast(line.direct);
+    for (size_t i = 0; i < directCount; ++i)
+        samples->AddSample(keep[i].height, keep[i].translational, keep[i].rotational, keep[i].velocity, keep[i].angular,
+                           keep[i].path != nullptr ? keep[i].path : path);
+    return kept;
+}
+
+void CTalusimDocEngine::FileKeptUpTo(long long piece)
+{
+    while (m_keptFiled < m_kept.size() && m_kept[m_keptFiled]->piece <= piece)
+        File(*m_kept[m_keptFiled++], true);
 }
 
 void CTalusimDocEngine::Join(Stretch& into, const Stretch& next)
@@ -241,6 +348,13 @@ void CTalusimDocEngine::FileStretches(size_t room)
     if (stretches.empty())
         return;
     const CVector2D start = path->GetSegmentUpperBound() >= 0 ? path->GetLastPoint() : m_heldStart;
+    // Closed stretches hold `m_stretchPieces` held pieces each, the open one
+    // the rest: the last held piece of the stretches before `end`.
+    auto lastPieceBefore = [&](size_t end) {
+        const size_t pieces = end >= stretches.size() ? m_piecesHeld : end * m_stretchPieces;
+        return static_cast<long long>(m_pieces) + static_cast<long long>(pieces) - 1;
+    };
+    FileKeptUpTo(static_cast<long long>(m_pieces) - 1);
 
     // Runs of `run` stretches each, the last one ending where the rock did;
     // `file` false only counts the bytes they would take.
@@ -264,7 +378,11 @@ void CTalusimDocEngine::FileStretches(size_t room)
             code = {piece.GetEndPoint().x, piece.GetEndPoint().y, joined.turned ? joined.last.v[6] : m_lastGravity,
                     true};
             if (file)
+            {
                 path->AddPiece(piece);
+                // The crossings of the pieces the chord stands for follow it.
+                FileKeptUpTo(lastPieceBefore(first + run));
+            }
         }
         return bytes;
     };
@@ -274,9 +392,16 @@ void CTalusimDocEngine::FileStretches(size_t room)
     fileRuns(run, true);
 }
 
-void CTalusimDocEngine::BeginRun()
+size_t CTalusimDocEngine::ShareOfRun(unsigned rocks)
+{
+    const size_t share = kRunResultBytes / std::max<size_t>(rocks, 1);
+    return std::clamp(share, kRockResultBytes, kMostRockResultBytes);
+}
+
+void CTalusimDocEngine::BeginRun(unsigned rocks)
 {
     m_run = CResultBounds{};
+    m_rockBytes = m_fixedRockBytes != 0 ? m_fixedRockBytes : ShareOfRun(rocks);
 }
 
 CResultBounds CTalusimDocEngine::EndRun()
@@ -287,12 +412,13 @@ CResultBounds CTalusimDocEngine::EndRun()
     m_hitsAt.clear();
     m_heldLines.clear();
     std::vector<Report>().swap(m_unnamedLine.held);
+    std::vector<const Report*>().swap(m_kept);
     const CResultBounds run = m_run;
-    BeginRun();
+    m_run = CResultBounds{};
     return run;
 }
 
-void CTalusimDocEngine::File(const Report& r)
+void CTalusimDocEngine::File(const Report& r, bool held)
 {
     CTalusimDoc* doc = m_document;
     if (doc == nullptr)
@@ -312,7 +438,7 @@ void CTalusimDocEngine::File(const Report& r)
         doc->RecordLocationPassage(v[0], v[1], v[2], v[3], v[4], r.location, v[5]);
         break;
     case Report::Impact:
-        doc->RecordImpact(v[0], v[1], v[2], v[3], v[4], v[5], r.entity);
+        doc->RecordImpact(v[0], v[1], v[2], v[3], v[4], v[5], r.entity, !held);
         break;
     }
 }
@@ -340,6 +466,11 @@ CTalusimDocEngine::LineCrossings& CTalusimDocEngine::Line(std::deque<LineCrossin
         line.seen = 0;
         line.stride = 1;
         line.held.clear();
+        line.entity = nullptr;
+        line.location = -1;
+        line.marked = false;
+        line.hasLastHit = false;
+        line.direct = 0;
     }
     return line;
 }
@@ -370,6 +501,13 @@ void CTalusimDocEngine::Take(const Report& r, std::deque<LineCrossings>* perLine
             {
                 LineCrossings& counts = Line(*perLine, line);
                 within = counts.filed < static_cast<unsigned>(kFiledCrossingsPerLine);
+                if (within && counts.filed == 0 && r.kind == Report::Impact && r.entity != nullptr)
+                {
+                    // What the barrier held before this rock, should its
+                    // hits be thinned when it ends.
+                    counts.mark = r.entity->MarkHits();
+                    counts.marked = true;
+                }
                 if (within)
                     ++counts.filed;
             }
@@ -391,9 +529,16 @@ void CTalusimDocEngine::Take(const Report& r, std::deque<LineCrossings>* perLine
         m_holding = true;
     }
     if (IsPiece(r))
+    {
         HoldPiece(r);
+    }
     else if (perLine != nullptr)
-        HoldCrossing(r, Line(*perLine, line));
+    {
+        // Held with the piece it came from, the last one reported.
+        Report crossing = r;
+        crossing.piece = m_pieces + static_cast<int>(m_piecesHeld) - 1;
+        HoldCrossing(crossing, Line(*perLine, line));
+    }
 }
 
 void CTalusimDocEngine::HoldPiece(const Report& r)
@@ -428,8 +573,18 @@ void CTalusimDocEngine::HoldPiece(const Report& r)
 
 void CTalusimDocEngine::HoldCrossing(const Report& r, LineCrossings& line)
 {
+    if (r.kind == Report::Impact)
+    {
+        // A hit on nothing is never recorded; a repeat is no crossing.
+        if (r.entity == nullptr || IsRepeatHit(r, line))
+            return;
+    }
     if (line.seen == 0)
+    {
         m_heldLines.push_back(&line);
+        line.entity = r.kind == Report::Impact ? r.entity : nullptr;
+        line.location = r.kind == Report::Passage ? r.location : -1;
+    }
     if (line.seen % line.stride == 0)
     {
         line.held.push_back(r);
@@ -440,6 +595,20 @@ void CTalusimDocEngine::HoldCrossing(const Report& r, LineCrossings& line)
     const size_t most = 2 * ((m_rockBytes - GetPathFloorBytes()) / kPassageBytes + 1);
     if (m_heldCrossings > most)
         ThinHeldCrossings();
+}
+
+bool CTalusimDocEngine::IsRepeatHit(const Report& r, LineCrossings& line)
+{
+    CBarrierHit hit;
+    hit.Set(r.v[0], r.v[1], 0.0, 0.0, 0.0, 0.0, r.v[4], m_document->GetCurrentRockPath(), r.v[2], r.v[3], r.piece);
+    // Before its first held hit the line's last is the barrier's own, filed
+    // at once against the same piece indices.
+    const CBarrierHit* last = line.hasLastHit ? &line.lastHit : r.entity->GetLastHit();
+    if (last != nullptr && r.entity->IsRepeatOf(*last, hit))
+        return true;
+    line.lastHit = hit;
+    line.hasLastHit = true;
+    return false;
 }
 
 void CTalusimDocEngine::ThinHeldCrossings()

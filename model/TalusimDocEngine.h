@@ -3,8 +3,8 @@
 // and the impact records from them.
 //
 // What one rock files is bounded, the same for every rock whatever its place
-// in the run: a run of the most rocks the settings accept must fit in memory,
-// so each rock keeps what it travelled within an equal share of it. A rock
+// in the run: a run's results must fit in memory, so each rock keeps what it
+// travelled within an equal share of them, the run's budget over its rocks. A rock
 // files its reports straight into the document until it passes a few hundred
 // pieces or a few crossings of one line; from there on its reports are held
 // back and filed when it ends. A rock that ends by itself (or is cancelled, or
@@ -18,6 +18,11 @@
 // at the engine's move cap keeps only its first and last pieces, since what it
 // did past the bound is the same failed motion over and over. What a bound did
 // to a rock is kept with its path (CRockBounds) and counted for the run.
+//
+// Whatever is held, each report is filed as the engine made it, in its order,
+// after the piece it followed (or the chord that stands for that piece): a
+// barrier tells one crossing reported by two consecutive pieces from two hits
+// by the pieces they came from.
 #pragma once
 
 #include <array>
@@ -26,6 +31,7 @@
 
 #include "engine/TalusimEngine.h"
 #include "model/PathPieceCode.h"
+#include "model/TalusimBarrier.h"
 #include "model/ResultBounds.h"
 #include "model/ResultRecords.h"
 #include "model/SettingLimits.h"
@@ -47,22 +53,39 @@ public:
     // After each rock's Run: files what the rock held back, within its share,
     // or for a rock stopped at the move cap only its last pieces.
     void EndRock(bool reachedCap);
-    // Before the run: no rock of it has been bounded yet.
-    void BeginRun();
+    // Before the run of `rocks` rocks: no rock of it has been bounded yet,
+    // and each rock's share is sized for that many.
+    void BeginRun(unsigned rocks);
     // After the run: gives back the room the held reports took, and returns
     // what the bounds did to the rocks of the run.
     CResultBounds EndRun();
 
-    // The results one run may take in memory at the most rocks the settings
-    // accept (beside the program, its windows and the system's share of an
-    // ordinary desktop's memory), and each rock's equal share of it.
+    // The results one run may take in memory (beside the program, its windows
+    // and the system's share of an ordinary desktop's memory), and each rock's
+    // equal share of it at the most rocks the settings accept.
     static constexpr size_t kRunResultBytes = size_t(1280) << 20;
     static constexpr size_t kRockResultBytes = kRunResultBytes / static_cast<size_t>(kRocksRange.high);
+    // The most a rock's share grows to in a small run: more than any rock
+    // that ends by itself files (the engine's move cap is some 6 MB of
+    // pieces), while what a rock holds back as it runs, some three times its
+    // share, stays a small part of memory.
+    static constexpr size_t kMostRockResultBytes = size_t(16) << 20;
+    // Each rock's share in a run of `rocks` rocks: the run's budget shared
+    // equally, so that a small run keeps whole what fits.
+    static size_t ShareOfRun(unsigned rocks);
     // What one crossing takes in the results.
     static constexpr size_t kPassageBytes = CDistributionSamples::kPassageBytes;
-    static constexpr size_t kHitBytes = sizeof(CBarrierHit);
-    // Another share for each rock (the tests' small runs).
-    void SetRockResultBytes(size_t bytes) { m_rockBytes = bytes; }
+    // A hit is counted at what its barrier's array takes for it at the
+    // worst: the array grows by a quarter of itself and, while it does, holds
+    // the old array and the new one (passages lie in blocks that never move).
+    static constexpr size_t kHitBytes = sizeof(CBarrierHit) * 9 / 4;
+    // One share for each rock whatever the run's size (the tests); 0 sizes
+    // it by the run again.
+    void SetRockResultBytes(size_t bytes)
+    {
+        m_fixedRockBytes = bytes;
+        m_rockBytes = bytes != 0 ? bytes : kRockResultBytes;
+    }
     size_t GetRockResultBytes() const { return m_rockBytes; }
     // Of a rock's share, what its path keeps at least, however many crossings
     // it made: a quarter, some two thousand chords of a thinned path.
@@ -103,6 +126,9 @@ private:
         int location;   // a passage's location id
         double v[8];
         CTalusimBarrier* entity;
+        // A crossing's piece: the engine's index of the piece it came from
+        // (the last one reported before it), -1 before the first.
+        int piece = -1;
     };
     // One location's (or one barrier's) crossings by the rock under way: how
     // many it filed directly, and past those every `stride`-th of the ones it
@@ -114,14 +140,36 @@ private:
         unsigned seen = 0;      // held back or not
         unsigned stride = 1;
         std::vector<Report> held;
+        // A barrier's or collector's line: the barrier before the rock's
+        // first hit on it, and the rock's last hit that was not a repeat.
+        CTalusimBarrier* entity = nullptr;
+        int location = -1;
+        bool marked = false;
+        CTalusimBarrier::HitsMark mark;
+        bool hasLastHit = false;
+        CBarrierHit lastHit;
+        // Crossings the rock filed at once, before it held any (FileHeld).
+        size_t direct = 0;
     };
     // Held crossings a line keeps room for from one rock to the next.
     static constexpr size_t kLineRoom = 256;
-    void File(const Report& r);
+    // `held` for a crossing held back: a repeat was already told apart.
+    void File(const Report& r, bool held = false);
     // Files the report, or holds it back once the rock is past its bounds.
     void Take(const Report& r, std::deque<LineCrossings>* perLine, int line);
     void HoldPiece(const Report& r);
     void HoldCrossing(const Report& r, LineCrossings& line);
+    // Whether a hit is a repeat of the rock's last one on that line (the
+    // barrier's rule, on the engine's own piece indices); remembers it if not.
+    bool IsRepeatHit(const Report& r, LineCrossings& line);
+    // Crossings of the line the rock filed at once, still in the results.
+    size_t DirectCrossings(const LineCrossings& line) const;
+    // Keeps k of a line's n crossings, evenly over all of them, those filed
+    // at once included (the ones not kept are taken back out of the
+    // results); the held ones kept go to m_kept. Returns how many it kept.
+    size_t KeepEvenly(LineCrossings& line, size_t n, size_t k);
+    // Files the kept crossings up to those that came after piece `piece`.
+    void FileKeptUpTo(long long piece);
     // Halves the held crossings of the line that holds the most.
     void ThinHeldCrossings();
     // Files what the rock held, within its share; returns the bounds applied.
@@ -146,11 +194,13 @@ private:
     LineCrossings& Line(std::deque<LineCrossings>& lines, int index);
     static bool IsPiece(const Report& r) { return r.kind == Report::Flight || r.kind == Report::Sliding; }
     static size_t CrossingBytes(const Report& r) { return r.kind == Report::Passage ? kPassageBytes : kHitBytes; }
+    static size_t LineBytes(const LineCrossings& line) { return line.entity != nullptr ? kHitBytes : kPassageBytes; }
     static CTalusimPathSegment PieceOf(const Report& r);
 
     CComputeProgress* m_progress = nullptr;
     CTalusimDoc* m_document = nullptr;   // the document of the rock under way
     size_t m_rockBytes = kRockResultBytes;
+    size_t m_fixedRockBytes = 0;         // a share set whatever the run's size
     unsigned m_rock = 0;                 // marks the per-line counts of this rock
     int m_pieces = 0;                    // filed directly
     int m_crossings = 0;                 // filed directly
@@ -183,4 +233,8 @@ private:
     // The lines the held crossings are at, and how many are held in all.
     std::vector<LineCrossings*> m_heldLines;
     size_t m_heldCrossings = 0;
+    // The held crossings to file, in the order the engine reported them, and
+    // how many are filed.
+    std::vector<const Report*> m_kept;
+    size_t m_keptFiled = 0;
 };

@@ -3,6 +3,7 @@
 // results, and a file that is no sectioned text is handed to the older reader.
 #include "tests/model/ComputeTestSupport.h"
 #include "tests/model/DocumentFixture.h"
+#include "model/MainFrameServices.h"
 #include "tests/support/DiskFull.h"
 #include "tests/support/DocumentFormatsInstalled.h"
 #include "tests/support/LongNames.h"
@@ -12,10 +13,19 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 class ComputedDocumentFile : public ComputeDocTest {};
+
+// The status bar's message pane as the document sets it.
+struct StatusMessages : CMainFrameServices {
+    std::vector<std::string> texts;
+    CMainFrameServices* previous = InstallMainFrameServices(this);
+    ~StatusMessages() override { InstallMainFrameServices(previous); }
+    void SetStatusMessage(LPCSTR text) override { texts.emplace_back(text); }
+};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -72,6 +82,7 @@ TEST_F(ComputedDocumentFile, ABoundThatAppliedIsFoundAgainAfterSaveAndOpen) {
 
     boxes.texts.clear();
     auto reopened = std::make_unique<CTalusimDoc>();
+    StatusMessages status;
     ASSERT_TRUE(reopened->OnOpenDocument(path.c_str()));
     ASSERT_EQ(reopened->GetRockPathCount(), 6);
     for (int r = 0; r < 6; ++r) {
@@ -83,9 +94,13 @@ TEST_F(ComputedDocumentFile, ABoundThatAppliedIsFoundAgainAfterSaveAndOpen) {
     const CResultBounds again = reopened->GetResultBounds();
     EXPECT_EQ(again.thinnedForBouncing, 6);
     EXPECT_EQ(again.droppedCrossings, bounds.droppedCrossings);
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], static_cast<LPCSTR>(DescribeResultBounds(again, 3, true)));
-    EXPECT_EQ(boxes.texts[0].rfind("The paths of 6 rocks are drawn with less detail", 0), 0u) << boxes.texts[0];
+    // Said where it stops nothing: a document opened to be printed has
+    // nobody to answer a box.
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_EQ(status.texts.size(), 1u);
+    EXPECT_EQ(status.texts[0], static_cast<LPCSTR>(DescribeResultBoundsBriefly(again)));
+    EXPECT_EQ(status.texts[0].rfind("These results were bounded: 6 rock paths drawn with less detail, ", 0), 0u)
+        << status.texts[0];
     // Saved again, the same file.
     const std::string text = ReadAll(path);
     const std::string resaved = std::string(dir) + "clastor-bounded-2.cla";
@@ -112,11 +127,13 @@ TEST_F(ComputedDocumentFile, ABoundThatAppliedIsFoundAgainAfterSaveAndOpen) {
     EXPECT_EQ(fields, 6u);
     const std::string olderPath = WriteTextFile("bounded-older.cla", older);
     boxes.texts.clear();
+    status.texts.clear();
     auto old = std::make_unique<CTalusimDoc>();
     ASSERT_TRUE(old->OnOpenDocument(olderPath.c_str()));
     EXPECT_EQ(old->GetRockPathCount(), 6);
     EXPECT_FALSE(old->GetResultBounds().Any());
     EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(status.texts.empty());
 
     // The numbers after a path's number are both there, as the program
     // writes them, or none; anything else it never writes refuses the file,

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -209,4 +210,144 @@ TEST_F(ComputeShareTest, APathThinnedForTheSlopesVerticesKeepsEveryPassage) {
     ExpectStartsWith(boxes.texts[0], "The paths of 20 rocks are drawn with less detail than they travelled: each "
                                      "passed so many of the slope's 601 vertices");
     ExpectConsistent();
+}
+
+namespace {
+
+// Each rock's crossings of every location and of a collector, in the order
+// recorded: [rock][line] (the collector last), as velocities.
+std::vector<std::vector<std::vector<double>>> CrossingsByRock(CTalusimDoc* doc, CTalusimBarrier* collector) {
+    std::unordered_map<const CTalusimRockPath*, size_t> rockOf;
+    for (int r = 0; r < doc->GetRockPathCount(); ++r) rockOf[doc->GetRockPath(r)] = static_cast<size_t>(r);
+    const size_t lines = static_cast<size_t>(doc->GetLastDistributionIndex() + 2);
+    std::vector<std::vector<std::vector<double>>> out(static_cast<size_t>(doc->GetRockPathCount()),
+                                                      std::vector<std::vector<double>>(lines));
+    for (int i = 0; i <= doc->GetLastDistributionIndex(); ++i) {
+        const CDistributionSamples* d = doc->GetDistribution(i);
+        for (int j = 0; j < d->GetCount(DIST_VELOCITY); ++j)
+            out[rockOf.at(d->GetRockPath(j))][static_cast<size_t>(i)].push_back(d->GetValue(j, DIST_VELOCITY));
+    }
+    for (CBarrierHit h = collector->GetFirstHit(); h.IsValid(); h = collector->GetNextHit())
+        out[rockOf.at(h.GetRockPath())][lines - 1].push_back(h.GetVelocity());
+    return out;
+}
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+}  // namespace
+
+// Where a rock's crossings pass its share, what it keeps of each line is an
+// even sample of all its own crossings of it: the kept mean at the pit's
+// bottom is that of an even spread of each rock's crossings taken from the
+// same run with room for all, a location and a collector on the same line
+// keep as many, and what each rock says it did not record is what it lost.
+// The first crossings of each line, filed before the rock was held back,
+// used to be kept whatever the sample (+5 % on the mean), a collector's
+// distinct hits were taken for repeats, and the counts said were off.
+TEST_F(ComputeShareTest, ABoundKeepsAnEvenSampleOfEachRocksOwnCrossingsAndSaysWhatItDropped) {
+    struct Case {
+        int locations;   // one of them at the bottom, x = 30
+        size_t bottom;
+    };
+    for (const Case& c : {Case{51, 25}, Case{11, 5}}) {
+        SCOPED_TRACE(c.locations);
+        NewDocument();
+        SetIcePit(40);
+        doc->m_nLocations = c.locations;
+        CTalusimBarrier* collector = AddLine(30, -1, 30, 6, true);
+        MessageBoxRecorder boxes;
+        doc->GetEngine()->SetRockResultBytes(size_t(64) << 20);
+        doc->RunSimulation(FALSE);
+        ASSERT_FALSE(doc->GetResultBounds().Any());
+        const auto whole = CrossingsByRock(doc, collector);
+
+        doc->ClearRockPaths();
+        doc->GetEngine()->SetRockResultBytes(CTalusimDocEngine::kRockResultBytes);
+        doc->RunSimulation(FALSE);
+        ASSERT_EQ(doc->GetRockPathCount(), 40);
+        const auto kept = CrossingsByRock(doc, collector);
+        const size_t bottom = c.bottom, collectorLine = kept[0].size() - 1;
+        double keptSum = 0.0, evenSum = 0.0, crossings = 0.0, sum = 0.0, squares = 0.0;
+        size_t samples = 0;
+        long long droppedSaid = 0;
+        int thinned = 0;
+        for (size_t r = 0; r < 40; ++r) {
+            SCOPED_TRACE(r);
+            long long lost = 0;
+            for (size_t line = 0; line < kept[r].size(); ++line) {
+                const std::vector<double>& all = whole[r][line];
+                const std::vector<double>& some = kept[r][line];
+                ASSERT_LE(some.size(), all.size()) << line;
+                lost += static_cast<long long>(all.size() - some.size());
+            }
+            EXPECT_EQ(doc->GetRockPath(static_cast<int>(r))->GetBounds().droppedCrossings, lost);
+            droppedSaid += lost;
+            // The location and the collector on the same line: crossed as
+            // often, kept as often.
+            ASSERT_EQ(whole[r][bottom].size(), whole[r][collectorLine].size());
+            EXPECT_EQ(kept[r][bottom].size(), kept[r][collectorLine].size());
+            const std::vector<double>& all = whole[r][bottom];
+            const size_t k = kept[r][bottom].size(), n = all.size();
+            if (k == n) continue;
+            ++thinned;
+            for (size_t i = 0; i < k; ++i) evenSum += all[(2 * i + 1) * n / (2 * k)];
+            for (double v : all) {
+                crossings += 1.0;
+                sum += v;
+                squares += v * v;
+            }
+            for (double v : kept[r][bottom]) keptSum += v;
+            samples += k;
+            // The rock's first crossings, filed before it was held back,
+            // are in its sample only where the middle of a part falls on them.
+            size_t first = 0, firstKept = 0;
+            while ((2 * first + 1) * n / (2 * k) < 4) ++first;
+            for (double v : kept[r][bottom]) firstKept += std::find(all.begin(), all.begin() + 4, v) != all.begin() + 4;
+            EXPECT_EQ(firstKept, first);
+        }
+        EXPECT_EQ(doc->GetResultBounds().droppedCrossings, droppedSaid);
+        ASSERT_GT(thinned, 20);
+        // Within sampling error: one crossing's velocity differs much from
+        // the next, and a sample taken a few crossings off the middle of its
+        // part is as good as the middle.
+        const double sd = std::sqrt(squares / crossings - (sum / crossings) * (sum / crossings));
+        EXPECT_NEAR(keptSum / samples, evenSum / samples, 3.0 * sd / std::sqrt(double(samples)));
+        // Rocks that crossed the bottom about as often keep about as many.
+        for (size_t a = 0; a < 40; ++a)
+            for (size_t b = 0; b < 40; ++b) {
+                const double na = double(whole[a][bottom].size()), nb = double(whole[b][bottom].size());
+                if (a != b && std::fabs(na - nb) < 0.01 * na && kept[a][bottom].size() < whole[a][bottom].size())
+                    EXPECT_NEAR(double(kept[a][bottom].size()), double(kept[b][bottom].size()),
+                                0.1 * double(kept[a][bottom].size()))
+                        << a << " and " << b;
+            }
+        ExpectConsistent();
+    }
+}
+
+// A small run keeps whole what fits the run's budget: one rock on a slope
+// surveyed every metre over 3,000 m keeps every piece of its path, as the
+// engine made them, where it used to be drawn with chords for a share sized
+// for ten thousand rocks. Ten thousand such rocks would still be thinned.
+TEST_F(ComputeShareTest, AOneRockRunOnALongProfileIsKeptWhole) {
+    SetSurveyedSlope(3000);
+    doc->m_nRocks = 1;
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_EQ(doc->GetRockPathCount(), 1);
+    EXPECT_FALSE(doc->GetResultBounds().Any());
+    const int pieces = Pieces(doc->GetRockPath(0));
+    EXPECT_GT(doc->GetRockPath(0)->GetPieceBytes(), CTalusimDocEngine::kRockResultBytes);
+
+    doc->ClearRockPaths();
+    doc->GetEngine()->SetRockResultBytes(size_t(64) << 20);
+    doc->RunSimulation(FALSE);
+    EXPECT_EQ(Pieces(doc->GetRockPath(0)), pieces);
+    EXPECT_EQ(CTalusimDocEngine::ShareOfRun(static_cast<unsigned>(kRocksRange.high)),
+              CTalusimDocEngine::kRockResultBytes);
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "ComputeTestSupport.h"
+#include "geometry/Constants.h"
 #include "tests/support/IceMaterial.h"
 #include "res/resource.h"
 #include "model/SlopeViewServices.h"
@@ -817,3 +818,101 @@ TEST_F(ComputeTest, ManyLocationsGiveTheResultsRecordedBefore) {
 
 }  // namespace
 
+
+namespace {
+
+// The hits of each rock on `line`, in the order recorded: [rock][hit].
+std::vector<std::vector<const CBarrierHit*>> HitsByRock(CTalusimDoc* doc, CTalusimBarrier* line,
+                                                        std::vector<CBarrierHit>& all) {
+    all.clear();
+    for (CBarrierHit h = line->GetFirstHit(); h.IsValid(); h = line->GetNextHit()) all.push_back(h);
+    std::map<const CTalusimRockPath*, size_t> rockOf;
+    for (int r = 0; r < doc->GetRockPathCount(); ++r) rockOf[doc->GetRockPath(r)] = static_cast<size_t>(r);
+    std::vector<std::vector<const CBarrierHit*>> out(static_cast<size_t>(doc->GetRockPathCount()));
+    for (const CBarrierHit& h : all) out[rockOf.at(h.GetRockPath())].push_back(&h);
+    return out;
+}
+
+}  // namespace
+
+// A rock held back past the first pieces it files at once (every rock on a
+// surveyed profile) that hits a fence several times at one spot keeps every
+// hit, as the engine reported them, with their energies: a held hit is filed
+// after the piece it came from, so only one crossing reported by two
+// consecutive pieces is taken for a repeat. Filed all against one piece,
+// distinct hits at one spot were taken for repeats and dropped.
+TEST_F(ComputeTest, HeldRocksKeepEveryHitOnAFenceAsTheEngineReportedIt) {
+    struct Case {
+        const char* what;
+        int vertices;       // of the slope, surveyed evenly
+        int locations;
+    };
+    const Case cases[] = {{"a 400-vertex surveyed slope, 5 locations", 400, 5},
+                          {"an icy pit, 3 locations", 0, 3},
+                          {"an icy pit, 51 locations", 0, 51}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDocument();
+        CTalusimBarrier* fence = nullptr;
+        CTalusimRaker* seeder = nullptr;
+        int rocks = 20;
+        if (c.vertices > 0) {
+            // 30 degrees over 150 m and a run-out, with a few centimetres of
+            // survey scatter; a bouncing fence standing at the foot: a rock
+            // bounces back off it onto the slope and comes down to it again.
+            const double rise = std::tan(30.0 * PI / 180.0);
+            unsigned scatter = 2024u;
+            for (int i = 0; i < c.vertices; ++i) {
+                const double x = 200.0 * i / (c.vertices - 1);
+                scatter = scatter * 1103515245u + 12345u;
+                const double noise = i > 0 ? ((scatter >> 16) % 1001) / 1000.0 * 0.04 - 0.02 : 0.0;
+                doc->GetSlope()->AddVertexWithMaterial(x, rise * std::max(150.0 - x, 0.0) + noise, material);
+            }
+            material->SetFrictionAngleMean(20.0);
+            material->SetFrictionAngleStdDev(0.0);
+            fence = AddLine(150.6, -0.1, 150.6, 3.0, false);
+            seeder = AddPointSeeder(1.0, 150.0 * rise + 0.5, 1000.0, 100.0, 1.0, 0.2);
+        } else {
+            // Rocks rattling in the pit of elastic ice, a bouncing fence on
+            // its far side.
+            SetIcePit(5);
+            doc->GetEngine()->SetRockResultBytes(0);
+            doc->m_bConsiderAngularVelocity = true;
+            fence = AddLine(36, 0.9, 36, 3.0, false);
+            seeder = CollectAs<CTalusimRaker>(*doc->GetDatabase(), 20, KIND_SEEDER, 21).front();
+            rocks = 5;
+        }
+        fence->SetElasticity(CTalusimBarrier::kCustom);
+        fence->SetCustomCoefficients(0.3, 0.0, 0.5, 0.0);
+        fence->SetInfiniteCapacity(true);
+        doc->m_nRocks = rocks;
+        doc->m_nLocations = c.locations;
+        MessageBoxRecorder boxes;
+        doc->RunSimulation(FALSE);
+        ASSERT_EQ(doc->GetRockPathCount(), rocks);
+
+        ReferenceRun ref;
+        ThrowReference(*doc, *seeder, {fence}, ref);
+        ASSERT_EQ(ref.rocks.size(), static_cast<size_t>(rocks));
+        std::vector<CBarrierHit> all;
+        const auto hits = HitsByRock(doc, fence, all);
+        int heldWithSeveral = 0;
+        for (size_t r = 0; r < static_cast<size_t>(rocks); ++r) {
+            SCOPED_TRACE(r);
+            std::vector<double> reported;
+            int pieces = 0;
+            for (const EngineEvent& e : ref.rocks[r]) {
+                pieces += e.kind == EngineEvent::Flight || e.kind == EngineEvent::Sliding;
+                if (e.kind == EngineEvent::Barrier)
+                    reported.push_back(0.5 * e.mass * (e.vx0 * e.vx0 + e.vy0 * e.vy0));
+            }
+            ASSERT_EQ(hits[r].size(), reported.size());
+            for (size_t i = 0; i < reported.size(); ++i)
+                EXPECT_NEAR(hits[r][i]->GetTranslationalEnergy(), reported[i], 1e-9 * (1.0 + reported[i])) << i;
+            heldWithSeveral += pieces > CTalusimDocEngine::kFiledPieces && reported.size() >= 2;
+        }
+        EXPECT_GT(heldWithSeveral, 0);
+        EXPECT_FALSE(doc->GetResultBounds().Any());
+        ExpectConsistent();
+    }
+}

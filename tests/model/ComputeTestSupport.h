@@ -56,7 +56,10 @@ public:
     // A pit of elastic ice 60 m wide and 5 m deep, 100 kg rocks let go on its
     // side at the lowest minimum velocity the settings take, 51 locations:
     // each rattles across the bottom some forty thousand times before it rests.
+    // Each rock keeps the share it has in a run of the most rocks the settings
+    // take, past which it is thinned.
     void SetIcePit(int rocks) {
+        doc->GetEngine()->SetRockResultBytes(CTalusimDocEngine::kRockResultBytes);
         SetSlope({{0, 5}, {30, 0}, {60, 5}}, MakeIce(material));
         CTalusimRaker* seeder = AddPointSeeder(6.0, 4.5, 100.0, 0.0, 0.0, 0.0);
         seeder->SetAngularVelocity(0, 0);
