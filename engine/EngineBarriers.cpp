@@ -38,6 +38,7 @@ void CTalusimEngine::FindStandingFeet()
     m_standsAt2.assign(count, 0);
     m_reachesUnder.assign(count, 0);
     m_barrierFeet.clear();
+    m_barrierFeet.reserve(2 * count);
     for (size_t k = 0; k < count; ++k)
     {
         const CEngineLine& b = m_barriers[k];
@@ -292,6 +293,29 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     // From rest and without friction: the speed on arrival, from the drop of
     // the rock itself (it lies a hair beside the line after its impact).
     const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, copy.y - y)); };
+    if (endsAtFoot)
+    {
+        // The path ends where the slide does: the rock rests there, on the
+        // barrier's foot (or on the barrier it met on the way), and is not
+        // lifted off it. A rock that already lies no higher than that (it met
+        // the barrier at its very foot) rests where it is: a slide never ends
+        // higher than it began.
+        if (!(ty < copy.y))
+        {
+            tx = copy.x;
+            ty = copy.y;
+        }
+        const double v = speedAt(ty);
+        state.x = tx;
+        state.y = ty;
+        state.vx = v * downX;
+        state.vy = v * downY;
+        OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
+                         m_gravity, state.mass);
+        ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
+                             downY);
+        return false;
+    }
     double v = speedAt(ty);
     state.x = tx;
     state.y = ty + LIFT_AFTER_BARRIER_SLIDE;
