@@ -354,7 +354,6 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         OntoBarrier(state, otherBarrier, SideOfBarrier(otherBarrier, copy.x, copy.y, downX, downY));
         return true;
     }
-    const bool meetsOther = false;
     if (!PayForLift(state, ty))
     {
         state.x = tx + LIFT_AFTER_BARRIER_SLIDE * downX;
@@ -368,19 +367,9 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
                          downY);
 
-    if (endsAtFoot)
-        return false;
     if (b.slidingCount > MAX_BARRIER_SLIDES)
         return false;
     ++b.slidingCount;
-    if (meetsOther)
-    {
-        state.contactKind = ENGINE_KIND_BARRIER;
-        state.contactIndex = otherBarrier;
-        OnBarrierImpact(m_context, state.x, state.y, state.vx, state.vy, state.mass, otherBarrier,
-                        m_barriers[otherBarrier].entity, state.omega);
-        return ComputeImpact(state, otherBarrier, ENGINE_KIND_BARRIER);
-    }
     state.contactKind = ENGINE_KIND_AIR;
     state.contactIndex = ENGINE_KIND_AIR;
     return true;

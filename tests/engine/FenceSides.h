@@ -25,7 +25,6 @@ struct Fence
 // rock a hair off a line it hits, on either side. A flight may cross the line
 // and come back within one piece: it is followed at many points.
 //
-//
 // A pass counts between the ground and the top only: from where the fence
 // meets the ground, `ground` metres up its line from its foot (0 for a foot on
 // the ground; a buried foot lies below it), less `slack` (a rock a hair under
