@@ -38,6 +38,7 @@ void CTalusimEngine::FindStandingFeet()
     m_standsAt2.assign(count, 0);
     m_reachesUnder.assign(count, 0);
     m_barrierFeet.clear();
+    m_barrierFeet.reserve(2 * count);
     for (size_t k = 0; k < count; ++k)
     {
         const CEngineLine& b = m_barriers[k];
@@ -292,52 +293,83 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     // From rest and without friction: the speed on arrival, from the drop of
     // the rock itself (it lies a hair beside the line after its impact).
     const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, copy.y - y)); };
+    if (endsAtFoot)
+    {
+        // The path ends where the slide does: the rock rests there, on the
+        // barrier's foot (or on the barrier it met on the way), and is not
+        // lifted off it. A rock that already lies no higher than that (it met
+        // the barrier at its very foot) rests where it is: a slide never ends
+        // higher than it began.
+        if (!(ty < copy.y))
+        {
+            tx = copy.x;
+            ty = copy.y;
+        }
+        const double v = speedAt(ty);
+        state.x = tx;
+        state.y = ty;
+        state.vx = v * downX;
+        state.vy = v * downY;
+        OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
+                         m_gravity, state.mass);
+        ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
+                             downY);
+        return false;
+    }
     double v = speedAt(ty);
     state.x = tx;
     state.y = ty + LIFT_AFTER_BARRIER_SLIDE;
     state.vx = v * downX;
     state.vy = v * downY;
-    // The lift over the target is paid from that speed. A rock without it is
-    // not lifted: on another barrier it meets that one where it reaches it;
-    // past a free lower end it slides off, a hair on along the line, and
-    // falls from there.
-    bool meetsOther = false;
+    // Another barrier across the way closes the wedge the rock slides into,
+    // between this barrier's face and that one's: a hair up from the crossing
+    // would put the rock on that barrier's line or beyond it, and it would
+    // fall on through one of the two. Where the other barrier runs on down
+    // from the crossing on the rock's side of this one, the rock goes on down
+    // it on its own side; otherwise it rests in the wedge.
+    if (nearest >= 0.0)
+    {
+        state.x = tx;
+        state.y = ty;
+        OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
+                         m_gravity, state.mass);
+        ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
+                             downY);
+        const CEngineLine& other = m_barriers[otherBarrier];
+        const LineReach own = ReachOf(b);
+        // The rock lies on the face that looks up (an impact left it a hair
+        // beyond the line, on either side of it).
+        const double mySide = dx != 0.0 ? dx : SideOf(own, copy.x, copy.y);
+        const double ex = other.y1 < other.y2 ? other.x1 : other.x2, ey = std::min(other.y1, other.y2);
+        const bool rampDown = ey < ty && (SideOf(own, ex, ey) > 0.0) == (mySide > 0.0) &&
+                              std::hypot(ex - tx, ey - ty) > LIFT_AFTER_BARRIER_SLIDE;
+        if (!rampDown || b.slidingCount > MAX_BARRIER_SLIDES)
+        {
+            state.vx = state.vy = 0.0;
+            return false;
+        }
+        ++b.slidingCount;
+        OnBarrierImpact(m_context, state.x, state.y, state.vx, state.vy, state.mass, otherBarrier, other.entity,
+                        state.omega);
+        OntoBarrier(state, otherBarrier, SideOfBarrier(otherBarrier, copy.x, copy.y, downX, downY));
+        return true;
+    }
     if (!PayForLift(state, ty))
     {
-        if (endsAtFoot)
-            state.vx = state.vy = 0.0;   // the end point keeps its hair
-        else if (nearest >= 0)
-        {
-            state.y = ty;
-            meetsOther = true;
-        }
-        else
-        {
-            state.x = tx + LIFT_AFTER_BARRIER_SLIDE * downX;
-            state.y = ty + LIFT_AFTER_BARRIER_SLIDE * downY;
-            v = speedAt(state.y);
-            state.vx = v * downX;
-            state.vy = v * downY;
-        }
+        state.x = tx + LIFT_AFTER_BARRIER_SLIDE * downX;
+        state.y = ty + LIFT_AFTER_BARRIER_SLIDE * downY;
+        v = speedAt(state.y);
+        state.vx = v * downX;
+        state.vy = v * downY;
     }
     OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
                      m_gravity, state.mass);
     ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
                          downY);
 
-    if (endsAtFoot)
-        return false;
     if (b.slidingCount > MAX_BARRIER_SLIDES)
         return false;
     ++b.slidingCount;
-    if (meetsOther)
-    {
-        state.contactKind = ENGINE_KIND_BARRIER;
-        state.contactIndex = otherBarrier;
-        OnBarrierImpact(m_context, state.x, state.y, state.vx, state.vy, state.mass, otherBarrier,
-                        m_barriers[otherBarrier].entity, state.omega);
-        return ComputeImpact(state, otherBarrier, ENGINE_KIND_BARRIER);
-    }
     state.contactKind = ENGINE_KIND_AIR;
     state.contactIndex = ENGINE_KIND_AIR;
     return true;

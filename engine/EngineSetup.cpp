@@ -109,6 +109,9 @@ long CTalusimEngine::GetSegmentImpacts(int vertex) const
 void CTalusimEngine::ClearBarriers()
 {
     m_barriers.clear();
+    m_given.clear();
+    m_anchors.clear();
+    m_anchorSlope.clear();
     m_prepared = false;
 }
 
@@ -131,7 +134,12 @@ int CTalusimEngine::AddBarrier(double x1, double y1, double x2, double y2, doubl
         line.entity = entity;
         line.Rn.Set(RnMean, RnSd, 0.0, 1.0);
         line.Rt.Set(RtMean, RtSd, 0.0, 1.0);
+        if (m_given.size() == m_given.capacity())
+            m_given.reserve(2 * m_given.size() + 1);   // so that the line below cannot throw
         m_barriers.push_back(line);
+        m_given.push_back({x1, y1, x2, y2});
+        m_anchors.clear();
+        m_anchorSlope.clear();
     }
     catch (const std::bad_alloc&)
     {
@@ -186,8 +194,9 @@ int CTalusimEngine::PrepareModel()
         if (!m_prepared)
         {
             PrepareLinksAndCorners();
-            AttachBarriers();
             BuildRegion();
+            GroundBarriers();
+            AttachBarriers();
             PrepareLines();
             m_prepared = true;
         }
@@ -240,10 +249,10 @@ void CTalusimEngine::PrepareLines()
         const LineReach& r = m_reach[k];
         m_barrierLines[k].Set(r.x1, r.y1, r.x2, r.y2);
     }
-    std::vector<char> collectors(m_barriers.size());
+    m_collectorFlags.resize(m_barriers.size());
     for (size_t k = 0; k < m_barriers.size(); ++k)
-        collectors[k] = m_barriers[k].collector;
-    m_collectorsByX.Build(m_barrierLines, &collectors);
+        m_collectorFlags[k] = m_barriers[k].collector;
+    m_collectorsByX.Build(m_barrierLines, &m_collectorFlags);
     m_leftWall.Set(m_vertices[0].x, m_vertices[0].y, m_vertices[0].x, m_top);
     m_rightWall.Set(m_vertices[n].x, m_vertices[n].y, m_vertices[n].x, m_top);
     m_topLine.Set(m_vertices[0].x, m_top, m_vertices[n].x, m_top);

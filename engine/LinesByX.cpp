@@ -57,7 +57,10 @@ void CLinesByX::Build(const std::vector<CParabolaLine>& lines, const std::vector
         m_maxWidth = std::max(m_maxWidth, e.hi - e.lo);
         m_sorted.push_back(e);
     }
-    std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Entry& a, const Entry& b) { return a.lo < b.lo; });
+    // In array order among equal starts; a plain sort on both keys needs no
+    // buffer, so a slope sampled for every rock rebuilds this without allocating.
+    std::sort(m_sorted.begin(), m_sorted.end(),
+              [](const Entry& a, const Entry& b) { return a.lo < b.lo || (a.lo == b.lo && a.index < b.index); });
     m_keys.reserve(m_sorted.size());
     for (const Entry& e : m_sorted)
         m_keys.push_back(e.lo);

@@ -136,6 +136,12 @@ public:
                    bool infiniteCapacity);
     void ClearLocations();
     int AddLocation(double x1, double y1, double x2, double y2, int id);
+    // The barriers and collectors given stand on the slope given: a slope
+    // given later with as many vertices carries every end standing on this
+    // one, or sunk into it, with the ground it stood on (on a vertex or
+    // between two), so that a fence standing on the drawn slope stands on
+    // each sampled one. Adding or clearing barriers forgets it.
+    void AnchorBarriersToSlope();
 
     void SetRockStart(double x, double y, double vx, double vy, double mass, double angularVelocity);
     int Run();
@@ -300,6 +306,29 @@ private:
     int FirstFootPassed(int s, double along0, double along1, bool endIncluded, int skip, double acrossX,
                         double acrossY) const;
 
+    // Where a barrier end meets the ground: on slope segment `segment` at
+    // `u` of its length from its first vertex (0 or 1 on a vertex); -1 for
+    // an end that does not stand on the ground.
+    struct GroundPoint
+    {
+        int segment = -1;
+        double u = 0.0;
+    };
+    struct GroundPair
+    {
+        GroundPoint first, second;
+    };
+    // How far off the slope's line a foot may lie and still stand on it,
+    // from the size of the slope's coordinates.
+    double GroundTolerance() const;
+    // Puts end (ex, ey) of the line from (ox, oy) where the line meets the
+    // ground: a foot within the tolerance above it goes down the line's
+    // continuation to it, a foot under the ground comes up the line to it
+    // when trim is set (a barrier; a collector keeps its buried part).
+    GroundPoint GroundOf(double ox, double oy, double& ex, double& ey, double tolerance, bool trim) const;
+    // The lines the engine meets: every barrier and collector as given (and
+    // carried with an anchored slope), standing on the ground it meets.
+    void GroundBarriers();
     void PrepareLinksAndCorners();
     void AttachBarriers();
     void BuildRegion();
@@ -378,7 +407,8 @@ private:
     double m_topMargin = 100.0;
 
     std::vector<CEngineVertex> m_vertices;
-    std::vector<CEngineLine> m_barriers;
+    std::vector<CEngineLine> m_barriers;   // their lines as the ground meets them
+    std::vector<LineReach> m_given;        // the lines as they were given
     std::vector<CEngineLine> m_locations;
 
     // Built from the slope once, reused by every rock until the slope changes.
@@ -422,6 +452,12 @@ private:
     std::vector<char> m_reachesUnder;
     // The feet of the barriers (not collectors) standing on the slope.
     std::vector<StandingFoot> m_barrierFeet;
+    // Where each barrier's ends meet the current slope, and the anchors of
+    // AnchorBarriersToSlope with the slope they were taken on.
+    std::vector<GroundPair> m_groundAt;
+    std::vector<GroundPair> m_anchors;
+    std::vector<CVector2D> m_anchorSlope;
+    std::vector<char> m_collectorFlags;
     Junction m_junction;
     // The current rock's moves, and whether it is past its limits.
     long m_moves = 0;

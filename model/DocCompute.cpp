@@ -396,6 +396,10 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     if (TransferBarriersToEngine())
         return false;
     m_pEngine->ResetSegmentImpacts();
+    // Sampling moves the ground under the barriers and collectors: each one
+    // stands on every rock's slope where it stands on the drawn one.
+    if (m_bGenerateSlopeSamples && m_pEngine != nullptr)
+        m_pEngine->AnchorBarriersToSlope();
 
     PrepareResults(TRUE);
 

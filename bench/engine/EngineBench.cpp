@@ -58,14 +58,17 @@ protected:
 };
 
 // A concave mountainside 300 m high over 600 m with small deterministic bumps.
-void BuildSlope(CTalusimEngine& engine, int segments)
+// With a scatter, every vertex is moved up or down by a draw from it, as the
+// document samples the slope for every rock.
+void BuildSlope(CTalusimEngine& engine, int segments, CNormalVariable* scatter = nullptr)
 {
     engine.ClearSlope();
     for (int i = 0; i <= segments; ++i)
     {
         const double f = static_cast<double>(i) / segments;
         const double x = 600.0 * f;
-        const double y = 300.0 * std::pow(1.0 - f, 1.6) + 2.0 * std::sin(37.0 * f);
+        const double y = 300.0 * std::pow(1.0 - f, 1.6) + 2.0 * std::sin(37.0 * f) +
+                         (scatter != nullptr ? scatter->Sample() : 0.0);
         const double* m = DEFAULT_MATERIALS[i % 6];
         engine.AddSlopeSegment(x, y, m[0], 0.04, m[1], 0.04, 30.0, 2.0, 0.0);
     }
@@ -104,7 +107,7 @@ void AddFences(CTalusimEngine& engine, int segments)
     }
 }
 
-void Bench(int segments, int rocks, int locations = 0, bool fences = false)
+void Bench(int segments, int rocks, int locations = 0, bool fences = false, bool sampled = false)
 {
     SeedRandom(190274);
     CountingEngine engine;
@@ -118,6 +121,8 @@ void Bench(int segments, int rocks, int locations = 0, bool fences = false)
     if (fences)
         AddFences(engine, segments);
     AddLocations(engine, locations);
+    engine.AnchorBarriersToSlope();
+    CNormalVariable scatter(0.0, 0.05, -DBL_MAX, DBL_MAX);
 
     CNormalVariable vx(1.0, 0.5, -DBL_MAX, DBL_MAX), vy(0.0, 0.5, -DBL_MAX, DBL_MAX);
     CNormalVariable mass(500.0, 100.0, -DBL_MAX, DBL_MAX);
@@ -131,6 +136,8 @@ void Bench(int segments, int rocks, int locations = 0, bool fences = false)
     const auto start = std::chrono::steady_clock::now();
     for (int r = 0; r < rocks; ++r)
     {
+        if (sampled)
+            BuildSlope(engine, segments, &scatter);
         engine.SetRockStart(5.0, 310.0, vx.Sample(), vy.Sample(), std::fabs(mass.Sample()) + 1.0, 0.0);
         if (engine.Run() == ENGINE_TIME_LIMIT)
             ++timeouts;
@@ -141,7 +148,7 @@ void Bench(int segments, int rocks, int locations = 0, bool fences = false)
     const long steps = engine.flights + engine.slides;
     std::printf("%3d segments, %4d locations%s: %8.0f rocks/s  %10.0f impacts/s  %6.1f steps/rock  %7.3f us/step"
                 "  allocations during %d runs: %ld  time-outs: %d\n",
-                segments, locations, fences ? ", 2 fences" : "", rocks / seconds, engine.flights / seconds,
+                segments, locations, fences ? (sampled ? ", 2 fences, sampled slope" : ", 2 fences") : "", rocks / seconds, engine.flights / seconds,
                 static_cast<double>(steps) / rocks, 1e6 * seconds / steps, rocks, allocations, timeouts);
 }
 } // namespace
@@ -161,6 +168,9 @@ int main(int argc, char** argv)
         Bench(20, rocks, 1000);
         // Rocks that meet fences standing on the slope.
         Bench(20, rocks, 0, true);
+        // The same with the slope sampled for every rock: the model is
+        // prepared again for each, and still allocates nothing.
+        Bench(20, rocks, 0, true, true);
     }
     return 0;
 }

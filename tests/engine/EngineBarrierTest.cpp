@@ -58,10 +58,10 @@ TEST(EngineBarrier, InelasticBarrierStopsTheRockWhichSlidesDownIt)
     ASSERT_EQ(slide.kind, EngineEvent::Sliding);
     EXPECT_EQ(slide.vx0, 0.0);
     EXPECT_EQ(slide.vy0, 0.0);
-    // Down the barrier to its foot (lifted a tenth of a millimetre), frictionless from rest:
-    // the lift is paid from the speed.
+    // Down the barrier to its foot, frictionless from rest, and it rests there:
+    // not lifted off the ground, where the path ends.
     EXPECT_NEAR(slide.x1, 60.0, 1e-6);
-    EXPECT_NEAR(slide.y1, 0.0001, 1e-9);
+    EXPECT_NEAR(slide.y1, 0.0, 1e-9);
     const double drop = slide.y0 - slide.y1;
     EXPECT_NEAR(Speed(slide.vx1, slide.vy1), std::sqrt(2 * G * drop), 1e-6);
     EXPECT_NEAR(engine.events.back().x0, 60.0, 1e-3);

@@ -117,12 +117,19 @@ const Place STANDING[] = {
     {"leaning uphill, between vertices", 65.0, 0.0, -6.0},
     {"on a vertex at a bend", 85.0, 0.0, 0.0},
     {"a hair below a vertex at a bend", 85.0, -5e-5, 0.0},
+    // Off the line by what an edit or a file's rounding leaves, or sunk into
+    // the ground: the line stands where it meets the ground.
+    {"2/10 mm above, between vertices", 25.0, 2e-4, 0.0},
+    {"1 mm above, leaning uphill, between vertices", 65.0, 1e-3, -6.0},
+    {"1 cm below, between vertices", 25.0, -0.01, 0.0},
+    {"1 mm below a vertex at a bend", 85.0, -1e-3, 0.0},
+    {"30 cm below a vertex inside a straight run", 45.0, -0.3, 0.0},
 };
 
-// Clear of the slope: 5 cm above it, and just outside the attach distance.
+// Clear of the slope: 5 cm above it, well beyond what rounding leaves on
+// coordinates of this size.
 const Place CLEAR[] = {
     {"5 cm above the slope", 25.0, 0.05, 0.0},
-    {"2/10 mm above the slope", 25.0, 2e-4, 0.0},
     {"5 cm above a vertex inside a straight run", 45.0, 0.05, 0.0},
 };
 } // namespace

@@ -24,10 +24,20 @@ struct Fence
 // A point within `tolerance` of the line is on neither side: the engine puts a
 // rock a hair off a line it hits, on either side. A flight may cross the line
 // and come back within one piece: it is followed at many points.
+//
+// A pass counts between the ground and the top only: from where the fence
+// meets the ground, `ground` metres up its line from its foot (0 for a foot on
+// the ground; a buried foot lies below it), less `slack` (a rock a hair under
+// the slope is still on the ground; the tolerance when not given), up to the
+// top. The line's continuation into the ground is no fence.
 class SideWatch
 {
 public:
-    SideWatch(const Fence& fence, double tolerance) : m_fence(fence), m_tolerance(tolerance) {}
+    SideWatch(const Fence& fence, double tolerance, double ground = 0.0, double slack = -1.0)
+        : m_fence(fence), m_tolerance(tolerance),
+          m_groundAlong((ground - (slack >= 0.0 ? slack : tolerance)) / fence.Length())
+    {
+    }
 
     void Start()
     {
@@ -106,7 +116,8 @@ private:
                 cx = m_lastX + a / (a - b) * (x - m_lastX);
                 cy = m_lastY + a / (a - b) * (y - m_lastY);
             }
-            if (m_fence.Along(cx, cy) < 1.0)
+            const double along = m_fence.Along(cx, cy);
+            if (along < 1.0 && along >= m_groundAlong)
                 m_through = true;
         }
         m_side = side;
@@ -117,6 +128,7 @@ private:
 
     const Fence m_fence;
     const double m_tolerance;
+    const double m_groundAlong;
     int m_side = 0;
     bool m_through = false;
     bool m_flight = false;

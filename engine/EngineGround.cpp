@@ -1,0 +1,196 @@
+// Where each barrier and collector meets the ground of the slope it is run
+// on: a foot a little off the slope's line, a line running into the ground,
+// and a slope that moves under barriers that stood on it.
+#include "engine/TalusimEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Within this of the slope's line a foot stands on it as it was given: the
+// line is not moved at all (the distance attachment and standing feet use).
+constexpr double ON_LINE_DISTANCE = 0.001 * 0.1;
+// A foot off the line by this part of the model's size still stands on the
+// slope: rounding every coordinate to six significant digits moves a foot
+// and the two vertices under it by at most 5e-6 of their size each, a few
+// times less; a foot hanging visibly higher is not standing.
+constexpr double GROUND_TOLERANCE_PER_SIZE = 1e-4;
+// A foot above the slope is carried down its own line to the ground only
+// where the line rises from the slope at least this steeply (the sine of
+// its angle to the slope): a flatter line lies along the slope.
+constexpr double MIN_GROUND_SINE = 0.01;
+// Crossing parameters this close to a segment's end belong to it.
+constexpr double END_SNAP = 1e-12;
+
+// Where the line from O through E meets segment A-B: tau along O->E (1 at
+// E), u along A->B. False when they run parallel or the meeting lies off the
+// segment.
+bool LineMeetsSegment(double ox, double oy, double ex, double ey, double ax, double ay, double bx, double by,
+                      double& tau, double& u)
+{
+    const double rx = ex - ox, ry = ey - oy;
+    const double qx = bx - ax, qy = by - ay;
+    const double den = rx * qy - ry * qx;
+    if (!(std::fabs(den) > 1e-12 * std::hypot(rx, ry) * std::hypot(qx, qy)))
+        return false;
+    const double wx = ax - ox, wy = ay - oy;
+    tau = (wx * qy - wy * qx) / den;
+    u = (wx * ry - wy * rx) / den;
+    if (u < -END_SNAP || u > 1.0 + END_SNAP)
+        return false;
+    u = std::clamp(u, 0.0, 1.0);
+    return std::isfinite(tau);
+}
+} // namespace
+
+double CTalusimEngine::GroundTolerance() const
+{
+    double size = 1.0;
+    for (const CEngineVertex& v : m_vertices)
+        size = std::max({size, std::fabs(v.x), std::fabs(v.y)});
+    return std::max(ON_LINE_DISTANCE, GROUND_TOLERANCE_PER_SIZE * size);
+}
+
+CTalusimEngine::GroundPoint CTalusimEngine::GroundOf(double ox, double oy, double& ex, double& ey,
+                                                    double tolerance, bool trim) const
+{
+    const int n = static_cast<int>(m_vertices.size()) - 1;
+    const GroundPoint none{-1, 0.0};
+    if (!(std::isfinite(ex) && std::isfinite(ey) && std::isfinite(ox) && std::isfinite(oy)))
+        return none;
+    const double length = std::hypot(ex - ox, ey - oy);
+    if (!(length > 0.0))
+        return none;
+
+    // The slope point nearest to the end.
+    double nearest = -1.0;
+    GroundPoint at = none;
+    for (int s = 0; s < n; ++s)
+    {
+        const CEngineVertex& a = m_vertices[s];
+        const CEngineVertex& b = m_vertices[s + 1];
+        double d, px, py;
+        const int code = PointSegmentDistance(a.x, a.y, b.x, b.y, ex, ey, &d, &px, &py);
+        if (nearest >= 0.0 && !(d < nearest))
+            continue;
+        nearest = d;
+        const double L = std::hypot(b.x - a.x, b.y - a.y);
+        const double u = code == 1 ? 0.0 : code == 3 ? 1.0 : std::hypot(px - a.x, py - a.y) / L;
+        at = {s, u};
+    }
+    if (nearest < 0.0)
+        return none;
+    auto onVertex = [&](GroundPoint p, double x, double y) {
+        // A meeting on a vertex (within the attach distance) moves with it alone.
+        const CEngineVertex& a = m_vertices[p.segment];
+        const CEngineVertex& b = m_vertices[p.segment + 1];
+        if (std::hypot(x - a.x, y - a.y) < ON_LINE_DISTANCE)
+            p.u = 0.0;
+        else if (std::hypot(x - b.x, y - b.y) < ON_LINE_DISTANCE)
+            p.u = 1.0;
+        return p;
+    };
+    if (nearest < ON_LINE_DISTANCE)
+        return onVertex(at, ex, ey);
+
+    const bool inAir = m_region.ContainsPoint(ex, ey);
+    if (inAir && !(nearest < tolerance))
+        return none;
+    const bool otherInAir = m_region.ContainsPoint(ox, oy);
+    // Above the ground: down the line's continuation beyond the end, as far
+    // as a line steep enough to stand reaches within the tolerance. Under it:
+    // where the line, from its end in the air, first meets the ground (from
+    // an end under the ground too, the meeting nearest this end).
+    const double reach = inAir ? 1.0 + tolerance / (MIN_GROUND_SINE * length) : 1.0;
+    double best = 0.0;
+    GroundPoint meet = none;
+    for (int s = 0; s < n; ++s)
+    {
+        const CEngineVertex& a = m_vertices[s];
+        const CEngineVertex& b = m_vertices[s + 1];
+        double tau, u;
+        if (!LineMeetsSegment(ox, oy, ex, ey, a.x, a.y, b.x, b.y, tau, u))
+            continue;
+        if (inAir ? !(tau >= 1.0 && tau <= reach) : !(tau >= 0.0 && tau <= 1.0))
+            continue;
+        const bool better = meet.segment < 0 || (inAir || otherInAir ? tau < best : tau > best);
+        if (!better)
+            continue;
+        best = tau;
+        meet = {s, u};
+    }
+    if (meet.segment < 0)
+        return none;
+    const CEngineVertex& a = m_vertices[meet.segment];
+    const CEngineVertex& b = m_vertices[meet.segment + 1];
+    const double x = a.x + meet.u * (b.x - a.x), y = a.y + meet.u * (b.y - a.y);
+    // What is left of the line must still be a line.
+    if (!(std::hypot(x - ox, y - oy) > ON_LINE_DISTANCE))
+        return none;
+    // A collector sunk into the ground keeps its buried part: no rock comes
+    // there but one a hair under the slope, and that one crosses it.
+    if (inAir || trim)
+    {
+        ex = x;
+        ey = y;
+    }
+    return onVertex(meet, x, y);
+}
+
+void CTalusimEngine::GroundBarriers()
+{
+    const size_t count = m_barriers.size();
+    m_groundAt.resize(count);
+    // A slope moved under barriers anchored to the one they were given on
+    // carries every anchored end with the ground it stood on.
+    const bool anchored = m_anchors.size() == count && m_anchorSlope.size() == m_vertices.size();
+    const double tolerance = GroundTolerance();
+    for (size_t k = 0; k < count; ++k)
+    {
+        LineReach line = m_given[k];
+        if (anchored)
+        {
+            auto carry = [&](const GroundPoint& p, double& x, double& y) {
+                if (p.segment < 0)
+                    return;
+                const int s = p.segment;
+                const double dax = m_vertices[s].x - m_anchorSlope[s].x, day = m_vertices[s].y - m_anchorSlope[s].y;
+                const double dbx = m_vertices[s + 1].x - m_anchorSlope[s + 1].x,
+                             dby = m_vertices[s + 1].y - m_anchorSlope[s + 1].y;
+                x += p.u == 1.0 ? dbx : p.u == 0.0 ? dax : (1.0 - p.u) * dax + p.u * dbx;
+                y += p.u == 1.0 ? dby : p.u == 0.0 ? day : (1.0 - p.u) * day + p.u * dby;
+            };
+            carry(m_anchors[k].first, line.x1, line.y1);
+            carry(m_anchors[k].second, line.x2, line.y2);
+        }
+        GroundPair& at = m_groundAt[k];
+        // Each end from the other as it was given: a line trimmed at one end
+        // is found in the ground at the other the same way.
+        const LineReach given = line;
+        const bool trim = !m_barriers[k].collector;
+        at.first = GroundOf(given.x2, given.y2, line.x1, line.y1, tolerance, trim);
+        at.second = GroundOf(given.x1, given.y1, line.x2, line.y2, tolerance, trim);
+        if (!(std::hypot(line.x2 - line.x1, line.y2 - line.y1) > ON_LINE_DISTANCE))
+        {
+            line = given;
+            at = {};
+        }
+        CEngineLine& b = m_barriers[k];
+        b.x1 = line.x1;
+        b.y1 = line.y1;
+        b.x2 = line.x2;
+        b.y2 = line.y2;
+    }
+}
+
+void CTalusimEngine::AnchorBarriersToSlope()
+{
+    m_anchors.clear();
+    m_anchorSlope.clear();
+    if (m_vertices.size() < 2 || m_vertices.front().x > m_vertices.back().x || PrepareModel() != ENGINE_OK)
+        return;
+    m_anchors = m_groundAt;
+    for (const CEngineVertex& v : m_vertices)
+        m_anchorSlope.emplace_back(v.x, v.y);
+}
