@@ -46,21 +46,53 @@ void CInfoViewer::OnDraw(CDC*) {}
 
 // ---- the report ----
 
-void CInfoViewer::ForceUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CInfoViewer::ForceUpdate() {
+    if (!m_bReportCurrent) Rebuild();
+}
 
-void CInfoViewer::OnUpdate(CView*, LPARAM, CObject*) {
-    if (m_bReportCurrent) return;
+void CInfoViewer::MarkOutOfDate() {
+    m_bReportCurrent = FALSE;
+    m_bSeenOutOfDate = false;
+    // A report in view paints again, which has it rebuilt; one covered by
+    // other windows waits until it is uncovered or activated.
+    if (m_richEdit.GetSafeHwnd() != nullptr) m_richEdit.Invalidate(FALSE);
+}
+
+void CInfoViewer::NoteShown() {
+    if (!m_bReportCurrent) m_bSeenOutOfDate = true;
+}
+
+void CInfoViewer::OnInitialUpdate() {
+    // The window opens on the report as the document holds it now.
+    Rebuild();
+}
+
+// Ordinary view updates leave the report as it is: only the document's
+// changes make it out of date.
+void CInfoViewer::OnUpdate(CView*, LPARAM, CObject*) {}
+
+void CInfoViewer::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (bActivate) NoteShown();
+}
+
+LRESULT CInfoViewer::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+    // Rebuilt when the program has nothing else to do, so that an edit made
+    // in another window answers at once and a run of edits costs one rebuild.
+    if (!m_bReportCurrent && m_bSeenOutOfDate) Rebuild();
+    return 0;
+}
+
+void CInfoViewer::Rebuild() {
     if (m_richEdit.GetSafeHwnd() == nullptr) return;
-    // A slope surveyed every metre over a kilometre lists a thousand segments,
-    // which the control takes seconds to read.
-    CWaitCursor wait;
-    m_richEdit.ShowWindow(SW_HIDE);
-    const int first = static_cast<int>(m_richEdit.SendMessage(EM_GETFIRSTVISIBLELINE));
-    if (auto* doc = dynamic_cast<CTalusimDoc*>(GetDocument())) doc->WriteAnalysisReport(this);
-    // The reader keeps his place across a rebuild.
-    m_richEdit.SendMessage(EM_LINESCROLL, 0, first);
-    m_richEdit.ShowWindow(SW_SHOW);
+    if (auto* doc = dynamic_cast<CTalusimDoc*>(GetDocument())) {
+        doc->WriteAnalysisReport(this);
+    } else {
+        BeginRtf();
+        EndRtf();
+    }
     m_bReportCurrent = TRUE;
+    m_bSeenOutOfDate = false;
 }
 
 void CInfoViewer::SelectAllText() {
@@ -110,14 +142,49 @@ DWORD CALLBACK StreamFromString(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* 
 void CInfoViewer::EndRtf() {
     m_strRtf += "\n\\par }";
     if (m_richEdit.GetSafeHwnd() == nullptr) return;
+    // Most changes of the document (a snap mode, a save) leave the report as
+    // it was: assembling it takes milliseconds, reading it seconds.
+    if (m_strRtf == m_strShown) {
+        m_strRtf.Empty();
+        return;
+    }
+    m_strShown = m_strRtf;
+    // A slope surveyed every metre over a kilometre lists a thousand segments,
+    // which the control takes seconds to read.
+    CWaitCursor wait;
+    const bool hadFocus = ::GetFocus() == m_richEdit.GetSafeHwnd();
+    const int first = static_cast<int>(m_richEdit.SendMessage(EM_GETFIRSTVISIBLELINE));
+    m_richEdit.ShowWindow(SW_HIDE);
+    // The whole text is replaced, never a selection: streamed over a
+    // selection, the control takes longer with every rebuild.
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&m_strRtf), 0, StreamFromString};
-    m_richEdit.StreamIn(SF_RTF | SFF_SELECTION, stream);
+    m_richEdit.StreamIn(SF_RTF, stream);
+    if (stream.dwError != 0) m_strShown.Empty();
     m_strRtf.Empty();
+    // The reader keeps his place: the same first line in view, the caret at
+    // its start (a caret left elsewhere would scroll the text to it).
+    const int lines = static_cast<int>(m_richEdit.SendMessage(EM_GETLINECOUNT));
+    const int line = first < lines ? first : (lines > 0 ? lines - 1 : 0);
+    const long at = static_cast<long>(m_richEdit.SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line)));
+    m_richEdit.SetSel(at, at);
+    // Scrolled to it by its place in pixels: a scroll by lines counts lines
+    // of the control's default height, not of the report's.
+    POINTL where{};
+    m_richEdit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&where), at);
+    POINT scroll{};
+    m_richEdit.SendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    scroll.y += where.y;
+    m_richEdit.SendMessage(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    m_richEdit.ShowWindow(SW_SHOW);
+    if (hadFocus) m_richEdit.SetFocus();
 }
 
 // ---- commands ----
 
-void CInfoViewer::OnEditCopy() { m_richEdit.CopyReport(); }
+void CInfoViewer::OnEditCopy() {
+    ForceUpdate();
+    m_richEdit.CopyReport();
+}
 void CInfoViewer::OnSaveRtf() { SaveReport(TRUE); }
 void CInfoViewer::OnSaveTxt() { SaveReport(FALSE); }
 void CInfoViewer::OnScrollLineUp() { m_richEdit.SendMessage(EM_LINESCROLL, 0, -1); }
@@ -156,4 +223,5 @@ BEGIN_MESSAGE_MAP(CInfoViewer, CView)
     ON_UPDATE_COMMAND_UI(ID_MATERIAL_WIZARD, OnUpdateDisable)
     ON_UPDATE_COMMAND_UI(ID_REMOVE_FILTER, OnUpdateDisable)
     ON_UPDATE_COMMAND_UI(ID_FILTERED_PATHS_ONLY, OnUpdateDisable)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()

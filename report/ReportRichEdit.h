@@ -27,6 +27,7 @@ public:
     afx_msg void OnSaveTxt();
 
 protected:
+    afx_msg void OnPaint();
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
 
     KsMenu m_menuContext;
