@@ -17,13 +17,18 @@ CInfoViewer::~CInfoViewer() = default;
 
 int CInfoViewer::OnCreate(LPCREATESTRUCTA lpcs) {
     if (CView::OnCreate(lpcs) == -1) return -1;
-    // Lines wrap at the window's width: no horizontal scroll bar.
-    if (!m_richEdit.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                           CRect(0, 0, 0, 0), this, kRichEditId))
-        return -1;
-    m_richEdit.SetReadOnly(TRUE);
+    if (!CreateControl(CRect(0, 0, 0, 0), WS_VISIBLE)) return -1;
     SetWindowText("InfoViewer");
     return 0;
+}
+
+bool CInfoViewer::CreateControl(const CRect& rect, DWORD visible) {
+    // Lines wrap at the window's width: no horizontal scroll bar.
+    if (!m_richEdit.Create(WS_CHILD | visible | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, rect, this,
+                           kRichEditId))
+        return false;
+    m_richEdit.SetReadOnly(TRUE);
+    return true;
 }
 
 void CInfoViewer::OnSize(UINT, int, int) {
@@ -155,8 +160,21 @@ void CInfoViewer::EndRtf() {
     const bool hadFocus = ::GetFocus() == m_richEdit.GetSafeHwnd();
     const int first = static_cast<int>(m_richEdit.SendMessage(EM_GETFIRSTVISIBLELINE));
     m_richEdit.ShowWindow(SW_HIDE);
-    // The whole text is replaced, never a selection: streamed over a
-    // selection, the control takes longer with every rebuild.
+    // The new report goes into a new, empty control. The control takes
+    // longer to take its text away than to read it (many times longer for a
+    // long report), and streamed over a selection it takes longer with every
+    // rebuild.
+    if (m_richEdit.GetWindowTextLength() > 0) {
+        CRect rect;
+        m_richEdit.GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        m_richEdit.DestroyWindow();
+        if (!CreateControl(rect, 0)) {
+            m_strShown.Empty();
+            m_strRtf.Empty();
+            return;
+        }
+    }
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&m_strRtf), 0, StreamFromString};
     m_richEdit.StreamIn(SF_RTF, stream);
     if (stream.dwError != 0) m_strShown.Empty();

@@ -99,6 +99,7 @@ protected:
 private:
     void Print(BOOL bDirect);
     void Rebuild();
+    bool CreateControl(const CRect& rect, DWORD visible);
     // The stream the control holds now.
     CString m_strShown;
     // The report went out of date and has been in view since.
