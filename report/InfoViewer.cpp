@@ -59,8 +59,9 @@ void CInfoViewer::MarkOutOfDate() {
     m_bReportCurrent = FALSE;
     m_bSeenOutOfDate = false;
     // A report in view paints again, which has it rebuilt; one covered by
-    // other windows waits until it is uncovered or activated.
-    if (m_richEdit.GetSafeHwnd() != nullptr) m_richEdit.Invalidate(FALSE);
+    // other windows waits until it is uncovered or activated (and is not
+    // asked to paint what nobody sees).
+    if (m_richEdit.IsInView()) m_richEdit.Invalidate(FALSE);
 }
 
 void CInfoViewer::NoteShown() {

@@ -45,16 +45,19 @@ void CReportRichEdit::OnRButtonDown(UINT, CPoint point) {
     m_menuContext.DestroyMenu();
 }
 
+bool CReportRichEdit::IsInView() const {
+    if (m_hWnd == nullptr || !::IsWindowVisible(m_hWnd)) return false;
+    RECT clip{};
+    HDC dc = ::GetDC(m_hWnd);
+    const int visible = dc != nullptr ? ::GetClipBox(dc, &clip) : NULLREGION;
+    if (dc != nullptr) ::ReleaseDC(m_hWnd, dc);
+    return visible != NULLREGION && visible != ERROR;
+}
+
 void CReportRichEdit::OnPaint() {
     // A report covered by other windows is asked to paint too, but shows
     // nothing: only one in view counts as seen, and is rebuilt.
-    if (m_pViewer != nullptr) {
-        RECT clip{};
-        HDC dc = ::GetDC(m_hWnd);
-        const int visible = dc != nullptr ? ::GetClipBox(dc, &clip) : NULLREGION;
-        if (dc != nullptr) ::ReleaseDC(m_hWnd, dc);
-        if (visible != NULLREGION && visible != ERROR) m_pViewer->NoteShown();
-    }
+    if (m_pViewer != nullptr && IsInView()) m_pViewer->NoteShown();
     Default();
 }
 

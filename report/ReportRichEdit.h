@@ -22,6 +22,9 @@ public:
     // ends at the start, and the selection is never seen to change).
     void CopyReport();
 
+    // Some of the control is on the screen, not covered by other windows.
+    bool IsInView() const;
+
     afx_msg void OnEditCopy();
     afx_msg void OnSaveRtf();
     afx_msg void OnSaveTxt();
