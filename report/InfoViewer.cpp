@@ -180,22 +180,22 @@ void CInfoViewer::EndRtf() {
     m_richEdit.StreamIn(SF_RTF, stream);
     if (stream.dwError != 0) m_strShown.Empty();
     m_strRtf.Empty();
-    // The reader keeps his place: the same first line in view, the caret at
-    // its start (a caret left elsewhere would scroll the text to it).
-    const int lines = static_cast<int>(m_richEdit.SendMessage(EM_GETLINECOUNT));
-    const int line = first < lines ? first : (lines > 0 ? lines - 1 : 0);
-    const long at = static_cast<long>(m_richEdit.SendMessage(EM_LINEINDEX, static_cast<WPARAM>(line)));
-    m_richEdit.SetSel(at, at);
-    // Scrolled to it by its place in pixels: a scroll by lines counts lines
-    // of the control's default height, not of the report's.
-    POINTL where{};
-    m_richEdit.SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&where), at);
-    POINT scroll{};
-    m_richEdit.SendMessage(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-    scroll.y += where.y;
-    m_richEdit.SendMessage(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
     m_richEdit.ShowWindow(SW_SHOW);
+    // The focus first: taking it, the control scrolls to its caret.
     if (hadFocus) m_richEdit.SetFocus();
+    // The reader keeps his place: the same first line in view, the caret at
+    // its start. The caret is put at the end first, then at that line: the
+    // control scrolls up to it and shows it as its first line. (A scroll by
+    // lines counts lines of the control's default height, not the report's,
+    // and a scroll position past 65,535 pixels is read in pixels but set in
+    // the scroll bar's scaled units.)
+    const long end = m_richEdit.GetTextLengthEx(GTL_NUMCHARS | GTL_PRECISE);
+    m_richEdit.SetSel(end, end);
+    m_richEdit.SendMessage(EM_SCROLLCARET);
+    const long at = static_cast<long>(m_richEdit.SendMessage(EM_LINEINDEX, static_cast<WPARAM>(first)));
+    const long caret = at >= 0 ? at : end;
+    m_richEdit.SetSel(caret, caret);
+    m_richEdit.SendMessage(EM_SCROLLCARET);
 }
 
 // ---- commands ----

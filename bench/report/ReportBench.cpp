@@ -21,6 +21,7 @@
 //                                             each, at 300 and 1,200 segments
 //        bench_report --segments=N --rebuilds one measuring process
 //        bench_report --segments=N --edits=open|closed   one measuring process
+//        bench_report --segments=N --save=FILE   the slope's document saved to FILE
 // A whole-process timer may time the last two forms on their own.
 #include <windows.h>
 
@@ -118,7 +119,7 @@ void FillDocument(CTalusimDoc& doc, int segments)
     doc.SetModifiedFlag(FALSE);
 }
 
-int MeasureOnce(int segments, bool rebuilds, bool reportOpen)
+int MeasureOnce(int segments, bool rebuilds, bool reportOpen, const char* saveAs)
 {
     AnswerUpdateQuestionNo();
     InstallProgramViews();
@@ -137,6 +138,12 @@ int MeasureOnce(int segments, bool rebuilds, bool reportOpen)
     FillDocument(*doc, segments);
     doc->UpdateAllViews(nullptr);
     PumpUntilIdle(app);
+    if (saveAs != nullptr)
+    {
+        // The document kept for trying by hand.
+        const BOOL saved = doc->OnSaveDocument(saveAs);
+        ::ExitProcess(saved ? 0 : 1);
+    }
 
     // Analysis > Info Viewer.
     const Timed opened = Time(app, [&] { frame->PostMessage(WM_COMMAND, ID_INFO_VIEWER, 0); });
@@ -255,6 +262,7 @@ int main(int argc, char** argv)
 {
     int segments = 0;
     bool rebuilds = false, open = true;
+    const char* saveAs = nullptr;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strncmp(argv[i], "--segments=", 11) == 0)
@@ -263,9 +271,11 @@ int main(int argc, char** argv)
             rebuilds = true;
         else if (std::strcmp(argv[i], "--edits=closed") == 0)
             open = false;
+        else if (std::strncmp(argv[i], "--save=", 7) == 0)
+            saveAs = argv[i] + 7;
     }
     if (segments > 0)
-        return MeasureOnce(segments, rebuilds, open);
+        return MeasureOnce(segments, rebuilds, open, saveAs);
 
     std::printf("seconds, medians of %d processes each\n", kRuns);
     std::printf("%9s %9s %9s %9s %9s %13s %12s\n", "segments", "open", "first", "second", "tenth", "second/first",

@@ -71,15 +71,22 @@ TEST_F(ReportWindowTest, ShowsTheDocumentsReportAndRebuildsItOnlyWhenTheDocument
 TEST_F(ReportWindowTest, TheFirstLineInViewStaysAcrossARebuild)
 {
     CReportRichEdit& edit = viewer->GetRichEdit();
-    frame->SetWindowPos(nullptr, 0, 0, 640, 240, SWP_NOMOVE | SWP_NOZORDER);
+    Idle();
+    EXPECT_EQ(FirstLine(), 0);
+    // A slope surveyed every metre over 200 m more: a report of 700 lines.
+    CTalusimSlope* slope = doc->GetSlope();
+    const CVector2D end = slope->GetVertexPoint(slope->GetVertexCount() - 1);
+    for (int i = 1; i <= 200; ++i)
+        slope->AddVertexWithMaterial(end.x + i, end.y - 0.5 * i, nullptr);
+    doc->SetModifiedFlag();
     Idle();
     EXPECT_EQ(FirstLine(), 0);
     const int lines = static_cast<int>(edit.SendMessage(EM_GETLINECOUNT));
-    ASSERT_GT(lines, 40);
+    ASSERT_GT(lines, 600);
     auto barriers = EntitiesOf<CTalusimBarrier>(*doc, CAT_PLACED, KIND_BARRIER, GROUP_BARRIER);
     ASSERT_EQ(barriers.size(), 1u);
     int renamed = 0;
-    for (const int wanted : {0, 12, 0, 30, -1}) {
+    for (const int wanted : {0, 12, 0, 300, 500, -1}) {
         SCOPED_TRACE(wanted);
         if (wanted == 0) {
             edit.SetSel(0, 0);  // Ctrl+Home
