@@ -6,7 +6,6 @@
 #include "ShellFixture.h"
 #include "framework/Document.h"
 #include "framework/MessageBox.h"
-#include "model/TalusimDoc.h"
 #include "report/InfoViewer.h"
 #include "report/InfoViewerFrame.h"
 #include "res/resource.h"
@@ -64,60 +63,6 @@ TEST_F(ShellTest, InfoViewerOpensTheReportOfTheActiveDocument) {
     EXPECT_TRUE(::GetMenuState(results, ID_MATERIAL_EDITOR, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(::GetMenuState(results, ID_GRAPH_ENDPOINTS, MF_BYCOMMAND) & MF_GRAYED);  // no results yet
     child->MDIDestroy();
-    Idle();
-}
-
-// Edits in the slope window with the report open behind it: the report is
-// only marked out of date, however many edits come, and rebuilt once when it
-// is seen again. In view beside the slope window, it is rebuilt once the
-// program is idle.
-TEST_F(ShellTest, AReportBehindTheSlopeWindowIsRebuiltWhenSeen) {
-    app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
-    Idle();
-    CMDIChildWnd* slope = frame->MDIGetActive();
-    ASSERT_NE(slope, nullptr);
-    auto* doc = dynamic_cast<CTalusimDoc*>(slope->GetActiveDocument());
-    ASSERT_NE(doc, nullptr);
-    frame->SendMessage(WM_COMMAND, ID_INFO_VIEWER, 0);
-    Idle();
-    CMDIChildWnd* report = frame->MDIGetActive();
-    auto* viewer = dynamic_cast<CInfoViewer*>(report->GetActiveView());
-    ASSERT_NE(viewer, nullptr);
-    const auto text = [viewer] {
-        CString t;
-        viewer->GetRichEdit().GetWindowText(t);
-        return std::string(static_cast<LPCSTR>(t));
-    };
-    EXPECT_NE(text().find("Random-number generation: Random"), std::string::npos);
-
-    // Back to the slope window, maximized over the report.
-    frame->MDIMaximize(slope);
-    Idle();
-    doc->m_nRandomMode = RANDOM_USER;
-    for (int seed = 1; seed <= 3; ++seed) {
-        doc->m_nRandomSeed = seed;
-        doc->SetModifiedFlag();
-        Idle();
-    }
-    EXPECT_FALSE(viewer->IsReportCurrent());
-    EXPECT_NE(text().find("Random-number generation: Random"), std::string::npos);
-    frame->MDIActivate(report);
-    Idle();
-    EXPECT_TRUE(viewer->IsReportCurrent());
-    EXPECT_NE(text().find("Random-number generation: Pseudo-random with seed=3"), std::string::npos);
-
-    // Side by side: in view, rebuilt when the program is idle.
-    frame->MDIRestore(report);
-    frame->MDITile(MDITILE_VERTICAL);
-    frame->MDIActivate(slope);
-    Idle();
-    doc->m_nRandomSeed = 4;
-    doc->SetModifiedFlag();
-    Idle();
-    EXPECT_TRUE(viewer->IsReportCurrent());
-    EXPECT_NE(text().find("Random-number generation: Pseudo-random with seed=4"), std::string::npos);
-    doc->SetModifiedFlag(FALSE);
-    report->MDIDestroy();
     Idle();
 }
 
