@@ -103,7 +103,7 @@ public:
 
     // Report windows.
     bool IsReportViewer(CView* view) override { return ReportViewerLink::IsReportViewer(view); }
-    void ForceUpdateReportViewer(CView* view) override { ReportViewerLink::ForceUpdate(view); }
+    void MarkReportOutOfDate(CView* view) override { ReportViewerLink::MarkOutOfDate(view); }
     void WriteAnalysisReport(CView* viewer, CTalusimDoc* document) override {
         ReportViewerLink::WriteAnalysisReport(viewer, document);
     }

@@ -527,9 +527,11 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     else if (!quitting)
         ReportRunSummary(report);
 
-    // The views are brought up to date once, now.
+    // The views are brought up to date once, now; the report, out of date
+    // since the run began, says the results as they are at its end.
     OnSimulationFinished();
     m_database.SortEntities(72);
+    SetModifiedFlag(TRUE);
     UpdateAllViews(nullptr, 0, nullptr);
     return true;
 }
@@ -583,6 +585,8 @@ void CTalusimDoc::EndFailedRun(const CVector2D& start, const CTalusimRockPath* p
     {
         m_pSlope->RestoreVertices();
         m_database.SortEntities(72);
+        // The rocks kept are results the report must say.
+        SetModifiedFlag(TRUE);
         UpdateAllViews(nullptr, 0, nullptr);
     }
     catch (...)

@@ -113,10 +113,11 @@ public:
 
     // Report viewers (CInfoViewer).
     virtual bool IsReportViewer(CView* /*view*/) { return false; }
-    // Marks the viewer's text out of date and has it rebuilt.
-    virtual void ForceUpdateReportViewer(CView* /*view*/) {}
-    // Selects all, starts the RTF buffer, writes the analysis report of the
-    // document into the viewer and ends the buffer.
+    // Marks the viewer's text out of date; the viewer rebuilds it when it is
+    // next seen, not now.
+    virtual void MarkReportOutOfDate(CView* /*view*/) {}
+    // Starts the RTF buffer, writes the analysis report of the document into
+    // the viewer and ends the buffer (which replaces the viewer's text).
     virtual void WriteAnalysisReport(CView* /*viewer*/, CTalusimDoc* /*document*/) {}
     // Opens an Info Viewer window on the document through the report template.
     virtual void OpenInfoViewer(CTalusimDoc* /*document*/) {}

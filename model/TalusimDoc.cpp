@@ -387,8 +387,10 @@ void CTalusimDoc::SetModifiedFlag(BOOL bModified)
             continue;
         if (CFrameWnd* pFrame = pView->GetParentFrame())
             pFrame->OnUpdateFrameTitle(TRUE);
+        // A report is rebuilt when it is next seen, not on every change: a
+        // finely surveyed slope takes its window seconds to read.
         if (MainFrameServices().IsReportViewer(pView))
-            MainFrameServices().ForceUpdateReportViewer(pView);
+            MainFrameServices().MarkReportOutOfDate(pView);
     }
 }
 

@@ -1,9 +1,11 @@
 // CInfoViewer: the report window of a document. Its whole client area is a
 // read-only rich-edit control (CReportRichEdit) that shows the document's
 // analysis report as formatted text. The report is assembled as one RTF stream
-// (BeginRtf, AddParagraph, EndRtf) and rebuilt only when it is out of date: on
-// the first update and whenever the document sets its modified flag. The
-// viewer copies, saves (.rtf or .txt), prints and previews the report.
+// (BeginRtf, AddParagraph, EndRtf). A change of the document only marks it
+// out of date: it is rebuilt once, when it is next seen (its window painted
+// or activated, at the next idle moment) or before it is printed, previewed,
+// copied or saved, never on the change itself. The viewer copies, saves
+// (.rtf or .txt), prints and previews the report.
 #pragma once
 
 #include <vector>
@@ -19,20 +21,24 @@ public:
     CInfoViewer();
     ~CInfoViewer() override;
 
-    // Rebuilds the report now if it is out of date (the view's own update).
+    // Rebuilds the report now if it is out of date, keeping the reader's place.
     void ForceUpdate();
-    // Marks the report out of date; the next update rebuilds it.
-    void MarkOutOfDate() { m_bReportCurrent = FALSE; }
+    // Marks the report out of date. It is rebuilt when it is next seen: the
+    // first idle moment after its window was painted or activated.
+    void MarkOutOfDate();
     bool IsReportCurrent() const { return m_bReportCurrent != FALSE; }
+    // The control painted part of itself: an out-of-date report is in view.
+    void NoteShown();
 
-    // Selects the whole text, so that the next stream replaces it.
+    // Selects the whole text.
     void SelectAllText();
     void BeginRtf();
     // One paragraph (or, without bNewParagraph, a continuation of the last) in
     // the given size and style. The text is plain text: it is escaped here.
     void AddParagraph(const CString& text, int nPointSize, BOOL bNewParagraph, BOOL bBold, BOOL bItalic,
                       BOOL bUnderline);
-    // Closes the stream and loads it into the control in place of the selection.
+    // Closes the stream and loads it into the control in place of the whole
+    // text; a report the same as the one shown leaves the control alone.
     void EndRtf();
     // The stream assembled since BeginRtf (empty again once EndRtf loaded it).
     const CString& GetRtf() const { return m_strRtf; }
@@ -58,7 +64,9 @@ public:
     static constexpr UINT kRichEditId = 1;
 
 protected:
+    void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnDraw(CDC* pDC) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -82,6 +90,7 @@ protected:
     afx_msg void OnUpdateNeedsResults(CCmdUI* pCmdUI);
     afx_msg void OnUpdateDisable(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     CReportRichEdit m_richEdit;
     CString m_strRtf;
@@ -89,6 +98,12 @@ protected:
 
 private:
     void Print(BOOL bDirect);
+    void Rebuild();
+    bool CreateControl(const CRect& rect, DWORD visible);
+    // The stream the control holds now.
+    CString m_strShown;
+    // The report went out of date and has been in view since.
+    bool m_bSeenOutOfDate = false;
     // Where each previewed page starts, found when the preview begins.
     std::vector<long> m_pageStarts;
 

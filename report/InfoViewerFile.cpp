@@ -47,6 +47,8 @@ void CInfoViewer::SaveReport(BOOL bFormatted) {
 
 bool CInfoViewer::WriteReportFile(LPCSTR path, BOOL bFormatted) {
     if (m_richEdit.GetSafeHwnd() == nullptr) return false;
+    // The file says what the document holds now.
+    ForceUpdate();
     std::string data;
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&data), 0, AppendToString};
     int format = SF_RTF;

@@ -23,6 +23,8 @@ void PrintMessage(LPCSTR text) { AfxMessageBox(text, MB_ICONEXCLAMATION); }
 
 bool CInfoViewer::PrintReport(HDC printer) {
     if (printer == nullptr || m_richEdit.GetSafeHwnd() == nullptr) return false;
+    // The paper says what the document holds now.
+    ForceUpdate();
     CDC dc;
     dc.m_hDC = dc.m_hAttribDC = printer;
     dc.m_bPrinting = TRUE;
@@ -110,7 +112,9 @@ void CInfoViewer::OnFilePrintPreview() {
 BOOL CInfoViewer::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 
 void CInfoViewer::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
-    // Find where every page starts, measured on the printer.
+    // The preview shows what the document holds now; then find where every
+    // page starts, measured on the printer.
+    ForceUpdate();
     m_pageStarts.clear();
     const long textLength = m_richEdit.GetTextLengthEx(GTL_NUMCHARS | GTL_PRECISE);
     CReportPages pages(m_richEdit, *pDC);

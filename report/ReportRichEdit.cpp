@@ -9,6 +9,8 @@ IMPLEMENT_DYNAMIC(CReportRichEdit, CRichEditCtrl)
 CReportRichEdit::~CReportRichEdit() = default;
 
 void CReportRichEdit::CopyReport() {
+    // What is copied is what the document holds now.
+    if (m_pViewer != nullptr) m_pViewer->ForceUpdate();
     long start = 0, end = 0;
     GetSel(start, end);
     if (start != end) {
@@ -43,7 +45,24 @@ void CReportRichEdit::OnRButtonDown(UINT, CPoint point) {
     m_menuContext.DestroyMenu();
 }
 
+bool CReportRichEdit::IsInView() const {
+    if (m_hWnd == nullptr || !::IsWindowVisible(m_hWnd)) return false;
+    RECT clip{};
+    HDC dc = ::GetDC(m_hWnd);
+    const int visible = dc != nullptr ? ::GetClipBox(dc, &clip) : NULLREGION;
+    if (dc != nullptr) ::ReleaseDC(m_hWnd, dc);
+    return visible != NULLREGION && visible != ERROR;
+}
+
+void CReportRichEdit::OnPaint() {
+    // A report covered by other windows is asked to paint too, but shows
+    // nothing: only one in view counts as seen, and is rebuilt.
+    if (m_pViewer != nullptr && IsInView()) m_pViewer->NoteShown();
+    Default();
+}
+
 BEGIN_MESSAGE_MAP(CReportRichEdit, CRichEditCtrl)
+    ON_WM_PAINT()
     ON_WM_RBUTTONDOWN()
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_COMMAND(ID_REPORT_SAVE_RTF, OnSaveRtf)

@@ -22,11 +22,15 @@ public:
     // ends at the start, and the selection is never seen to change).
     void CopyReport();
 
+    // Some of the control is on the screen, not covered by other windows.
+    bool IsInView() const;
+
     afx_msg void OnEditCopy();
     afx_msg void OnSaveRtf();
     afx_msg void OnSaveTxt();
 
 protected:
+    afx_msg void OnPaint();
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
 
     KsMenu m_menuContext;

@@ -8,17 +8,13 @@ namespace ReportViewerLink {
 
 bool IsReportViewer(CView* view) { return dynamic_cast<CInfoViewer*>(view) != nullptr; }
 
-void ForceUpdate(CView* view) {
-    if (auto* viewer = dynamic_cast<CInfoViewer*>(view)) {
-        viewer->MarkOutOfDate();
-        viewer->ForceUpdate();
-    }
+void MarkOutOfDate(CView* view) {
+    if (auto* viewer = dynamic_cast<CInfoViewer*>(view)) viewer->MarkOutOfDate();
 }
 
 void WriteAnalysisReport(CView* view, CTalusimDoc* document) {
     auto* viewer = dynamic_cast<CInfoViewer*>(view);
     if (viewer == nullptr || document == nullptr) return;
-    viewer->SelectAllText();
     viewer->BeginRtf();
     CAnalysisReport report;
     report.SetDatabase(document->GetDatabase());

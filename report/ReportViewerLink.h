@@ -8,9 +8,9 @@ class CTalusimDoc;
 namespace ReportViewerLink {
 
 bool IsReportViewer(CView* view);
-// Marks the viewer's report out of date and has it rebuilt now.
-void ForceUpdate(CView* view);
-// Selects all of the viewer's text and replaces it with the document's analysis report.
+// Marks the viewer's report out of date: it is rebuilt when next seen.
+void MarkOutOfDate(CView* view);
+// Replaces the viewer's text with the document's analysis report.
 void WriteAnalysisReport(CView* view, CTalusimDoc* document);
 
 } // namespace ReportViewerLink

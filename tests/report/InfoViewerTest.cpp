@@ -3,7 +3,11 @@
 #include "ReportTestSupport.h"
 #include "tests/support/DiskFull.h"
 
+#include "model/ResultBounds.h"
 #include "model/TalusimBarrier.h"
+#include "model/TalusimRaker.h"
+#include "model/TalusimSlope.h"
+#include "support/IceMaterial.h"
 #include "model/TalusimSlopeType.h"
 #include "report/InfoViewerFrame.h"
 #include "support/FileDialogAnswer.h"
@@ -53,15 +57,97 @@ TEST_F(ReportWindowTest, ShowsTheDocumentsReportAndRebuildsItOnlyWhenTheDocument
     barriers[0]->SetName("Rockfall net");
     doc->UpdateAllViews(nullptr);
     EXPECT_EQ(Text().find("Rockfall net"), std::string::npos);
-    CReportRichEdit& edit = viewer->GetRichEdit();
-    edit.SendMessage(EM_LINESCROLL, 0, 12);
-    const LRESULT first = edit.SendMessage(EM_GETFIRSTVISIBLELINE);
-    EXPECT_GT(first, 0);
     doc->SetModifiedFlag(FALSE);
+    EXPECT_FALSE(viewer->IsReportCurrent());
+    Idle();
+    EXPECT_TRUE(viewer->IsReportCurrent());
     EXPECT_NE(Text().find("Barrier name: Rockfall net"), std::string::npos);
-    EXPECT_EQ(edit.SendMessage(EM_GETFIRSTVISIBLELINE), first);
     // The text is replaced, not added to.
     EXPECT_EQ(Text().find("Clastor Analysis Information", 1), std::string::npos);
+}
+
+// The reader keeps his place across a rebuild, wherever he is: at the start
+// (Ctrl+Home), part way, at the end. A new window opens at the start.
+TEST_F(ReportWindowTest, TheFirstLineInViewStaysAcrossARebuild)
+{
+    CReportRichEdit& edit = viewer->GetRichEdit();
+    Idle();
+    EXPECT_EQ(FirstLine(), 0);
+    // A slope surveyed every metre over 200 m more: a report of 700 lines.
+    CTalusimSlope* slope = doc->GetSlope();
+    const CVector2D end = slope->GetVertexPoint(slope->GetVertexCount() - 1);
+    for (int i = 1; i <= 200; ++i)
+        slope->AddVertexWithMaterial(end.x + i, end.y - 0.5 * i, nullptr);
+    doc->SetModifiedFlag();
+    Idle();
+    EXPECT_EQ(FirstLine(), 0);
+    const int lines = static_cast<int>(edit.SendMessage(EM_GETLINECOUNT));
+    ASSERT_GT(lines, 600);
+    auto barriers = EntitiesOf<CTalusimBarrier>(*doc, CAT_PLACED, KIND_BARRIER, GROUP_BARRIER);
+    ASSERT_EQ(barriers.size(), 1u);
+    int renamed = 0;
+    for (const int wanted : {0, 12, 0, 300, 500, -1}) {
+        SCOPED_TRACE(wanted);
+        if (wanted == 0) {
+            edit.SetSel(0, 0);  // Ctrl+Home
+            edit.SendMessage(WM_VSCROLL, SB_TOP, 0);
+        } else if (wanted > 0) {
+            edit.SendMessage(EM_LINESCROLL, 0, wanted - FirstLine());
+        } else {
+            edit.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+        }
+        Idle();
+        const int first = FirstLine();
+        if (wanted != 0) ASSERT_GT(first, 0);
+        if (wanted == 0) ASSERT_EQ(first, 0);
+        const std::string name = "Net " + std::to_string(++renamed);
+        barriers[0]->SetName(name.c_str());
+        doc->SetModifiedFlag();
+        Idle();
+        ASSERT_NE(Text().find("Barrier name: " + name + "\n"), std::string::npos);
+        EXPECT_EQ(FirstLine(), first);
+        Idle();  // and it stays there once painted
+        EXPECT_EQ(FirstLine(), first);
+    }
+}
+
+// A change that leaves the report as it was (a snap mode, a save) leaves the
+// text, and the reader's selection in it, as they were.
+TEST_F(ReportWindowTest, AChangeTheReportDoesNotShowLeavesItsText)
+{
+    Idle();
+    // Nothing the report shows changed: the text is not loaded again.
+    ASSERT_TRUE(Select("Collector001"));
+    long start = 0, end = 0;
+    viewer->GetRichEdit().GetSel(start, end);
+    doc->SetModifiedFlag(FALSE);
+    doc->SetModifiedFlag();
+    Idle();
+    EXPECT_TRUE(viewer->IsReportCurrent());
+    long start2 = 0, end2 = 0;
+    viewer->GetRichEdit().GetSel(start2, end2);
+    EXPECT_EQ(start2, start);
+    EXPECT_EQ(end2, end);
+}
+
+// Saved, copied or printed, the report says what the document holds at that
+// moment, seen or not.
+TEST_F(ReportWindowTest, ASavedOrCopiedReportIsTheDocumentsOfThatMoment)
+{
+    ReportMessageBoxes boxes;
+    auto barriers = EntitiesOf<CTalusimBarrier>(*doc, CAT_PLACED, KIND_BARRIER, GROUP_BARRIER);
+    ASSERT_EQ(barriers.size(), 1u);
+    const std::string path = FreshTempPath("clastor-report-now.txt");
+    barriers[0]->SetName("Saved net");
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(viewer->WriteReportFile(path.c_str(), FALSE));
+    EXPECT_NE(ReadBytes(path.c_str()).find("Barrier name: Saved net"), std::string::npos);
+    ::DeleteFileA(path.c_str());
+
+    barriers[0]->SetName("Copied net");
+    doc->SetModifiedFlag();
+    viewer->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+    EXPECT_NE(ClipboardText().find("Barrier name: Copied net"), std::string::npos);
 }
 
 TEST_F(ReportWindowTest, NamesWithRtfCharactersAndAccentsShowAsTyped)
@@ -71,6 +157,7 @@ TEST_F(ReportWindowTest, NamesWithRtfCharactersAndAccentsShowAsTyped)
     materials[0]->SetName("Granite {weathered} \\ d\xe9j\xe0 vu }}");
     doc->SetTitle("Pente {est}\\\xc9t\xe9.cla");
     doc->SetModifiedFlag(TRUE);
+    Idle();
     const std::string text = Text();
     EXPECT_NE(text.find("\nPente {est}\\\xc9t\xe9.cla\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Segment 1, Material: Granite {weathered} \\ d\xe9j\xe0 vu }}\n"), std::string::npos);
@@ -208,6 +295,86 @@ TEST_F(ReportWindowTest, ASaveThatFailsPartWayLeavesTheOldReport)
         EXPECT_NE(old.Bytes().find("Document Name"), std::string::npos);
         EXPECT_EQ(old.Names().size(), 1u);
     }
+}
+
+namespace {
+
+// A pit of elastic ice 60 m wide and 5 m deep, 100 kg rocks let go on its
+// side at the lowest minimum velocity: each rattles across the bottom so long
+// that its path is thinned. Three rocks a run, the fixed seed.
+class ReportOnResultsTest : public ReportWindowTest {
+protected:
+    std::unique_ptr<CTalusimDoc> MakeDocument() override {
+        auto d = std::make_unique<CTalusimDoc>();
+        d->m_bAutoDelete = FALSE;
+        if (!d->OnNewDocument()) return nullptr;
+        d->SetTitle("pit.cla");
+        CTalusimSlopeType* ice = MakeIce(d->GetFirstMaterial());
+        for (const auto& [x, y] : {std::pair{0.0, 5.0}, {30.0, 0.0}, {60.0, 5.0}})
+            d->GetSlope()->AddVertexWithMaterial(x, y, ice);
+        d->GetSlope()->Show();
+        auto* seeder = new CTalusimRaker;
+        seeder->AddPoint(6.0, 4.5);
+        seeder->SetGroupId(GROUP_POINT_SEEDER);
+        seeder->SetCategoryId(CAT_PLACED);
+        seeder->SetMass(100.0, 0.0);
+        seeder->SetVelocity(0.0, 0.0, 0.0, 0.0);
+        seeder->SetAngularVelocity(0.0, 0.0);
+        d->GetDatabase()->AddEntity(seeder, false);
+        d->m_dMinimumVelocity = 0.001;
+        d->m_bConsiderAngularVelocity = false;
+        d->m_nLocations = 51;
+        d->m_nRocks = 3;
+        d->m_nRandomMode = RANDOM_FIXED;
+        return d;
+    }
+    // The report's last section after its heading, "" when it has none.
+    std::string BoundsSection() {
+        const std::string text = Text();
+        const size_t at = text.find("\nComputed Rock Paths\n\n");
+        return at == std::string::npos ? std::string() : text.substr(at + 22);
+    }
+    // What the report must say of the document's results now.
+    std::string Expected() {
+        return Trimmed(static_cast<LPCSTR>(
+            DescribeResultBounds(doc->GetResultBounds(), doc->GetSlopeVertexCount(), true)));
+    }
+};
+
+}  // namespace
+
+// With the report open, each compute and the clearing of the rock paths are
+// said by the report once it is seen: the thinned paths of the rocks the
+// document holds, and nothing once they are cleared.
+TEST_F(ReportOnResultsTest, TheLastSectionSaysTheResultsTheDocumentHolds)
+{
+    ReportMessageBoxes boxes;
+    Idle();
+    EXPECT_EQ(BoundsSection(), "");
+    struct Step {
+        const char* what;
+        int rocks;
+    };
+    for (const Step& step : {Step{"compute", 3}, Step{"compute 3 more", 6}, Step{"clear", 0}, Step{"compute", 3}}) {
+        SCOPED_TRACE(step.what);
+        if (step.rocks == 0)
+            doc->ClearRockPaths();
+        else
+            ASSERT_TRUE(doc->RunSimulation(FALSE));
+        ASSERT_EQ(doc->GetRockPathCount(), step.rocks);
+        Idle();
+        EXPECT_TRUE(viewer->IsReportCurrent());
+        const std::string said = BoundsSection();
+        EXPECT_EQ(said, Expected());
+        if (step.rocks > 0)
+            EXPECT_NE(said.find("The paths of " + std::to_string(step.rocks) + " rocks"), std::string::npos) << said;
+    }
+    // Saved straight after a compute, before the window was seen again.
+    ASSERT_TRUE(doc->RunSimulation(FALSE));
+    const std::string path = FreshTempPath("clastor-report-results.txt");
+    ASSERT_TRUE(viewer->WriteReportFile(path.c_str(), FALSE));
+    EXPECT_NE(ReadBytes(path.c_str()).find("The paths of 6 rocks"), std::string::npos);
+    ::DeleteFileA(path.c_str());
 }
 
 TEST(InfoViewerFrame, TitleNamesDocumentWindowViewAndChange)

@@ -22,7 +22,7 @@
 class CReportServices : public CMainFrameServices {
 public:
     bool IsReportViewer(CView* view) override { return ReportViewerLink::IsReportViewer(view); }
-    void ForceUpdateReportViewer(CView* view) override { ReportViewerLink::ForceUpdate(view); }
+    void MarkReportOutOfDate(CView* view) override { ReportViewerLink::MarkOutOfDate(view); }
     void WriteAnalysisReport(CView* viewer, CTalusimDoc* document) override {
         ReportViewerLink::WriteAnalysisReport(viewer, document);
     }
@@ -109,8 +109,11 @@ inline std::vector<ReportLine> ParseReport(const std::string& rtf) {
 // A report window on a document, in a plain frame, after its first update.
 class ReportWindowTest : public ::testing::Test {
 protected:
+    // The document the window shows.
+    virtual std::unique_ptr<CTalusimDoc> MakeDocument() { return OpenExample(); }
     void SetUp() override {
-        doc = OpenExample();
+        doc = MakeDocument();
+        ASSERT_NE(doc, nullptr);
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CInfoViewer);
         context.m_pCurrentDoc = doc.get();
@@ -125,6 +128,17 @@ protected:
         if (frame != nullptr) frame->DestroyWindow();
         doc.reset();
     }
+    // The program's loop until nothing is left to do (paints included), then
+    // its idle moment, which reaches every window as the main window's does.
+    void Idle() {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+    int FirstLine() { return static_cast<int>(viewer->GetRichEdit().SendMessage(EM_GETFIRSTVISIBLELINE)); }
     // The control's text, one paragraph a line, each without the blanks
     // around it that the report's paragraph style sets (the leading blank
     // paragraph included).
