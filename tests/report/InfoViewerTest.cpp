@@ -5,6 +5,7 @@
 
 #include "model/ResultBounds.h"
 #include "model/TalusimBarrier.h"
+#include "model/TalusimDocEngine.h"
 #include "model/TalusimRaker.h"
 #include "model/TalusimSlope.h"
 #include "support/IceMaterial.h"
@@ -326,6 +327,9 @@ protected:
         d->m_nLocations = 51;
         d->m_nRocks = 3;
         d->m_nRandomMode = RANDOM_FIXED;
+        // Each rock takes the share of the largest run, so that three rocks
+        // rattle past it as ten thousand would.
+        d->GetEngine()->SetRockResultBytes(CTalusimDocEngine::kRockResultBytes);
         return d;
     }
     // The report's last section after its heading, "" when it has none.
