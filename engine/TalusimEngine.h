@@ -340,6 +340,11 @@ private:
     // a hair's offset never carries a rock through a fence. Returns the
     // barrier that kept it, or -1.
     int KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const;
+    // After an impact on barrier k, the point a rock is put at, (toX, toY),
+    // moved along k until it lies on the rock's own side of every other
+    // barrier near it (the side of (fromX, fromY), coming along (dirX, dirY)).
+    void KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY, double& toX,
+                                    double& toY) const;
     // The side of barrier k's line (its reach) a rock at (x, y) moving along
     // (dirX, dirY) is on: +1 where SideOf is positive, else -1. A rock on the
     // line is on the side it came from.
