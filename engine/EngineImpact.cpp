@@ -274,7 +274,7 @@ void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double from
         const double l = std::hypot(dx, dy);
         if (!(l > 0.0))
             continue;
-        const int side = SideOfBarrier(j, fromX, fromY, dirX, dirY);
+        const int side = j == m_hairBeyondBarrier ? -m_hairBeyondSide : SideOfBarrier(j, fromX, fromY, dirX, dirY);
         const double there = side * SideOf(r, toX, toY) / l;
         if (there >= MARGIN)
             continue;

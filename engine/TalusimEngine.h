@@ -453,6 +453,12 @@ private:
     std::vector<CVector2D> m_anchorSlope;
     std::vector<char> m_collectorFlags;
     Junction m_junction;
+    // A rock that met a barrier while still a hair beyond the one it bounced
+    // off before (it left that one nearly along it, past where the two
+    // cross): that barrier, and the side of its line the rock is on by the
+    // hair (its own side is the other). -1 when there is none.
+    int m_hairBeyondBarrier = -1;
+    int m_hairBeyondSide = 0;
     // The current rock's moves, and whether it is past its limits.
     long m_moves = 0;
     bool m_pastLimits = false;
