@@ -274,15 +274,13 @@ void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double from
         const double l = std::hypot(dx, dy);
         if (!(l > 0.0))
             continue;
-        const int side = j == m_hairBeyondBarrier ? -m_hairBeyondSide : SideOfBarrier(j, fromX, fromY, dirX, dirY);
-        const double there = side * SideOf(r, toX, toY) / l;
-        if (there >= MARGIN)
-            continue;
         // Only where the other barrier is: near its reach, not its line's
         // continuation.
         const CVector2D q = enginegeo::ProjectOnSegment(r.x1, r.y1, r.x2, r.y2, toX, toY);
         if (q.DistanceSquaredTo(toX, toY) > 16.0 * MARGIN * MARGIN)
             continue;
+        const int side = j == m_hairBeyondBarrier ? -m_hairBeyondSide : SideOfBarrier(j, fromX, fromY, dirX, dirY);
+        const double there = side * SideOf(r, toX, toY) / l;
         double ux = kdx / kl, uy = kdy / kl;
         double rate = side * (dx * uy - dy * ux) / l;
         if (std::fabs(rate) < 1e-3)
@@ -293,7 +291,25 @@ void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double from
             uy = -uy;
             rate = -rate;
         }
-        const double t = (MARGIN - there) / rate;
+        if (there < MARGIN)
+        {
+            const double t = (MARGIN - there) / rate;
+            toX += t * ux;
+            toY += t * uy;
+        }
+        // Beside the end of the other barrier where it touches this one, the
+        // hair beyond this one lies where the other does not reach, and the
+        // rock would slip out between them: it goes on until it lies over
+        // the other.
+        const double l2 = l * l;
+        const double at = ((toX - r.x1) * dx + (toY - r.y1) * dy) / l2;
+        const double per = (ux * dx + uy * dy) / l2;
+        const double lo = 8.0 * MARGIN / l, hi = 1.0 - 8.0 * MARGIN / l;
+        double t = 0.0;
+        if (at < lo && per > 0.0)
+            t = (lo - at) / per;
+        else if (at > hi && per < 0.0)
+            t = (hi - at) / per;
         toX += t * ux;
         toY += t * uy;
     }

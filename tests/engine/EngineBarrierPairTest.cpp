@@ -36,11 +36,6 @@ TEST(EngineBarrierPair, NeitherOfTwoTouchingOrCrossingBarriersLetsARockThrough)
         for (const double rn : {0.0, 0.3})
             for (const double minimumVelocity : {0.1, 0.01})
             {
-                // Not yet: a bouncing rock chattering down into the apex of a
-                // wedge narrower than a right angle, at the lowest speeds, can
-                // still leave it through its tip.
-                if (pair.roof.tx < pair.roof.fx && pair.post.tx < pair.post.fx && rn > 0.0 && minimumVelocity < 0.1)
-                    continue;
                 SCOPED_TRACE(std::string(pair.what) + ", Rn " + std::to_string(rn) + ", minimum velocity " +
                              std::to_string(minimumVelocity));
                 engine.SetMetricUnits();
