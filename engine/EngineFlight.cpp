@@ -62,7 +62,14 @@ int CTalusimEngine::FindTarget(const CRockState& state, FlightTarget& target) co
     const bool underSlope = state.contactKind == ENGINE_KIND_SEGMENT;
     auto consider = [&](int kind, int index, bool second) {
         const CImpactEntry e{kind, index, parabola.GetTime(second), second};
-        if (inContact && !Before(contact, e) &&
+        // Off a barrier, the flight's first crossing of another barrier goes
+        // from the side the rock is on (it was put on its own side of every
+        // other barrier near it) even before it is back through the first:
+        // leaving a barrier nearly along it, that takes long enough to reach
+        // one that crosses it.
+        const bool offBarrier = state.contactKind == ENGINE_KIND_BARRIER && kind == ENGINE_KIND_BARRIER &&
+                                index != state.contactIndex && !second;
+        if (inContact && !Before(contact, e) && !offBarrier &&
             !(underSlope && kind == ENGINE_KIND_BARRIER && m_reachesUnder[index]))
             return;
         if (!found || Before(e, target.entry))
@@ -280,6 +287,7 @@ bool CTalusimEngine::SimulateRock(CRockState& state)
 
     const int kind = target.entry.kind, index = target.entry.index;
     const double t = target.entry.time;
+    const int offKind = state.contactKind, offIndex = state.contactIndex;
     state.contactKind = kind;
     state.contactIndex = index;
 
@@ -298,7 +306,19 @@ bool CTalusimEngine::SimulateRock(CRockState& state)
         const CEngineLine& b = m_barriers[index];
         OnBarrierImpact(m_context, target.x, target.y, state.vx, state.vy, state.mass, index, b.entity,
                         state.omega);
-        return ComputeImpact(state, index, ENGINE_KIND_BARRIER);
+        if (offKind == ENGINE_KIND_BARRIER && offIndex != index)
+        {
+            const double side = SideOf(m_reach[offIndex], before.x, before.y);
+            const double stillBeyond = SideOf(m_reach[offIndex], target.x, target.y);
+            if (side != 0.0 && (stillBeyond > 0.0) == (side > 0.0))
+            {
+                m_hairBeyondBarrier = offIndex;
+                m_hairBeyondSide = side > 0.0 ? 1 : -1;
+            }
+        }
+        const bool goesOn = ComputeImpact(state, index, ENGINE_KIND_BARRIER);
+        m_hairBeyondBarrier = -1;
+        return goesOn;
     }
     case ENGINE_KIND_SEGMENT:
         return ComputeImpact(state, index, ENGINE_KIND_SEGMENT);

@@ -202,6 +202,8 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         int kept = -1;
         if (kind == ENGINE_KIND_SEGMENT && !m_barrierFeet.empty())
             kept = KeepBesideStandingBarriers(impactX, impactY, toX, toY);
+        if (kind == ENGINE_KIND_BARRIER)
+            KeepOwnSideOfOtherBarriers(index, impactX, impactY, vxIn, vyIn, toX, toY);
         state.x = toX;
         state.y = toY;
         return kept;
@@ -248,6 +250,70 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
     state.dx = state.x - p.x;
     state.dy = state.y - p.y;
     return goesOn;
+}
+
+void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY,
+                                                 double& toX, double& toY) const
+{
+    // Near where two barriers cross or touch, the hair beyond the one the rock
+    // hit may lie beyond the other one too: in the tip of a wedge, or just
+    // past the crossing of an X. The rock is moved along the barrier it hit,
+    // away from the other one, until it is a margin on its own side of it
+    // again; it stays a hair beyond the barrier it hit.
+    const LineReach& own = m_reach[k];
+    const double kdx = own.x2 - own.x1, kdy = own.y2 - own.y1;
+    const double kl = std::hypot(kdx, kdy);
+    if (!(kl > 0.0))
+        return;
+    constexpr double MARGIN = 2.0 * BARRIER_OFFSET;
+    for (int j = 0; j < static_cast<int>(m_barriers.size()); ++j)
+    {
+        if (j == k || m_barriers[j].collector)
+            continue;
+        const LineReach& r = m_reach[j];
+        const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+        const double l = std::hypot(dx, dy);
+        if (!(l > 0.0))
+            continue;
+        // Only where the other barrier is: near its reach, not its line's
+        // continuation.
+        const CVector2D q = enginegeo::ProjectOnSegment(r.x1, r.y1, r.x2, r.y2, toX, toY);
+        if (q.DistanceSquaredTo(toX, toY) > 16.0 * MARGIN * MARGIN)
+            continue;
+        const int side = j == m_hairBeyondBarrier ? -m_hairBeyondSide : SideOfBarrier(j, fromX, fromY, dirX, dirY);
+        const double there = side * SideOf(r, toX, toY) / l;
+        double ux = kdx / kl, uy = kdy / kl;
+        double rate = side * (dx * uy - dy * ux) / l;
+        if (std::fabs(rate) < 1e-3)
+            continue;   // (nearly) the same line: nothing to move along
+        if (rate < 0.0)
+        {
+            ux = -ux;
+            uy = -uy;
+            rate = -rate;
+        }
+        if (there < MARGIN)
+        {
+            const double t = (MARGIN - there) / rate;
+            toX += t * ux;
+            toY += t * uy;
+        }
+        // Beside the end of the other barrier where it touches this one, the
+        // hair beyond this one lies where the other does not reach, and the
+        // rock would slip out between them: it goes on until it lies over
+        // the other.
+        const double l2 = l * l;
+        const double at = ((toX - r.x1) * dx + (toY - r.y1) * dy) / l2;
+        const double per = (ux * dx + uy * dy) / l2;
+        const double lo = 8.0 * MARGIN / l, hi = 1.0 - 8.0 * MARGIN / l;
+        double t = 0.0;
+        if (at < lo && per > 0.0)
+            t = (lo - at) / per;
+        else if (at > hi && per < 0.0)
+            t = (hi - at) / per;
+        toX += t * ux;
+        toY += t * uy;
+    }
 }
 
 void CTalusimEngine::OntoBarrier(CRockState& state, int k, int side)

@@ -351,6 +351,11 @@ private:
     // a hair's offset never carries a rock through a fence. Returns the
     // barrier that kept it, or -1.
     int KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const;
+    // After an impact on barrier k, the point a rock is put at, (toX, toY),
+    // moved along k until it lies on the rock's own side of every other
+    // barrier near it (the side of (fromX, fromY), coming along (dirX, dirY)).
+    void KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY, double& toX,
+                                    double& toY) const;
     // The side of barrier k's line (its reach) a rock at (x, y) moving along
     // (dirX, dirY) is on: +1 where SideOf is positive, else -1. A rock on the
     // line is on the side it came from.
@@ -459,6 +464,12 @@ private:
     std::vector<CVector2D> m_anchorSlope;
     std::vector<char> m_collectorFlags;
     Junction m_junction;
+    // A rock that met a barrier while still a hair beyond the one it bounced
+    // off before (it left that one nearly along it, past where the two
+    // cross): that barrier, and the side of its line the rock is on by the
+    // hair (its own side is the other). -1 when there is none.
+    int m_hairBeyondBarrier = -1;
+    int m_hairBeyondSide = 0;
     // The current rock's moves, and whether it is past its limits.
     long m_moves = 0;
     bool m_pastLimits = false;

@@ -5,6 +5,7 @@
 // minimum velocities 0.1 and 0.01: neither barrier lets a rock through.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,6 @@ TEST(EngineBarrierPair, NeitherOfTwoTouchingOrCrossingBarriersLetsARockThrough)
         for (const double rn : {0.0, 0.3})
             for (const double minimumVelocity : {0.1, 0.01})
             {
-                // Not yet: a bouncing rock chattering down into the apex of a
-                // wedge narrower than a right angle, at the lowest speeds, can
-                // still leave it through its tip.
-                if (pair.roof.tx < pair.roof.fx && pair.post.tx < pair.post.fx && rn > 0.0 && minimumVelocity < 0.1)
-                    continue;
                 SCOPED_TRACE(std::string(pair.what) + ", Rn " + std::to_string(rn) + ", minimum velocity " +
                              std::to_string(minimumVelocity));
                 engine.SetMetricUnits();
@@ -63,4 +59,49 @@ TEST(EngineBarrierPair, NeitherOfTwoTouchingOrCrossingBarriersLetsARockThrough)
                 EXPECT_EQ(throughPost, 0);
                 EXPECT_EQ(throughRoof, 0);
             }
+}
+
+// Rocks thrown down a slope of two grades into crossing or touching barriers
+// standing on it, from a random search that found them going through: rocks
+// chattering into the narrow V above where two fences cross.
+TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
+{
+    struct Case
+    {
+        const char* what;
+        double grade1, grade2;   // of the slope left and right of x = 50 (radians)
+        Fence a, b;              // their feet on the ground
+        double x, y, vx, vy, rn;
+    };
+    const Case CASES[] = {
+        {"V above an X, rock from above", 0.4138, 0.3999, {60.3896, 0, 60.6351, 20.3290},
+         {59.3431, 0, 61.2095, 20.3577}, 60.1660, 22.2190, 2.1132, -1.3838, 0.177},
+        {"V above an X, rock from up the slope", 0.4138, 0.3999, {60.3896, 0, 60.6351, 20.3290},
+         {59.3431, 0, 61.2095, 20.3577}, 51.2020, 22.6618, 9.4097, 2.9888, 0.177},
+        {"V above an X on the steeper grade", 0.6219, 0.3482, {49.9273, 0, 48.9438, 20.1986},
+         {51.2729, 0, 48.6876, 20.1289}, 48.5901, 21.2076, 0.9673, -1.4909, 0.154},
+    };
+    RecordingEngine engine;
+    for (const Case& c : CASES)
+        for (const double minimumVelocity : {0.1, 0.01})
+        {
+            SCOPED_TRACE(std::string(c.what) + ", minimum velocity " + std::to_string(minimumVelocity));
+            const double y50 = 50.0 * std::tan(c.grade2), y0 = y50 + 50.0 * std::tan(c.grade1);
+            auto ground = [&](double x) {
+                return x < 50.0 ? y0 - x * std::tan(c.grade1) : y50 - (x - 50.0) * std::tan(c.grade2);
+            };
+            Fence a = c.a, b = c.b;
+            a.fy = ground(a.fx);
+            b.fy = ground(b.fx);
+            engine.SetMetricUnits();
+            engine.SetMinimumVelocity(minimumVelocity);
+            engine.SetSlope({{0.0, y0}, {50.0, y50}, {100.0, 0.0}}, 0.3, 0.8, 30.0);
+            engine.ClearBarriers();
+            for (const Fence* f : {&a, &b})
+                engine.AddBarrier(f->fx, f->fy, f->tx, f->ty, 0.0, nullptr, false, c.rn, 0.0, 0.8, 0.0, true);
+            SideWatch aWatch(a, 1e-6), bWatch(b, 1e-6);
+            ASSERT_EQ(engine.Throw(c.x, c.y, c.vx, c.vy, 100.0), ENGINE_OK);
+            EXPECT_FALSE(aWatch.Through(engine.events));
+            EXPECT_FALSE(bWatch.Through(engine.events));
+        }
 }
