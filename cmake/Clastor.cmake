@@ -45,6 +45,11 @@ function(clastor_test name)
   # foreground window are the display's, and a test that moves the cursor
   # sends mouse moves to another program's windows. One at a time, then; the
   # checks of written files run beside them.
+  # A program that crashes under Wine can still end with exit code 0 (the
+  # debugger prints its backtrace and the process goes quietly), and every
+  # test after the crash never runs: Wine's crash lines fail the test as well
+  # as a non-zero exit code does.
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                                          RESOURCE_LOCK clastor_display)
+                                          RESOURCE_LOCK clastor_display
+                                          FAIL_REGULAR_EXPRESSION "Unhandled exception|Unhandled page fault")
 endfunction()

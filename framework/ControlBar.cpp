@@ -53,7 +53,8 @@ CRect TakeStrip(AFX_SIZEPARENTPARAMS* layout, DWORD style, CSize size) {
 // ---- CControlBar ----
 
 CControlBar::~CControlBar() {
-    if (m_pDockBar != nullptr && m_pDockBar->GetSafeHwnd() != nullptr) m_pDockBar->RemoveControlBar(this);
+    // A dock bar that goes first lets go of its bars, so one named here is alive.
+    if (m_pDockBar != nullptr) m_pDockBar->RemoveControlBar(this);
 }
 
 void CControlBar::SetBarStyle(DWORD dwStyle) {
@@ -305,6 +306,15 @@ int CDockBar::BarCount() const {
     int n = 0;
     for (const auto& row : m_rows) n += static_cast<int>(row.size());
     return n;
+}
+
+CDockBar::~CDockBar() {
+    // The dock bars go with their frame's window, before the frame object and
+    // the toolbars it holds as members: a bar must not reach back into a dock
+    // bar that is gone, as its destructor would, writing into freed memory.
+    for (const auto& row : m_rows)
+        for (const Slot& s : row)
+            if (s.bar->m_pDockBar == this) s.bar->m_pDockBar = nullptr;
 }
 
 void CDockBar::RemoveControlBar(CControlBar* pBar) {

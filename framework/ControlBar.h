@@ -116,6 +116,9 @@ protected:
 class CDockBar : public CControlBar {
     DECLARE_DYNAMIC(CDockBar)
 public:
+    CDockBar() = default;
+    ~CDockBar() override;
+
     BOOL Create(CFrameWnd* pParentWnd, DWORD dwStyle, UINT nID);
     // Puts the bar into the row that holds the rectangle's top (screen
     // coordinates), or into a new row below; null rectangle: a new last row.
