@@ -293,6 +293,13 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     // From rest and without friction: the speed on arrival, from the drop of
     // the rock itself (it lies a hair beside the line after its impact).
     const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, copy.y - y)); };
+    // The slide from where the rock met the barrier to where it is now put.
+    const auto reportSlide = [&] {
+        OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
+                         m_gravity, state.mass);
+        ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
+                             downY);
+    };
     if (endsAtFoot)
     {
         // The path ends where the slide does: the rock rests there, on the
@@ -310,10 +317,7 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         state.y = ty;
         state.vx = v * downX;
         state.vy = v * downY;
-        OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
-                         m_gravity, state.mass);
-        ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
-                             downY);
+        reportSlide();
         return false;
     }
     double v = speedAt(ty);
@@ -331,10 +335,7 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     {
         state.x = tx;
         state.y = ty;
-        OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
-                         m_gravity, state.mass);
-        ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
-                             downY);
+        reportSlide();
         const CEngineLine& other = m_barriers[otherBarrier];
         const LineReach own = ReachOf(b);
         // The rock lies on the face that looks up (an impact left it a hair
@@ -362,10 +363,7 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         state.vx = v * downX;
         state.vy = v * downY;
     }
-    OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
-                     m_gravity, state.mass);
-    ReportPieceCrossings(state, copy.x, copy.y, state.x, state.y, 0.0, std::sin(theta), false, downX,
-                         downY);
+    reportSlide();
 
     if (b.slidingCount > MAX_BARRIER_SLIDES)
         return false;

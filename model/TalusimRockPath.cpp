@@ -101,9 +101,7 @@ bool CTalusimRockPath::AddStraightSegment(double x0, double y0, double x1, doubl
     v.y1 = y1;
     v.T = T;
     v.g = g;
-    Append(v);
-    WidenExtents(x0 < x1 ? x0 : x1, CTalusimPathSegment::TopOf(true, y0, y1, 0.0, g, T), x0 > x1 ? x0 : x1,
-                 y0 < y1 ? y0 : y1);
+    AddValues(v);
     return true;
 }
 
@@ -120,10 +118,15 @@ bool CTalusimRockPath::AddCurvedSegment(double x0, double y0, double x1, double 
     v.g = g;
     v.vx = vx;
     v.vy = vy;
-    Append(v);
-    WidenExtents(x0 < x1 ? x0 : x1, CTalusimPathSegment::TopOf(false, y0, y1, vy, g, T), x0 > x1 ? x0 : x1,
-                 y0 < y1 ? y0 : y1);
+    AddValues(v);
     return true;
+}
+
+void CTalusimRockPath::AddValues(const CPathPieceValues& v)
+{
+    Append(v);
+    WidenExtents(v.x0 < v.x1 ? v.x0 : v.x1, CTalusimPathSegment::TopOf(v.straight, v.y0, v.y1, v.vy, v.g, v.T),
+                 v.x0 > v.x1 ? v.x0 : v.x1, v.y0 < v.y1 ? v.y0 : v.y1);
 }
 
 void CTalusimRockPath::AddPiece(const CTalusimPathSegment& piece)

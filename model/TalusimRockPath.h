@@ -114,6 +114,8 @@ private:
     template <class Piece> void Append(const Piece& piece);
     // Widens the box by a piece just appended.
     void WidenExtents(double left, double top, double right, double bottom);
+    // Codes a piece from its values and widens the box by it.
+    void AddValues(const CPathPieceValues& v);
 
     int m_fileId = 0;
     bool m_stillMoving = false;
