@@ -91,13 +91,32 @@ CTalusimEngine::GroundPoint CTalusimEngine::GroundOf(double ox, double oy, doubl
             p.u = 1.0;
         return p;
     };
-    if (nearest < ON_LINE_DISTANCE)
-        return onVertex(at, ex, ey);
-
-    const bool inAir = m_region.ContainsPoint(ex, ey);
+    const bool onLine = nearest < ON_LINE_DISTANCE;
+    const bool inAir = !onLine && m_region.ContainsPoint(ex, ey);
     if (inAir && !(nearest < tolerance))
         return none;
     const bool otherInAir = m_region.ContainsPoint(ox, oy);
+    // A barrier standing on the slope here, or just above it, may still run
+    // under the ground on its way down from its end in the air (a fence
+    // leaning nearly with the grade, over a bend of the slope): the buried
+    // stretch is no part of it, and it stands where it first meets the ground.
+    if (trim && otherInAir && (onLine || inAir))
+    {
+        const GroundPoint buried = FirstBuriedMeeting(ox, oy, ex, ey);
+        if (buried.segment >= 0)
+        {
+            const CEngineVertex& a = m_vertices[buried.segment];
+            const CEngineVertex& b = m_vertices[buried.segment + 1];
+            const double x = a.x + buried.u * (b.x - a.x), y = a.y + buried.u * (b.y - a.y);
+            if (!(std::hypot(x - ox, y - oy) > ON_LINE_DISTANCE))
+                return none;
+            ex = x;
+            ey = y;
+            return onVertex(buried, x, y);
+        }
+    }
+    if (onLine)
+        return onVertex(at, ex, ey);
     // Above the ground: down the line's continuation beyond the end, as far
     // as a line steep enough to stand reaches within the tolerance. Under it:
     // where the line, from its end in the air, first meets the ground (from
@@ -136,6 +155,44 @@ CTalusimEngine::GroundPoint CTalusimEngine::GroundOf(double ox, double oy, doubl
         ey = y;
     }
     return onVertex(meet, x, y);
+}
+
+CTalusimEngine::GroundPoint CTalusimEngine::FirstBuriedMeeting(double ox, double oy, double ex, double ey) const
+{
+    const int n = static_cast<int>(m_vertices.size()) - 1;
+    const GroundPoint none{-1, 0.0};
+    const double length = std::hypot(ex - ox, ey - oy);
+    if (!(length > 0.0))
+        return none;
+    // Meetings at either end are the ends themselves, not a buried stretch.
+    const double margin = ON_LINE_DISTANCE / length;
+    double first = 2.0, next = 1.0;
+    GroundPoint meet = none;
+    for (int s = 0; s < n; ++s)
+    {
+        const CEngineVertex& a = m_vertices[s];
+        const CEngineVertex& b = m_vertices[s + 1];
+        double tau, u;
+        if (!LineMeetsSegment(ox, oy, ex, ey, a.x, a.y, b.x, b.y, tau, u))
+            continue;
+        if (!(tau > margin && tau < 1.0 - margin))
+            continue;
+        if (tau < first)
+        {
+            next = std::min(next, first);
+            first = tau;
+            meet = {s, u};
+        }
+        else if (tau > first + margin)
+            next = std::min(next, tau);
+    }
+    if (meet.segment < 0)
+        return none;
+    // A line only touching the ground there (over a crest) goes on in the air.
+    const double mid = 0.5 * (first + next);
+    if (m_region.ContainsPoint(ox + mid * (ex - ox), oy + mid * (ey - oy)))
+        return none;
+    return meet;
 }
 
 void CTalusimEngine::GroundBarriers()

@@ -326,6 +326,9 @@ private:
     // continuation to it, a foot under the ground comes up the line to it
     // when trim is set (a barrier; a collector keeps its buried part).
     GroundPoint GroundOf(double ox, double oy, double& ex, double& ey, double tolerance, bool trim) const;
+    // The first meeting, from O, of the line O-E with the ground between its
+    // ends after which the line runs under the ground; none where it does not.
+    GroundPoint FirstBuriedMeeting(double ox, double oy, double ex, double ey) const;
     // The lines the engine meets: every barrier and collector as given (and
     // carried with an anchored slope), standing on the ground it meets.
     void GroundBarriers();

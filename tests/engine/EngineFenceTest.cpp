@@ -239,3 +239,69 @@ TEST(EngineFence, NoRockHopsForEverAtTheFootOfAFenceOnACounterSlope)
                     EXPECT_EQ(capped, 0) << "of 12";
                 }
 }
+
+// A fence leaning uphill nearly with the grade, its foot below a bend where
+// the slope steepens: from its foot its line runs under the ground and comes
+// out above the bend, a lean-to roof over the slope. Rocks running down the
+// ground under the roof meet it where it comes out of the ground; they used
+// to go on over its buried stretch and out through it, its foot on the
+// slope's line or a millimetre above it (a millimetre below, the line was
+// already met where it first meets the ground).
+TEST(EngineFence, AFenceRunningUnderTheGroundFromItsFootStandsWhereItComesOut)
+{
+    RecordingEngine engine;
+    SeedRandom(11);
+    const double upper = 20.0, lower = 35.0;
+    const double bendY = 50.0 * std::tan(lower * DEG);
+    auto ground = [&](double x) {
+        return x < 50.0 ? bendY + (50.0 - x) * std::tan(upper * DEG) : bendY - (x - 50.0) * std::tan(lower * DEG);
+    };
+    for (const double grade : {30.0, 34.5})
+        for (const double footDy : {0.0, 0.001, -0.001})
+            for (const Move move : {Move::Sliding, Move::Rolling, Move::Flying})
+                for (const double minimumVelocity : {0.1, 0.01})
+                {
+                    const double footX = 50.8;
+                    const Fence fence{footX, ground(footX) + footDy, footX - 4.0 * std::cos(grade * DEG),
+                                      ground(footX) + footDy + 4.0 * std::sin(grade * DEG)};
+                    // Where the line comes out of the ground, above the bend.
+                    const double t = std::tan(grade * DEG), tu = std::tan(upper * DEG);
+                    const double outX = 50.0 - (fence.fy + (footX - 50.0) * t - bendY) / (tu - t);
+                    ASSERT_LT(outX, 50.0);
+                    SCOPED_TRACE(std::to_string(grade) + " degrees, foot " + std::to_string(footDy) + ", " +
+                                 Name(move) + ", minimum velocity " + std::to_string(minimumVelocity));
+                    engine.SetMetricUnits();
+                    engine.SetSlidingVariant();
+                    if (move == Move::Rolling)
+                        engine.SetSlidingVariant21();
+                    engine.SetFrictionFromRt(false);
+                    engine.SetMinimumVelocity(minimumVelocity);
+                    engine.SetOptions(false, false, false, false, 9.144, 1000.0);
+                    engine.ClearSlope();
+                    const double vx[] = {0.0, 50.0, 100.0, 140.0};
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        const double x = vx[i], y = x < 100.0 ? ground(x) : ground(100.0);
+                        engine.AddSlopeSegment(x, y, i ? 0.3 : 0.0, 0.0, i ? 0.85 : 0.0, 0.0, i ? 12.0 : 0.0, 0.0,
+                                               0.0);
+                    }
+                    engine.ClearBarriers();
+                    engine.AddBarrier(fence.fx, fence.fy, fence.tx, fence.ty, 0.0, FakeEntity(1), false, 0.2, 0.0,
+                                      0.8, 0.0, true);
+                    const Fence out{outX, ground(outX), fence.tx, fence.ty};
+                    SideWatch watch(out, 1e-6);
+                    int through = 0;
+                    for (int r = 0; r < 20; ++r)
+                    {
+                        // Let go on the ground above the roof's top, or thrown low under it.
+                        const double x = fence.tx - 0.5 - 4.0 * Uniform();
+                        const bool thrown = move == Move::Flying;
+                        const double y = ground(x) + (thrown ? 0.05 + 0.2 * Uniform() : 0.0);
+                        const int result = engine.Throw(x, y, thrown ? 1.0 + 3.0 * Uniform() : 0.5 * Uniform(),
+                                                        thrown ? -0.5 * Uniform() : 0.0, 10.0 + 900.0 * Uniform());
+                        ASSERT_TRUE(result == ENGINE_OK || result == ENGINE_TIME_LIMIT) << result;
+                        through += watch.Through(engine.events);
+                    }
+                    EXPECT_EQ(through, 0) << "of 20";
+                }
+}
