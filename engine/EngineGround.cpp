@@ -96,13 +96,14 @@ CTalusimEngine::GroundPoint CTalusimEngine::GroundOf(double ox, double oy, doubl
     if (inAir && !(nearest < tolerance))
         return none;
     const bool otherInAir = m_region.ContainsPoint(ox, oy);
-    // A barrier standing on the slope here, or just above it, may still run
-    // under the ground on its way down from its end in the air (a fence
-    // leaning nearly with the grade, over a bend of the slope): the buried
-    // stretch is no part of it, and it stands where it first meets the ground.
+    // A barrier standing on the slope here, or just above it, may still come
+    // down to this end under the ground (a fence leaning nearly with the
+    // grade, its foot below a bend where the slope steepens): the buried
+    // stretch is no part of it, and it stands where it comes out.
     if (trim && otherInAir && (onLine || inAir))
     {
-        const GroundPoint buried = FirstBuriedMeeting(ox, oy, ex, ey);
+        const GroundPoint buried =
+            BuriedBeforeEnd(ox, oy, ex, ey, onLine ? 0.0 : tolerance / MIN_GROUND_SINE);
         if (buried.segment >= 0)
         {
             const CEngineVertex& a = m_vertices[buried.segment];
@@ -157,7 +158,8 @@ CTalusimEngine::GroundPoint CTalusimEngine::GroundOf(double ox, double oy, doubl
     return onVertex(meet, x, y);
 }
 
-CTalusimEngine::GroundPoint CTalusimEngine::FirstBuriedMeeting(double ox, double oy, double ex, double ey) const
+CTalusimEngine::GroundPoint CTalusimEngine::BuriedBeforeEnd(double ox, double oy, double ex, double ey,
+                                                            double gap) const
 {
     const int n = static_cast<int>(m_vertices.size()) - 1;
     const GroundPoint none{-1, 0.0};
@@ -166,8 +168,9 @@ CTalusimEngine::GroundPoint CTalusimEngine::FirstBuriedMeeting(double ox, double
         return none;
     // Meetings at either end are the ends themselves, not a buried stretch.
     const double margin = ON_LINE_DISTANCE / length;
-    double first = 2.0, next = 1.0;
-    GroundPoint meet = none;
+    // The two meetings nearest to E (a meeting on a vertex is found twice).
+    double last = -1.0, before = -1.0;
+    GroundPoint atLast = none, atBefore = none;
     for (int s = 0; s < n; ++s)
     {
         const CEngineVertex& a = m_vertices[s];
@@ -177,22 +180,43 @@ CTalusimEngine::GroundPoint CTalusimEngine::FirstBuriedMeeting(double ox, double
             continue;
         if (!(tau > margin && tau < 1.0 - margin))
             continue;
-        if (tau < first)
+        if (tau > last + margin)
         {
-            next = std::min(next, first);
-            first = tau;
-            meet = {s, u};
+            if (last > before + margin)
+            {
+                before = last;
+                atBefore = atLast;
+            }
+            last = tau;
+            atLast = {s, u};
         }
-        else if (tau > first + margin)
-            next = std::min(next, tau);
+        else if (tau < last - margin && tau > before + margin)
+        {
+            before = tau;
+            atBefore = {s, u};
+        }
     }
-    if (meet.segment < 0)
+    // From an end hanging just above the ground, the line first goes down
+    // into it within the reach a foot above the ground is granted.
+    double from = 1.0;
+    GroundPoint out = atLast;
+    double to = last;
+    if (gap > 0.0)
+    {
+        if (!(last > 0.0) || (1.0 - last) * length > gap)
+            return none;
+        from = last;
+        out = atBefore;
+        to = before;
+    }
+    if (out.segment < 0 || !(to > 0.0))
         return none;
-    // A line only touching the ground there (over a crest) goes on in the air.
-    const double mid = 0.5 * (first + next);
+    // Buried between that meeting and the end (not only touching the ground
+    // there, over a crest).
+    const double mid = 0.5 * (to + from);
     if (m_region.ContainsPoint(ox + mid * (ex - ox), oy + mid * (ey - oy)))
         return none;
-    return meet;
+    return out;
 }
 
 void CTalusimEngine::GroundBarriers()

@@ -326,9 +326,10 @@ private:
     // continuation to it, a foot under the ground comes up the line to it
     // when trim is set (a barrier; a collector keeps its buried part).
     GroundPoint GroundOf(double ox, double oy, double& ex, double& ey, double tolerance, bool trim) const;
-    // The first meeting, from O, of the line O-E with the ground between its
-    // ends after which the line runs under the ground; none where it does not.
-    GroundPoint FirstBuriedMeeting(double ox, double oy, double ex, double ey) const;
+    // Where the line O-E comes out of the ground on its way to E when it runs
+    // under the ground up to E (E on the slope's line; with a gap, E above the
+    // ground within that, the line going under it before E); none otherwise.
+    GroundPoint BuriedBeforeEnd(double ox, double oy, double ex, double ey, double gap) const;
     // The lines the engine meets: every barrier and collector as given (and
     // carried with an anchored slope), standing on the ground it meets.
     void GroundBarriers();
