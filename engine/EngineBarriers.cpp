@@ -195,13 +195,35 @@ int CTalusimEngine::FirstFootPassed(int s, double along0, double along1, bool en
         if (!passed)
             continue;
         const double distance = std::fabs(f - along0);
-        if (best < 0 || distance < bestDistance)
+        if (best < 0 || distance < bestDistance ||
+            (distance == bestDistance && TurnFromTrack(foot, s, along1 > along0) <
+                                             TurnFromTrack(m_barrierFeet[best], s, along1 > along0)))
         {
             best = i;
             bestDistance = distance;
         }
     }
     return best;
+}
+
+double CTalusimEngine::TurnFromTrack(const StandingFoot& foot, int s, bool forward) const
+{
+    // Barriers standing on one point (two fences from one vertex) are met at
+    // once; the rock meets first the one nearest its own way in, turning from
+    // the ground it came along through the air above it.
+    const CEngineVertex& a = m_vertices[s];
+    const CEngineVertex& b = m_vertices[s + 1];
+    const double L = m_segmentShapes[s].length;
+    const double backX = (forward ? a.x - b.x : b.x - a.x) / L, backY = (forward ? a.y - b.y : b.y - a.y) / L;
+    const CVector2D& air = m_region.GetVertex(s + 1).segmentNormal;
+    const CEngineLine& line = m_barriers[foot.barrier];
+    const bool footIsFirst = std::hypot(line.x1 - foot.x, line.y1 - foot.y) <= std::hypot(line.x2 - foot.x, line.y2 - foot.y);
+    const double ux = (footIsFirst ? line.x2 : line.x1) - foot.x, uy = (footIsFirst ? line.y2 : line.y1) - foot.y;
+    const double towardAir = backX * air.y - backY * air.x > 0.0 ? 1.0 : -1.0;
+    double turn = std::atan2(towardAir * (backX * uy - backY * ux), backX * ux + backY * uy);
+    if (turn < 0.0)
+        turn += 2.0 * PI;
+    return turn;
 }
 
 void CTalusimEngine::AttachBarriers()

@@ -305,6 +305,9 @@ private:
     // one the rock just turned back from.
     int FirstFootPassed(int s, double along0, double along1, bool endIncluded, int skip, double acrossX,
                         double acrossY) const;
+    // How far a barrier from its foot turns from the way back along segment s
+    // (travelled forward, from vertex s, or back) through the air above it.
+    double TurnFromTrack(const StandingFoot& foot, int s, bool forward) const;
 
     // Where a barrier end meets the ground: on slope segment `segment` at
     // `u` of its length from its first vertex (0 or 1 on a vertex); -1 for

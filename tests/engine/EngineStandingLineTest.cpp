@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "FenceSides.h"
 #include "RecordingEngine.h"
 
 namespace
@@ -291,4 +292,58 @@ TEST(EngineStandingLine, NoStartMovesARockAcrossAStandingFence)
                     EXPECT_FALSE(EndsBeyondFence(e, side)) << e.kind;
                 }
             }
+}
+
+// Two fences standing on one vertex, a V from one foot: a rock sliding down
+// to that vertex meets the fence on its own side, the first it turns to
+// from the ground it came along, whichever of the two was drawn first. It
+// used to meet the one drawn first, and when that was the far one it went
+// through the near one to reach it.
+TEST(EngineStandingLine, OfTwoFencesOnOneVertexTheRockMeetsTheOneOnItsSide)
+{
+    RecordingEngine engine;
+    constexpr double DEG = 3.14159265358979323846 / 180.0;
+    // 26.6 degrees down to the vertex at (40, 20), 45 degrees beyond it.
+    const double vx = 40.0, vy = 20.0;
+    auto ground = [](double x) { return x < 40.0 ? 20.0 + (40.0 - x) * 0.5 : std::max(0.0, 20.0 - (x - 40.0)); };
+    // Directions of the two fences from the vertex, in degrees from the x axis.
+    const std::pair<double, double> vees[] = {{10.0, -15.0}, {120.0, 80.0}, {100.0, 60.0}, {40.0, 5.0}};
+    for (const auto& [nearDeg, farDeg] : vees)
+        for (const bool nearFirst : {true, false})
+            for (const bool rolling : {false, true})
+                for (const double minimumVelocity : {0.1, 0.01})
+                {
+                    SCOPED_TRACE(std::to_string(nearDeg) + " and " + std::to_string(farDeg) + " degrees" +
+                                 (nearFirst ? ", the near one first" : ", the far one first") +
+                                 (rolling ? ", rolling" : ", sliding") + ", minimum velocity " +
+                                 std::to_string(minimumVelocity));
+                    engine.SetMetricUnits();
+                    engine.SetSlidingVariant();
+                    if (rolling)
+                        engine.SetSlidingVariant21();
+                    engine.SetFrictionFromRt(false);
+                    engine.SetMinimumVelocity(minimumVelocity);
+                    engine.SetOptions(false, false, false, false, 9.144, 1000.0);
+                    engine.ClearSlope();
+                    const double xs[] = {0.0, 40.0, 60.0, 100.0};
+                    for (int i = 0; i < 4; ++i)
+                        engine.AddSlopeSegment(xs[i], ground(xs[i]), i ? 0.3 : 0.0, 0.0, i ? 0.8 : 0.0, 0.0,
+                                               i ? 15.0 : 0.0, 0.0, 0.0);
+                    const Fence nearOne{vx, vy, vx + 3.0 * std::cos(nearDeg * DEG), vy + 3.0 * std::sin(nearDeg * DEG)};
+                    const Fence farOne{vx, vy, vx + 3.0 * std::cos(farDeg * DEG), vy + 3.0 * std::sin(farDeg * DEG)};
+                    engine.ClearBarriers();
+                    for (const Fence* f : nearFirst ? std::vector{&nearOne, &farOne} : std::vector{&farOne, &nearOne})
+                        engine.AddBarrier(f->fx, f->fy, f->tx, f->ty, 0.0, FakeEntity(f == &nearOne ? 1 : 2), false,
+                                          0.0, 0.0, 0.8, 0.0, true);
+                    SideWatch nearWatch(nearOne, 1e-6), farWatch(farOne, 1e-6);
+                    int through = 0;
+                    for (int r = 0; r < 8; ++r)
+                    {
+                        const double x = 20.0 + 2.0 * r;
+                        const int result = engine.Throw(x, ground(x), 0.5 * r, -0.25 * r, 100.0);
+                        ASSERT_TRUE(result == ENGINE_OK) << result;
+                        through += nearWatch.Through(engine.events) || farWatch.Through(engine.events);
+                    }
+                    EXPECT_EQ(through, 0) << "of 8";
+                }
 }
