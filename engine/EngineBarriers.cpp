@@ -254,7 +254,51 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     const double sigma = lx > ux ? 1.0 : -1.0;
     const double downX = sigma * std::fabs(dx) / L, downY = -std::fabs(dy) / L;
 
-    // Another barrier across the way down stops the slide there.
+    const auto atBarrierFoot = [](int corner) {
+        return corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE;
+    };
+    // A barrier whose lower end stands on the slope (attached to a vertex or
+    // between two) holds the rock that slides down it.
+    const bool endsAtFoot = (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner))) ||
+                            (lowerIsFirst ? m_standsAt1[k] : m_standsAt2[k]);
+    // From rest and without friction: the speed on arrival, from the drop of
+    // the rock itself (it lies a hair beside the line after its impact).
+    const double startY = state.y;
+    const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, startY - y)); };
+    // Off a free lower end the rock is put a lift above the end, or, without
+    // the speed for that, a lift on along the line: that last stretch is part
+    // of its way down too.
+    double offX = lx, offY = ly;
+    if (!endsAtFoot)
+    {
+        CRockState atEnd = state;
+        atEnd.vx = speedAt(ly);
+        atEnd.vy = 0.0;
+        const bool lifted = AffordsLift(atEnd, ly, ly + LIFT_AFTER_BARRIER_SLIDE);
+        offX = lifted ? lx : lx + LIFT_AFTER_BARRIER_SLIDE * downX;
+        offY = lifted ? ly + LIFT_AFTER_BARRIER_SLIDE : ly + LIFT_AFTER_BARRIER_SLIDE * downY;
+    }
+
+    // Another barrier across the way down stops the slide there: where the
+    // rock's track crosses it, or where this barrier's own line does. The
+    // rock runs a hair beside the line (an impact left it there), and one
+    // that ends on this barrier (a lean-to's roof on its post, a T) ends on
+    // the line: the track passes a hair beyond that end, so the line decides,
+    // for a barrier reaching out on the face the rock lies on (the one that
+    // looks up). And the step off a free lower end is part of the way down:
+    // a barrier through that end, on its line to rounding on either side,
+    // is met at the end.
+    const LineReach own = ReachOf(b);
+    // The rock lies on the face that looks up, unless it came to the
+    // barrier from under it (into the tip of a wedge under its lower end).
+    const double mySide = m_contactSide != 0 ? m_contactSide : dx != 0.0 ? dx : SideOf(own, state.x, state.y);
+    const CVector2D onLine = enginegeo::ProjectOnSegment(b.x1, b.y1, b.x2, b.y2, state.x, state.y);
+    const auto onMyFace = [&](const CEngineLine& other) {
+        const double rounding = 1e-12 * L * (1.0 + std::fabs(other.x1) + std::fabs(other.y1) +
+                                             std::fabs(other.x2) + std::fabs(other.y2));
+        const double s1 = SideOf(own, other.x1, other.y1), s2 = SideOf(own, other.x2, other.y2);
+        return mySide > 0.0 ? std::max(s1, s2) > rounding : std::min(s1, s2) < -rounding;
+    };
     double tx = lx, ty = ly;
     double nearest = -1.0;
     int otherBarrier = -1;
@@ -264,9 +308,14 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         if (j == k || other.collector)
             continue;
         double x, y;
-        if (!enginegeo::SegmentsMeet(state.x, state.y, lx, ly, other.x1, other.y1, other.x2, other.y2,
-                                     &x, &y))
-            continue;
+        if (!PieceMeets(state.x, state.y, lx, ly, ReachOf(other), x, y) &&
+            !(PieceMeets(onLine.x, onLine.y, lx, ly, ReachOf(other), x, y) && onMyFace(other)))
+        {
+            if (endsAtFoot || !PieceMeets(lx, ly, offX, offY, ReachOf(other), x, y))
+                continue;
+            x = lx;
+            y = ly;
+        }
         const double d = std::hypot(x - state.x, y - state.y);
         if (nearest < 0.0 || d < nearest)
         {
@@ -283,16 +332,6 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     }
 
     const CRockState copy = state;
-    const auto atBarrierFoot = [](int corner) {
-        return corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE;
-    };
-    // A barrier whose lower end stands on the slope (attached to a vertex or
-    // between two) holds the rock that slides down it.
-    const bool endsAtFoot = (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner))) ||
-                            (lowerIsFirst ? m_standsAt1[k] : m_standsAt2[k]);
-    // From rest and without friction: the speed on arrival, from the drop of
-    // the rock itself (it lies a hair beside the line after its impact).
-    const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, copy.y - y)); };
     // The slide from where the rock met the barrier to where it is now put.
     const auto reportSlide = [&] {
         OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
@@ -337,10 +376,6 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         state.y = ty;
         reportSlide();
         const CEngineLine& other = m_barriers[otherBarrier];
-        const LineReach own = ReachOf(b);
-        // The rock lies on the face that looks up (an impact left it a hair
-        // beyond the line, on either side of it).
-        const double mySide = dx != 0.0 ? dx : SideOf(own, copy.x, copy.y);
         const double ex = other.y1 < other.y2 ? other.x1 : other.x2, ey = std::min(other.y1, other.y2);
         const bool rampDown = ey < ty && (SideOf(own, ex, ey) > 0.0) == (mySide > 0.0) &&
                               std::hypot(ex - tx, ey - ty) > LIFT_AFTER_BARRIER_SLIDE;
@@ -352,6 +387,13 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         ++b.slidingCount;
         OnBarrierImpact(m_context, state.x, state.y, state.vx, state.vy, state.mass, otherBarrier, other.entity,
                         state.omega);
+        // It goes on along the other barrier: the part of its speed into
+        // that barrier is taken by the meeting (down this one's line it
+        // would carry the rock through the other's line before it turned).
+        const double odx = other.x2 - other.x1, ody = other.y2 - other.y1;
+        const double onOther = (state.vx * odx + state.vy * ody) / (odx * odx + ody * ody);
+        state.vx = onOther * odx;
+        state.vy = onOther * ody;
         OntoBarrier(state, otherBarrier, SideOfBarrier(otherBarrier, copy.x, copy.y, downX, downY));
         return true;
     }
