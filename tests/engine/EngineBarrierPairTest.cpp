@@ -66,7 +66,10 @@ TEST(EngineBarrierPair, NeitherOfTwoTouchingOrCrossingBarriersLetsARockThrough)
 // chattering into the narrow V above where two fences cross, and into the
 // tip of the wedge where a roof ends on its post (its end on the post's line
 // to the last digits, as the search built it): sliding down the roof off its
-// end through the post, or from under a steep roof out along the post below it.
+// end through the post, or from under a steep roof out along the post below it;
+// hitting one barrier on the other's line, where the hair the last bounce
+// left it at is all that tells its side; and a rock stopping by a leaning
+// fence's foot, whose end point keeps a hair off the slope.
 TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
 {
     struct Case
@@ -95,6 +98,14 @@ TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
          0.47480909021815487, {47.068676593139934, 0, 45.017501509213126, 30.201542250092928},
          {45.772145850889189, 29.286372171389893, 44.710363372987651, 31.278651742715514}, 40.980602912660295,
          32.596447827878769, 9.1919856492558409, -1.9616217583991238, 0.31702580485665194},
+        {"X: hitting one barrier just where the other crosses it", 0.63283802976470327, 0.48449005530960004,
+         {62.701632794705191, 0, 60.930785865430614, 22.565229084023567},
+         {63.51221197213993, 0, 60.486823151619646, 22.963381326573181}, 61.85736166511802, 25.247159751074243,
+         -1.9158705823033804, -1.9378249913534245, 0.39743952170335417},
+        {"a fence leaning up the slope: stopping on the ground by its foot", 0.25488866578335273,
+         0.62556805746956534, {46.037039206683247, 0, 45.503885287327151, 40.260422088561924},
+         {45.656452698728643, 39.370343254589493, 50.268263270513721, 41.6721348625884}, 37.292291838952657,
+         41.951389453876061, 7.6059029913920195, 0.76672503302150119, 0.01076319966747076},
     };
     RecordingEngine engine;
     for (const Case& c : CASES)
