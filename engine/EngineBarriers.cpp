@@ -102,6 +102,39 @@ void CTalusimEngine::FindStandingFeet()
                 m_reachesUnder[k] = 1;
             }
         }
+        // A barrier whose ends both hang in the air may still run under the
+        // ground between them (across a crest): each piece in the air stands
+        // where the line goes into the ground or comes out of it, and a rock
+        // on the ground meets it there as at any foot, instead of sliding
+        // over the buried stretch from under the one piece to the far side
+        // of the other.
+        if (b.collector || m_standsAt1[k] || m_standsAt2[k])
+            continue;
+        const double dx = b.x2 - b.x1, dy = b.y2 - b.y1;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0.0) || !std::isfinite(length))
+            continue;
+        for (int s = 0; s < n; ++s)
+        {
+            const CEngineVertex& a = m_vertices[s];
+            const CEngineVertex& c = m_vertices[s + 1];
+            const double qx = c.x - a.x, qy = c.y - a.y;
+            const double den = dx * qy - dy * qx;
+            const double q = std::hypot(qx, qy);
+            // Across the segment, steeply enough to stand on it.
+            if (!(std::fabs(den) >= MIN_STANDING_SINE * length * q))
+                continue;
+            const double wx = a.x - b.x1, wy = a.y - b.y1;
+            const double tau = (wx * qy - wy * qx) / den;   // along the barrier
+            const double u = (wx * dy - wy * dx) / den;     // along the segment
+            // Strictly inside both: a meeting on a vertex may only touch a crest.
+            if (!(tau > 0.0 && tau < 1.0 && u > 0.0 && u < 1.0))
+                continue;
+            m_barrierFeet.push_back({static_cast<int>(k), a.x + u * qx, a.y + u * qy, s, s, -1});
+            // Its line runs on into the ground there: a rock a hair under
+            // the slope meets it before it crosses back up.
+            m_reachesUnder[k] = 1;
+        }
     }
 }
 
@@ -249,17 +282,46 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     const double L = std::sqrt(dx * dx + dy * dy);
     const double theta = std::acos(std::fabs(dx) / L);
     const bool lowerIsFirst = b.y2 > b.y1;
-    const double lx = lowerIsFirst ? b.x1 : b.x2, ly = lowerIsFirst ? b.y1 : b.y2;
+    double lx = lowerIsFirst ? b.x1 : b.x2, ly = lowerIsFirst ? b.y1 : b.y2;
     const double ux = lowerIsFirst ? b.x2 : b.x1;
     const double sigma = lx > ux ? 1.0 : -1.0;
     const double downX = sigma * std::fabs(dx) / L, downY = -std::fabs(dy) / L;
+    // A barrier whose line runs into the ground between its ends stands
+    // where it does: the way down ends at the first such meeting ahead (or
+    // the one the rock met on the reach just under it), not along the buried
+    // stretch.
+    bool atGround = false;
+    {
+        const double hair = (m_top - m_bottom) * 1e-6;
+        const double toEnd = (lx - state.x) * downX + (ly - state.y) * downY;
+        double best = toEnd;
+        for (const StandingFoot& foot : m_barrierFeet)
+        {
+            if (foot.barrier != k || (foot.x == b.x1 && foot.y == b.y1) || (foot.x == b.x2 && foot.y == b.y2))
+                continue;
+            const CEngineVertex& a = m_vertices[foot.firstSegment];
+            const CEngineVertex& c = m_vertices[foot.firstSegment + 1];
+            const double sine = std::fabs(downX * (c.y - a.y) - downY * (c.x - a.x)) /
+                                m_segmentShapes[foot.firstSegment].length;
+            const double reach = (ATTACH_DISTANCE + REACH_IN_HAIRS * hair) / std::max(sine, MIN_STANDING_SINE);
+            const double ahead = (foot.x - state.x) * downX + (foot.y - state.y) * downY;
+            if (ahead > -reach && ahead < best)
+            {
+                best = ahead;
+                lx = foot.x;
+                ly = foot.y;
+                atGround = true;
+            }
+        }
+    }
 
     const auto atBarrierFoot = [](int corner) {
         return corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE;
     };
     // A barrier whose lower end stands on the slope (attached to a vertex or
     // between two) holds the rock that slides down it.
-    const bool endsAtFoot = (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner))) ||
+    const bool endsAtFoot = atGround ||
+                            (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner))) ||
                             (lowerIsFirst ? m_standsAt1[k] : m_standsAt2[k]);
     // From rest and without friction: the speed on arrival, from the drop of
     // the rock itself (it lies a hair beside the line after its impact).
@@ -456,6 +518,12 @@ bool CTalusimEngine::Carries(int k, int side) const
     const double faceUp = side * dx;   // the face's normal on that side, its y
     const bool footFirst = m_standsAt1[k] || b.startCorner == CORNER_BARRIER_END ||
                            b.startCorner == CORNER_BARRIER_BOUNCE;
+    const bool footSecond = m_standsAt2[k] || b.endCorner == CORNER_BARRIER_END ||
+                            b.endCorner == CORNER_BARRIER_BOUNCE;
+    // One that stands only where it crosses the ground between its ends
+    // runs on into the ground from there: it carries no rock down.
+    if (!footFirst && !footSecond)
+        return false;
     const double fall = footFirst ? -dy : dy;   // the foot's height over the other end
     return faceUp > 0.0 && fall > 0.0;
 }

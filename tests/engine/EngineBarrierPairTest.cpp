@@ -68,8 +68,10 @@ TEST(EngineBarrierPair, NeitherOfTwoTouchingOrCrossingBarriersLetsARockThrough)
 // to the last digits, as the search built it): sliding down the roof off its
 // end through the post, or from under a steep roof out along the post below it;
 // hitting one barrier on the other's line, where the hair the last bounce
-// left it at is all that tells its side; and a rock stopping by a leaning
-// fence's foot, whose end point keeps a hair off the slope.
+// left it at is all that tells its side; a roof whose ends both hang in the
+// air, its line running under the ground across a crest of the slope; and a
+// rock stopping by a leaning fence's foot, whose end point keeps a hair off
+// the slope.
 TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
 {
     struct Case
@@ -102,6 +104,14 @@ TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
          {62.701632794705191, 0, 60.930785865430614, 22.565229084023567},
          {63.51221197213993, 0, 60.486823151619646, 22.963381326573181}, 61.85736166511802, 25.247159751074243,
          -1.9158705823033804, -1.9378249913534245, 0.39743952170335417},
+        {"lean-to, the roof up the slope dipping under a crest: over its buried stretch", 0.19281998374364659,
+         0.59713227664780533, {53.721152298828265, 0, 54.82877003983446, 33.201398426435063},
+         {54.187587235432723, 32.197157860554448, 49.374869469823594, 34.165466362973973}, 41.70303445034569,
+         37.94708929383772, 5.3572222383468908, 0.060379382304257323, 0.0},
+        {"lean-to, the roof up the slope dipping under a crest: landing where it goes in", 0.21363799209589834,
+         0.64153384434858196, {53.771285957130637, 0, 51.798958080703144, 37.001782102057689},
+         {52.594423153235269, 36.004737386076762, 48.414061838181773, 38.106456359716901}, 44.984508305621908,
+         38.538714292954687, 9.5009833975308169, -0.18223611671006701, 0.0},
         {"a fence leaning up the slope: stopping on the ground by its foot", 0.25488866578335273,
          0.62556805746956534, {46.037039206683247, 0, 45.503885287327151, 40.260422088561924},
          {45.656452698728643, 39.370343254589493, 50.268263270513721, 41.6721348625884}, 37.292291838952657,
@@ -130,5 +140,10 @@ TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
             ASSERT_EQ(engine.Throw(c.x, c.y, c.vx, c.vy, 100.0), ENGINE_OK);
             EXPECT_FALSE(aWatch.Through(engine.events));
             EXPECT_FALSE(bWatch.Through(engine.events));
+            // Nor does it end under the ground (beyond the hair an impact
+            // leaves it there).
+            const std::vector<EngineEvent> ends = engine.Of(EngineEvent::End);
+            ASSERT_EQ(ends.size(), 1u);
+            EXPECT_GT(ends[0].y0, ground(ends[0].x0) - 1e-3) << ends[0].x0;
         }
 }
