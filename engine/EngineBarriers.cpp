@@ -346,13 +346,15 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     // rock runs a hair beside the line (an impact left it there), and one
     // that ends on this barrier (a lean-to's roof on its post, a T) ends on
     // the line: the track passes a hair beyond that end, so the line decides,
-    // for a barrier reaching out on the face the rock lies on (the one that
-    // looks up). And the step off a free lower end is part of the way down:
+    // for a barrier reaching out on the face the rock lies on. And the step
+    // off a free lower end is part of the way down:
     // a barrier through that end, on its line to rounding on either side,
     // is met at the end.
     const LineReach own = ReachOf(b);
-    // The rock lies on the face that looks up, unless it came to the
-    // barrier from under it (into the tip of a wedge under its lower end).
+    // The rock lies on the face it came to the barrier from, whichever side
+    // the hair of its impact left it (under a steep roof, into the tip of the
+    // wedge at its lower end, that is the face that looks down); on the face
+    // that looks up when that is not known.
     const double mySide = m_contactSide != 0 ? m_contactSide : dx != 0.0 ? dx : SideOf(own, state.x, state.y);
     const CVector2D onLine = enginegeo::ProjectOnSegment(b.x1, b.y1, b.x2, b.y2, state.x, state.y);
     const auto onMyFace = [&](const CEngineLine& other) {
