@@ -102,6 +102,39 @@ void CTalusimEngine::FindStandingFeet()
                 m_reachesUnder[k] = 1;
             }
         }
+        // A barrier whose ends both hang in the air may still run under the
+        // ground between them (across a crest): each piece in the air stands
+        // where the line goes into the ground or comes out of it, and a rock
+        // on the ground meets it there as at any foot, instead of sliding
+        // over the buried stretch from under the one piece to the far side
+        // of the other.
+        if (b.collector || m_standsAt1[k] || m_standsAt2[k])
+            continue;
+        const double dx = b.x2 - b.x1, dy = b.y2 - b.y1;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0.0) || !std::isfinite(length))
+            continue;
+        for (int s = 0; s < n; ++s)
+        {
+            const CEngineVertex& a = m_vertices[s];
+            const CEngineVertex& c = m_vertices[s + 1];
+            const double qx = c.x - a.x, qy = c.y - a.y;
+            const double den = dx * qy - dy * qx;
+            const double q = std::hypot(qx, qy);
+            // Across the segment, steeply enough to stand on it.
+            if (!(std::fabs(den) >= MIN_STANDING_SINE * length * q))
+                continue;
+            const double wx = a.x - b.x1, wy = a.y - b.y1;
+            const double tau = (wx * qy - wy * qx) / den;   // along the barrier
+            const double u = (wx * dy - wy * dx) / den;     // along the segment
+            // Strictly inside both: a meeting on a vertex may only touch a crest.
+            if (!(tau > 0.0 && tau < 1.0 && u > 0.0 && u < 1.0))
+                continue;
+            m_barrierFeet.push_back({static_cast<int>(k), a.x + u * qx, a.y + u * qy, s, s, -1});
+            // Its line runs on into the ground there: a rock a hair under
+            // the slope meets it before it crosses back up.
+            m_reachesUnder[k] = 1;
+        }
     }
 }
 
@@ -271,12 +304,87 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     const double L = std::sqrt(dx * dx + dy * dy);
     const double theta = std::acos(std::fabs(dx) / L);
     const bool lowerIsFirst = b.y2 > b.y1;
-    const double lx = lowerIsFirst ? b.x1 : b.x2, ly = lowerIsFirst ? b.y1 : b.y2;
+    double lx = lowerIsFirst ? b.x1 : b.x2, ly = lowerIsFirst ? b.y1 : b.y2;
     const double ux = lowerIsFirst ? b.x2 : b.x1;
     const double sigma = lx > ux ? 1.0 : -1.0;
     const double downX = sigma * std::fabs(dx) / L, downY = -std::fabs(dy) / L;
+    // A barrier whose line runs into the ground between its ends stands
+    // where it does: the way down ends at the first such meeting ahead (or
+    // the one the rock met on the reach just under it), not along the buried
+    // stretch.
+    bool atGround = false;
+    {
+        const double hair = (m_top - m_bottom) * 1e-6;
+        const double toEnd = (lx - state.x) * downX + (ly - state.y) * downY;
+        double best = toEnd;
+        for (const StandingFoot& foot : m_barrierFeet)
+        {
+            if (foot.barrier != k || (foot.x == b.x1 && foot.y == b.y1) || (foot.x == b.x2 && foot.y == b.y2))
+                continue;
+            const CEngineVertex& a = m_vertices[foot.firstSegment];
+            const CEngineVertex& c = m_vertices[foot.firstSegment + 1];
+            const double sine = std::fabs(downX * (c.y - a.y) - downY * (c.x - a.x)) /
+                                m_segmentShapes[foot.firstSegment].length;
+            const double reach = (ATTACH_DISTANCE + REACH_IN_HAIRS * hair) / std::max(sine, MIN_STANDING_SINE);
+            const double ahead = (foot.x - state.x) * downX + (foot.y - state.y) * downY;
+            if (ahead > -reach && ahead < best)
+            {
+                best = ahead;
+                lx = foot.x;
+                ly = foot.y;
+                atGround = true;
+            }
+        }
+    }
 
-    // Another barrier across the way down stops the slide there.
+    const auto atBarrierFoot = [](int corner) {
+        return corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE;
+    };
+    // A barrier whose lower end stands on the slope (attached to a vertex or
+    // between two) holds the rock that slides down it.
+    const bool endsAtFoot = atGround ||
+                            (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner))) ||
+                            (lowerIsFirst ? m_standsAt1[k] : m_standsAt2[k]);
+    // From rest and without friction: the speed on arrival, from the drop of
+    // the rock itself (it lies a hair beside the line after its impact).
+    const double startY = state.y;
+    const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, startY - y)); };
+    // Off a free lower end the rock is put a lift above the end, or, without
+    // the speed for that, a lift on along the line: that last stretch is part
+    // of its way down too.
+    double offX = lx, offY = ly;
+    if (!endsAtFoot)
+    {
+        CRockState atEnd = state;
+        atEnd.vx = speedAt(ly);
+        atEnd.vy = 0.0;
+        const bool lifted = AffordsLift(atEnd, ly, ly + LIFT_AFTER_BARRIER_SLIDE);
+        offX = lifted ? lx : lx + LIFT_AFTER_BARRIER_SLIDE * downX;
+        offY = lifted ? ly + LIFT_AFTER_BARRIER_SLIDE : ly + LIFT_AFTER_BARRIER_SLIDE * downY;
+    }
+
+    // Another barrier across the way down stops the slide there: where the
+    // rock's track crosses it, or where this barrier's own line does. The
+    // rock runs a hair beside the line (an impact left it there), and one
+    // that ends on this barrier (a lean-to's roof on its post, a T) ends on
+    // the line: the track passes a hair beyond that end, so the line decides,
+    // for a barrier reaching out on the face the rock lies on. And the step
+    // off a free lower end is part of the way down:
+    // a barrier through that end, on its line to rounding on either side,
+    // is met at the end.
+    const LineReach own = ReachOf(b);
+    // The rock lies on the face it came to the barrier from, whichever side
+    // the hair of its impact left it (under a steep roof, into the tip of the
+    // wedge at its lower end, that is the face that looks down); on the face
+    // that looks up when that is not known.
+    const double mySide = m_contactSide != 0 ? m_contactSide : dx != 0.0 ? dx : SideOf(own, state.x, state.y);
+    const CVector2D onLine = enginegeo::ProjectOnSegment(b.x1, b.y1, b.x2, b.y2, state.x, state.y);
+    const auto onMyFace = [&](const CEngineLine& other) {
+        const double rounding = 1e-12 * L * (1.0 + std::fabs(other.x1) + std::fabs(other.y1) +
+                                             std::fabs(other.x2) + std::fabs(other.y2));
+        const double s1 = SideOf(own, other.x1, other.y1), s2 = SideOf(own, other.x2, other.y2);
+        return mySide > 0.0 ? std::max(s1, s2) > rounding : std::min(s1, s2) < -rounding;
+    };
     double tx = lx, ty = ly;
     double nearest = -1.0;
     int otherBarrier = -1;
@@ -286,9 +394,14 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         if (j == k || other.collector)
             continue;
         double x, y;
-        if (!enginegeo::SegmentsMeet(state.x, state.y, lx, ly, other.x1, other.y1, other.x2, other.y2,
-                                     &x, &y))
-            continue;
+        if (!PieceMeets(state.x, state.y, lx, ly, ReachOf(other), x, y) &&
+            !(PieceMeets(onLine.x, onLine.y, lx, ly, ReachOf(other), x, y) && onMyFace(other)))
+        {
+            if (endsAtFoot || !PieceMeets(lx, ly, offX, offY, ReachOf(other), x, y))
+                continue;
+            x = lx;
+            y = ly;
+        }
         const double d = std::hypot(x - state.x, y - state.y);
         if (nearest < 0.0 || d < nearest)
         {
@@ -305,16 +418,6 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     }
 
     const CRockState copy = state;
-    const auto atBarrierFoot = [](int corner) {
-        return corner == CORNER_BARRIER_END || corner == CORNER_BARRIER_BOUNCE;
-    };
-    // A barrier whose lower end stands on the slope (attached to a vertex or
-    // between two) holds the rock that slides down it.
-    const bool endsAtFoot = (lowerIsFirst && (atBarrierFoot(b.startCorner) || atBarrierFoot(b.endCorner))) ||
-                            (lowerIsFirst ? m_standsAt1[k] : m_standsAt2[k]);
-    // From rest and without friction: the speed on arrival, from the drop of
-    // the rock itself (it lies a hair beside the line after its impact).
-    const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, copy.y - y)); };
     // The slide from where the rock met the barrier to where it is now put.
     const auto reportSlide = [&] {
         OnSlidingSegment(m_context, copy.x, copy.y, state.x, state.y, copy.vx, copy.vy, state.vx, state.vy,
@@ -359,10 +462,6 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         state.y = ty;
         reportSlide();
         const CEngineLine& other = m_barriers[otherBarrier];
-        const LineReach own = ReachOf(b);
-        // The rock lies on the face that looks up (an impact left it a hair
-        // beyond the line, on either side of it).
-        const double mySide = dx != 0.0 ? dx : SideOf(own, copy.x, copy.y);
         const double ex = other.y1 < other.y2 ? other.x1 : other.x2, ey = std::min(other.y1, other.y2);
         const bool rampDown = ey < ty && (SideOf(own, ex, ey) > 0.0) == (mySide > 0.0) &&
                               std::hypot(ex - tx, ey - ty) > LIFT_AFTER_BARRIER_SLIDE;
@@ -374,6 +473,13 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         ++b.slidingCount;
         OnBarrierImpact(m_context, state.x, state.y, state.vx, state.vy, state.mass, otherBarrier, other.entity,
                         state.omega);
+        // It goes on along the other barrier: the part of its speed into
+        // that barrier is taken by the meeting (down this one's line it
+        // would carry the rock through the other's line before it turned).
+        const double odx = other.x2 - other.x1, ody = other.y2 - other.y1;
+        const double onOther = (state.vx * odx + state.vy * ody) / (odx * odx + ody * ody);
+        state.vx = onOther * odx;
+        state.vy = onOther * ody;
         OntoBarrier(state, otherBarrier, SideOfBarrier(otherBarrier, copy.x, copy.y, downX, downY));
         return true;
     }
@@ -436,6 +542,12 @@ bool CTalusimEngine::Carries(int k, int side) const
     const double faceUp = side * dx;   // the face's normal on that side, its y
     const bool footFirst = m_standsAt1[k] || b.startCorner == CORNER_BARRIER_END ||
                            b.startCorner == CORNER_BARRIER_BOUNCE;
+    const bool footSecond = m_standsAt2[k] || b.endCorner == CORNER_BARRIER_END ||
+                            b.endCorner == CORNER_BARRIER_BOUNCE;
+    // One that stands only where it crosses the ground between its ends
+    // runs on into the ground from there: it carries no rock down.
+    if (!footFirst && !footSecond)
+        return false;
     const double fall = footFirst ? -dy : dy;   // the foot's height over the other end
     return faceUp > 0.0 && fall > 0.0;
 }

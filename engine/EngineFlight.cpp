@@ -308,9 +308,14 @@ bool CTalusimEngine::SimulateRock(CRockState& state)
                         state.omega);
         if (offKind == ENGINE_KIND_BARRIER && offIndex != index)
         {
-            const double side = SideOf(m_reach[offIndex], before.x, before.y);
-            const double stillBeyond = SideOf(m_reach[offIndex], target.x, target.y);
-            if (side != 0.0 && (stillBeyond > 0.0) == (side > 0.0))
+            // Still beyond it, or on its line to rounding: where the two
+            // barriers cross, the rock never got back out of the hair.
+            const LineReach& off = m_reach[offIndex];
+            const double side = SideOf(off, before.x, before.y);
+            const double stillBeyond = SideOf(off, target.x, target.y);
+            const double rounding = 1e-12 * std::hypot(off.x2 - off.x1, off.y2 - off.y1) *
+                                    (1.0 + std::fabs(target.x) + std::fabs(target.y));
+            if (side != 0.0 && ((stillBeyond > 0.0) == (side > 0.0) || std::fabs(stillBeyond) <= rounding))
             {
                 m_hairBeyondBarrier = offIndex;
                 m_hairBeyondSide = side > 0.0 ? 1 : -1;

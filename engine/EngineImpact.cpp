@@ -197,6 +197,8 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         oy = -oy;
     }
     const double impactX = state.x, impactY = state.y;
+    if (kind == ENGINE_KIND_BARRIER)
+        m_contactSide = SideOfBarrier(index, impactX, impactY, vxIn, vyIn) * (breaksThrough ? -1 : 1);
     auto place = [&](double ox, double oy) {
         double toX = p.x + ox, toY = p.y + oy;
         int kept = -1;
@@ -328,6 +330,7 @@ void CTalusimEngine::OntoBarrier(CRockState& state, int k, int side)
     state.dy = state.y - y0;
     state.contactKind = ENGINE_KIND_BARRIER;
     state.contactIndex = k;
+    m_contactSide = side;
     m_junction = {true, x0, y0, state.x, state.y};
 }
 

@@ -320,6 +320,7 @@ int CTalusimEngine::Run()
     // minimum speed, or at once when the path ends or the rock is past its
     // limits.
     m_moves = 0;
+    m_contactSide = 0;
     m_pastLimits = false;
     m_interrupted = false;
     long steps = 0;

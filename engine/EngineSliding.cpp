@@ -465,6 +465,10 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         }
         else if (!rests)
         {
+            // A stop's hair off the slope, near a barrier's foot, stays on
+            // the rock's own side of the barrier.
+            if (stopped && !m_barrierFeet.empty())
+                KeepBesideStandingBarriers(state.x, state.y, lifted.x, lifted.y);
             state.x = lifted.x;
             state.y = lifted.y;
             if (!stopped && (corner == CORNER_PASS || corner == CORNER_BARRIER_BOUNCE))

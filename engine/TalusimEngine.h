@@ -477,6 +477,11 @@ private:
     // hair (its own side is the other). -1 when there is none.
     int m_hairBeyondBarrier = -1;
     int m_hairBeyondSide = 0;
+    // The side of the barrier in contact the rock is on, from the way it came
+    // to it (+1 where SideOf is positive, -1, 0 when unknown): the hair an
+    // impact puts it at lies beyond the line, and near the line's end it may
+    // not fly back through it, so the hair does not tell.
+    int m_contactSide = 0;
     // The current rock's moves, and whether it is past its limits.
     long m_moves = 0;
     bool m_pastLimits = false;

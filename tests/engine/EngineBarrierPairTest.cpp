@@ -63,14 +63,22 @@ TEST(EngineBarrierPair, NeitherOfTwoTouchingOrCrossingBarriersLetsARockThrough)
 
 // Rocks thrown down a slope of two grades into crossing or touching barriers
 // standing on it, from a random search that found them going through: rocks
-// chattering into the narrow V above where two fences cross.
+// chattering into the narrow V above where two fences cross, and into the
+// tip of the wedge where a roof ends on its post (its end on the post's line
+// to the last digits, as the search built it): sliding down the roof off its
+// end through the post, or from under a steep roof out along the post below it;
+// hitting one barrier on the other's line, where the hair the last bounce
+// left it at is all that tells its side; a roof whose ends both hang in the
+// air, its line running under the ground across a crest of the slope; and a
+// rock stopping by a leaning fence's foot, whose end point keeps a hair off
+// the slope.
 TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
 {
     struct Case
     {
         const char* what;
         double grade1, grade2;   // of the slope left and right of x = 50 (radians)
-        Fence a, b;              // their feet on the ground
+        Fence a, b;              // an end at height 0 stands on the ground
         double x, y, vx, vy, rn;
     };
     const Case CASES[] = {
@@ -80,6 +88,34 @@ TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
          {59.3431, 0, 61.2095, 20.3577}, 51.2020, 22.6618, 9.4097, 2.9888, 0.177},
         {"V above an X on the steeper grade", 0.6219, 0.3482, {49.9273, 0, 48.9438, 20.1986},
          {51.2729, 0, 48.6876, 20.1289}, 48.5901, 21.2076, 0.9673, -1.4909, 0.154},
+        {"lean-to, the roof up the slope: off the roof's end through the post", 0.2245920485181781,
+         0.66482345476594951, {53.761612176501274, 0, 52.754709673430789, 38.158791537346097},
+         {53.174512875389695, 37.360697021678511, 50.304278839005399, 38.391963682467704}, 47.20621577323255,
+         40.098831374828919, 8.6664292377249499, -0.029903674306882566, 0.051262422851573106},
+        {"T, the second fence's top low on the first: off its top through the first", 0.4814644977038357,
+         0.56539855027804753, {47.723269081873568, 0, 46.045121784178754, 35.392888521457309},
+         {42.779556614941072, 0, 46.485774382495777, 34.742058098472185}, 33.077056317962402, 41.7715796062054,
+         8.4169766516621323, 2.8551466323891308, 0.10120081270399094},
+        {"lean-to, a roof steeper than its post: from under the roof down the post", 0.60164435843372177,
+         0.47480909021815487, {47.068676593139934, 0, 45.017501509213126, 30.201542250092928},
+         {45.772145850889189, 29.286372171389893, 44.710363372987651, 31.278651742715514}, 40.980602912660295,
+         32.596447827878769, 9.1919856492558409, -1.9616217583991238, 0.31702580485665194},
+        {"X: hitting one barrier just where the other crosses it", 0.63283802976470327, 0.48449005530960004,
+         {62.701632794705191, 0, 60.930785865430614, 22.565229084023567},
+         {63.51221197213993, 0, 60.486823151619646, 22.963381326573181}, 61.85736166511802, 25.247159751074243,
+         -1.9158705823033804, -1.9378249913534245, 0.39743952170335417},
+        {"lean-to, the roof up the slope dipping under a crest: over its buried stretch", 0.19281998374364659,
+         0.59713227664780533, {53.721152298828265, 0, 54.82877003983446, 33.201398426435063},
+         {54.187587235432723, 32.197157860554448, 49.374869469823594, 34.165466362973973}, 41.70303445034569,
+         37.94708929383772, 5.3572222383468908, 0.060379382304257323, 0.0},
+        {"lean-to, the roof up the slope dipping under a crest: landing where it goes in", 0.21363799209589834,
+         0.64153384434858196, {53.771285957130637, 0, 51.798958080703144, 37.001782102057689},
+         {52.594423153235269, 36.004737386076762, 48.414061838181773, 38.106456359716901}, 44.984508305621908,
+         38.538714292954687, 9.5009833975308169, -0.18223611671006701, 0.0},
+        {"a fence leaning up the slope: stopping on the ground by its foot", 0.25488866578335273,
+         0.62556805746956534, {46.037039206683247, 0, 45.503885287327151, 40.260422088561924},
+         {45.656452698728643, 39.370343254589493, 50.268263270513721, 41.6721348625884}, 37.292291838952657,
+         41.951389453876061, 7.6059029913920195, 0.76672503302150119, 0.01076319966747076},
     };
     RecordingEngine engine;
     for (const Case& c : CASES)
@@ -91,8 +127,9 @@ TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
                 return x < 50.0 ? y0 - x * std::tan(c.grade1) : y50 - (x - 50.0) * std::tan(c.grade2);
             };
             Fence a = c.a, b = c.b;
-            a.fy = ground(a.fx);
-            b.fy = ground(b.fx);
+            for (Fence* f : {&a, &b})
+                if (f->fy == 0.0)
+                    f->fy = ground(f->fx);
             engine.SetMetricUnits();
             engine.SetMinimumVelocity(minimumVelocity);
             engine.SetSlope({{0.0, y0}, {50.0, y50}, {100.0, 0.0}}, 0.3, 0.8, 30.0);
@@ -103,5 +140,10 @@ TEST(EngineBarrierPair, ThrownRocksStayOnTheirSideNearACrossing)
             ASSERT_EQ(engine.Throw(c.x, c.y, c.vx, c.vy, 100.0), ENGINE_OK);
             EXPECT_FALSE(aWatch.Through(engine.events));
             EXPECT_FALSE(bWatch.Through(engine.events));
+            // Nor does it end under the ground (beyond the hair an impact
+            // leaves it there).
+            const std::vector<EngineEvent> ends = engine.Of(EngineEvent::End);
+            ASSERT_EQ(ends.size(), 1u);
+            EXPECT_GT(ends[0].y0, ground(ends[0].x0) - 1e-3) << ends[0].x0;
         }
 }
