@@ -67,6 +67,15 @@ void CTalusimEngine::FindStandingFeet()
                     first = s;
                 last = s;
             }
+            // On a vertex between two segments the line rises into the air
+            // where it leaves the ground inside the angle the two segments
+            // open to the air. Where the slope bends over (a crest, or a steep
+            // segment below a gentler one) that angle is wider than the half
+            // planes over both segments: a fence leaning out over the gentler
+            // one, nearly along the steeper one's line, stands there too.
+            if (first >= 0 && last == first + 1 &&
+                std::hypot(m_vertices[last].x - fx, m_vertices[last].y - fy) < ATTACH_DISTANCE)
+                sine = SineInAirAngle(last, ux, uy);
             if (first < 0 || sine < MIN_STANDING_SINE)
                 continue;
             (end == 1 ? m_standsAt1 : m_standsAt2)[k] = 1;
@@ -162,6 +171,28 @@ double CTalusimEngine::AlongSegment(int s, double x, double y) const
     const CEngineVertex& b = m_vertices[s + 1];
     const double dx = b.x - a.x, dy = b.y - a.y;
     return ((x - a.x) * dx + (y - a.y) * dy) / m_segmentShapes[s].length;
+}
+
+double CTalusimEngine::SineInAirAngle(int j, double ux, double uy) const
+{
+    // Angles swept from the segment after vertex j, turning into the air, to
+    // the direction u and to the segment before it.
+    const CEngineVertex& V = m_vertices[j];
+    const double ax = m_vertices[j + 1].x - V.x, ay = m_vertices[j + 1].y - V.y;
+    const double bx = m_vertices[j - 1].x - V.x, by = m_vertices[j - 1].y - V.y;
+    const CVector2D& air = m_region.GetVertex(j + 1).segmentNormal;
+    const double turn = ax * air.y - ay * air.x > 0.0 ? 1.0 : -1.0;
+    const auto sweep = [&](double x, double y) {
+        double a = turn * (std::atan2(y, x) - std::atan2(ay, ax));
+        a = std::fmod(a, 2.0 * PI);
+        return a < 0.0 ? a + 2.0 * PI : a;
+    };
+    const double toU = sweep(ux, uy), toBefore = sweep(bx, by);
+    if (!(toU > 0.0 && toU < toBefore))
+        return -1.0;
+    // How near the line comes to either segment, as the sine the half-plane
+    // test gives where the angle is less than a straight one.
+    return std::sin(std::min({toU, toBefore - toU, PI / 2.0}));
 }
 
 double CTalusimEngine::FootAlong(const StandingFoot& foot, int s) const

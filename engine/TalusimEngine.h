@@ -290,6 +290,10 @@ private:
     void FindStandingFeet();
     // Where a foot lies along segment s, from vertex s, in the segment's length.
     double FootAlong(const StandingFoot& foot, int s) const;
+    // The sine of the angle between direction u from vertex j and the nearer
+    // of the two segments meeting there, where u points into the air between
+    // them; -1 where it points into the ground.
+    double SineInAirAngle(int j, double ux, double uy) const;
     double AlongSegment(int s, double x, double y) const;
     // Where along segment s a rock sliding at (acrossX, acrossY) from the
     // line meets the barrier of a foot standing on it.

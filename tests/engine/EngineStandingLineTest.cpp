@@ -347,3 +347,49 @@ TEST(EngineStandingLine, OfTwoFencesOnOneVertexTheRockMeetsTheOneOnItsSide)
                     EXPECT_EQ(through, 0) << "of 8";
                 }
 }
+
+// A fence on the vertex where a gentle slope bends over into a steeper one,
+// leaning out up the gentle slope, and a second one from the same vertex out
+// over the steeper slope: however near the first comes to the steeper
+// segment's line carried on past the vertex, it rises into the air there and
+// stands. Rocks running down the gentle slope under it stop at its foot. One
+// below the steeper segment's line carried on used to count as lying along
+// the slope: the rocks met the second fence instead, through the first, and
+// slid off its end.
+TEST(EngineStandingLine, AFenceWhereTheSlopeBendsOverStandsAtEveryLean)
+{
+    RecordingEngine engine;
+    constexpr double DEG = 3.14159265358979323846 / 180.0;
+    const double steep = std::tan(35.0 * DEG), gentle = std::tan(15.0 * DEG);
+    auto ground = [&](double x) { return x < 40.0 ? x * steep : 40.0 * steep + (std::min(x, 80.0) - 40.0) * gentle; };
+    for (const double deg : {20.0, 30.0, 34.5, 35.5, 60.0})
+        for (const bool rolling : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(deg) + " degrees from the level" + (rolling ? ", rolling" : ", sliding"));
+            engine.SetMetricUnits();
+            engine.SetSlidingVariant();
+            if (rolling)
+                engine.SetSlidingVariant21();
+            engine.SetFrictionFromRt(false);
+            engine.SetMinimumVelocity(0.01);
+            engine.SetOptions(false, false, false, false, 9.144, 1000.0);
+            engine.ClearSlope();
+            for (const double x : {-20.0, 0.0, 40.0, 80.0, 100.0})
+                engine.AddSlopeSegment(x, x < 0.0 ? 0.0 : ground(x), x > -20.0 ? 0.3 : 0.0, 0.0, x > -20.0 ? 0.8 : 0.0,
+                                       0.0, x > -20.0 ? 8.0 : 0.0, 0.0, 0.0);
+            engine.ClearBarriers();
+            engine.AddBarrier(40.0, ground(40.0), 36.0, ground(40.0) - 0.35, 0.0, FakeEntity(2), false, 0.0, 0.0, 0.8,
+                              0.0, true);
+            engine.AddBarrier(40.0, ground(40.0), 40.0 + 4.0 * std::cos(deg * DEG),
+                              ground(40.0) + 4.0 * std::sin(deg * DEG), 0.0, FakeEntity(1), false, 0.0, 0.0, 0.8, 0.0,
+                              true);
+            int ranOut = 0;
+            for (int r = 0; r < 6; ++r)
+            {
+                const double x = 42.0 + 1.5 * r;
+                ASSERT_EQ(engine.Throw(x, ground(x), 0.0, 0.0, 100.0), ENGINE_OK);
+                ranOut += engine.Of(EngineEvent::End).back().x0 < 40.0 - 1e-3;
+            }
+            EXPECT_EQ(ranOut, 0) << "of 6";
+        }
+}
