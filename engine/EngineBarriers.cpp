@@ -67,6 +67,28 @@ void CTalusimEngine::FindStandingFeet()
                     first = s;
                 last = s;
             }
+            // A collector sunk a little into the ground keeps its buried part;
+            // its end may lie deeper than the attach distance, and a rock
+            // running a little deeper still (started a rounding under the
+            // slope) would pass just under it: an end sunk within the ground
+            // tolerance reaches on past it as from a foot on the slope.
+            if (first < 0 && b.collector && m_groundAt.size() == count)
+            {
+                const GroundPoint& at = end == 1 ? m_groundAt[k].first : m_groundAt[k].second;
+                if (at.segment >= 0 && at.segment < n && !m_region.ContainsPoint(fx, fy))
+                {
+                    const CEngineVertex& a = m_vertices[at.segment];
+                    const CEngineVertex& c = m_vertices[at.segment + 1];
+                    const double gx = a.x + at.u * (c.x - a.x), gy = a.y + at.u * (c.y - a.y);
+                    if (std::hypot(gx - fx, gy - fy) <= GroundTolerance())
+                    {
+                        first = last = at.segment;
+                        const CVector2D& normal = m_region.GetVertex(at.segment + 1).segmentNormal;
+                        const double nl = std::hypot(normal.x, normal.y);
+                        sine = nl > 0.0 ? (ux * normal.x + uy * normal.y) / nl : -1.0;
+                    }
+                }
+            }
             // On a vertex between two segments the line rises into the air
             // where it leaves the ground inside the angle the two segments
             // open to the air. Where the slope bends over (a crest, or a steep

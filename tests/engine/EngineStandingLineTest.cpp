@@ -393,3 +393,41 @@ TEST(EngineStandingLine, AFenceWhereTheSlopeBendsOverStandsAtEveryLean)
             EXPECT_EQ(ranOut, 0) << "of 6";
         }
 }
+
+// A collector sunk a little deeper than the attach distance keeps its
+// buried part, and reaches on past its end as from a foot on the slope: a
+// rock sliding on its track a hair under the slope, or a rounding lower (a
+// file's six digits put its start there), is counted all the same. Sunk
+// 0.12 to 0.14 mm, the end lay just above such tracks and most rocks passed
+// under it uncounted.
+TEST(EngineStandingLine, ARockALittleUnderTheSlopeCrossesACollectorSunkALittle)
+{
+    RecordingEngine engine;
+    const double rise = std::tan(30.0 * 3.14159265358979323846 / 180.0);
+    auto ground = [&](double x) { return (60.0 - std::min(x, 60.0)) * rise; };
+    engine.SetMetricUnits();
+    engine.SetSlidingVariant();
+    engine.SetFrictionFromRt(false);
+    engine.SetMinimumVelocity(0.01);
+    engine.SetOptions(false, false, false, false, 9.144, 1000.0);
+    engine.ClearSlope();
+    for (const double x : {0.0, 60.0, 90.0})
+        engine.AddSlopeSegment(x, ground(x), x > 0.0 ? 0.3 : 0.0, 0.0, x > 0.0 ? 0.8 : 0.0, 0.0, x > 0.0 ? 15.0 : 0.0,
+                               0.0, 0.0);
+    for (double sunk = 0.00012; sunk < 0.0004; sunk += 0.00002)
+        for (const double under : {0.0, 0.0001})
+        {
+            SCOPED_TRACE("sunk " + std::to_string(sunk) + ", started " + std::to_string(under) + " under the slope");
+            engine.ClearBarriers();
+            engine.AddBarrier(30.0, ground(30.0) - sunk, 30.2, ground(30.0) + 2.0, 0.0, FakeEntity(1), true, 0.0, 0.0,
+                              0.8, 0.0, true);
+            int counted = 0;
+            for (int r = 0; r < 5; ++r)
+            {
+                const double x = 29.98 - 0.5 * r;
+                ASSERT_EQ(engine.Throw(x, ground(x) - under, 0.0, 0.0, 100.0), ENGINE_OK);
+                counted += engine.Count(EngineEvent::Barrier) == 1;
+            }
+            EXPECT_EQ(counted, 5);
+        }
+}
