@@ -574,6 +574,28 @@ int CTalusimEngine::KeepBesideStandingBarriers(double fromX, double fromY, doubl
     return kept;
 }
 
+int CTalusimEngine::KeepBesideBarriers(double fromX, double fromY, double& toX, double& toY) const
+{
+    int kept = -1;
+    for (int k = 0; k < static_cast<int>(m_barriers.size()); ++k)
+    {
+        if (m_barriers[k].collector)
+            continue;
+        const LineReach& r = m_reach[k];
+        const Junction move{true, fromX, fromY, toX, toY};
+        double x, y;
+        if (!JumpCrosses(move, r, x, y))
+            continue;
+        const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+        const double l2 = dx * dx + dy * dy;
+        const double along = ((toX - fromX) * dx + (toY - fromY) * dy) / l2;
+        toX = fromX + along * dx;
+        toY = fromY + along * dy;
+        kept = k;
+    }
+    return kept;
+}
+
 int CTalusimEngine::SideOfBarrier(int k, double x, double y, double dirX, double dirY) const
 {
     const LineReach& r = m_reach[k];

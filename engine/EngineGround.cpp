@@ -223,28 +223,72 @@ void CTalusimEngine::GroundBarriers()
 {
     const size_t count = m_barriers.size();
     m_groundAt.resize(count);
+    m_carried.resize(count);
     // A slope moved under barriers anchored to the one they were given on
     // carries every anchored end with the ground it stood on.
     const bool anchored = m_anchors.size() == count && m_anchorSlope.size() == m_vertices.size();
     const double tolerance = GroundTolerance();
     for (size_t k = 0; k < count; ++k)
     {
-        LineReach line = m_given[k];
-        if (anchored)
+        LineReach& line = m_carried[k];
+        line = m_given[k];
+        if (!anchored)
+            continue;
+        auto carry = [&](const GroundPoint& p, double& x, double& y) {
+            if (p.segment < 0)
+                return;
+            const int s = p.segment;
+            const double dax = m_vertices[s].x - m_anchorSlope[s].x, day = m_vertices[s].y - m_anchorSlope[s].y;
+            const double dbx = m_vertices[s + 1].x - m_anchorSlope[s + 1].x,
+                         dby = m_vertices[s + 1].y - m_anchorSlope[s + 1].y;
+            x += p.u == 1.0 ? dbx : p.u == 0.0 ? dax : (1.0 - p.u) * dax + p.u * dbx;
+            y += p.u == 1.0 ? dby : p.u == 0.0 ? day : (1.0 - p.u) * day + p.u * dby;
+        };
+        carry(m_anchors[k].first, line.x1, line.y1);
+        carry(m_anchors[k].second, line.x2, line.y2);
+    }
+    // An end resting on another barrier goes where that barrier took the
+    // point it rested on: the same part of the way along it, as far off it.
+    // A roof left where it was drawn would open a gap at its post. Ends
+    // resting on ends resting on others follow in later passes; a pass that
+    // moves nothing ends it.
+    if (anchored && m_restsOn.size() == count)
+    {
+        auto follow = [&](const RestingEnd& rest, double gx, double gy, double& x, double& y) {
+            if (rest.barrier < 0)
+                return false;
+            const LineReach& was = m_given[rest.barrier];
+            const LineReach& now = m_carried[rest.barrier];
+            const double wdx = was.x2 - was.x1, wdy = was.y2 - was.y1;
+            const double ndx = now.x2 - now.x1, ndy = now.y2 - now.y1;
+            const double wl = std::hypot(wdx, wdy), nl = std::hypot(ndx, ndy);
+            if (!(wl > 0.0 && nl > 0.0))
+                return false;
+            // The displacement of the point it rested on, added to the end as
+            // given: a barrier not moved leaves the end exactly where it was.
+            const double nx = gx + (now.x1 - was.x1) + rest.along * (ndx - wdx) + rest.off * (-ndy / nl + wdy / wl);
+            const double ny = gy + (now.y1 - was.y1) + rest.along * (ndy - wdy) + rest.off * (ndx / nl - wdx / wl);
+            const bool moved = nx != x || ny != y;
+            x = nx;
+            y = ny;
+            return moved;
+        };
+        for (size_t pass = 0; pass < count; ++pass)
         {
-            auto carry = [&](const GroundPoint& p, double& x, double& y) {
-                if (p.segment < 0)
-                    return;
-                const int s = p.segment;
-                const double dax = m_vertices[s].x - m_anchorSlope[s].x, day = m_vertices[s].y - m_anchorSlope[s].y;
-                const double dbx = m_vertices[s + 1].x - m_anchorSlope[s + 1].x,
-                             dby = m_vertices[s + 1].y - m_anchorSlope[s + 1].y;
-                x += p.u == 1.0 ? dbx : p.u == 0.0 ? dax : (1.0 - p.u) * dax + p.u * dbx;
-                y += p.u == 1.0 ? dby : p.u == 0.0 ? day : (1.0 - p.u) * day + p.u * dby;
-            };
-            carry(m_anchors[k].first, line.x1, line.y1);
-            carry(m_anchors[k].second, line.x2, line.y2);
+            bool moved = false;
+            for (size_t k = 0; k < count; ++k)
+            {
+                LineReach& line = m_carried[k];
+                moved |= follow(m_restsOn[k].first, m_given[k].x1, m_given[k].y1, line.x1, line.y1);
+                moved |= follow(m_restsOn[k].second, m_given[k].x2, m_given[k].y2, line.x2, line.y2);
+            }
+            if (!moved)
+                break;
         }
+    }
+    for (size_t k = 0; k < count; ++k)
+    {
+        LineReach line = m_carried[k];
         GroundPair& at = m_groundAt[k];
         // Each end from the other as it was given: a line trimmed at one end
         // is found in the ground at the other the same way.
@@ -274,4 +318,39 @@ void CTalusimEngine::AnchorBarriersToSlope()
     m_anchors = m_groundAt;
     for (const CEngineVertex& v : m_vertices)
         m_anchorSlope.emplace_back(v.x, v.y);
+    // An end in the air that lies on another barrier (within the distance a
+    // foot may lie off the ground and still stand) rests on it: the nearest
+    // such barrier, where along it and how far off it.
+    const size_t count = m_barriers.size();
+    m_restsOn.assign(count, RestingPair{});
+    const double tolerance = GroundTolerance();
+    auto restOf = [&](size_t k, double x, double y) {
+        RestingEnd best;
+        double nearest = tolerance;
+        for (size_t j = 0; j < count; ++j)
+        {
+            if (j == k || m_barriers[j].collector)
+                continue;
+            const LineReach& r = m_given[j];
+            const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+            const double l = std::hypot(dx, dy);
+            if (!(l > tolerance))
+                continue;
+            const double along = ((x - r.x1) * dx + (y - r.y1) * dy) / (l * l);
+            const double off = SideOf(r, x, y) / l;
+            if (along * l < -tolerance || (along - 1.0) * l > tolerance || !(std::fabs(off) <= nearest))
+                continue;
+            nearest = std::fabs(off);
+            best = {static_cast<int>(j), along, off};
+        }
+        return best;
+    };
+    for (size_t k = 0; k < count; ++k)
+    {
+        const LineReach& g = m_given[k];
+        if (m_anchors[k].first.segment < 0)
+            m_restsOn[k].first = restOf(k, g.x1, g.y1);
+        if (m_anchors[k].second.segment < 0)
+            m_restsOn[k].second = restOf(k, g.x2, g.y2);
+    }
 }

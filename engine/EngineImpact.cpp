@@ -205,7 +205,8 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         if (kind == ENGINE_KIND_SEGMENT && !m_barrierFeet.empty())
             kept = KeepBesideStandingBarriers(impactX, impactY, toX, toY);
         if (kind == ENGINE_KIND_BARRIER)
-            KeepOwnSideOfOtherBarriers(index, impactX, impactY, vxIn, vyIn, toX, toY);
+            KeepOwnSideOfOtherBarriers(index, impactX, impactY, vxIn, vyIn,
+                                       TravelBackThroughHair(ox, oy, state.vx, state.vy), toX, toY);
         state.x = toX;
         state.y = toY;
         return kept;
@@ -254,8 +255,36 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
     return goesOn;
 }
 
+double CTalusimEngine::TravelBackThroughHair(double ox, double oy, double vx, double vy) const
+{
+    constexpr double MOST = 1000.0 * BARRIER_OFFSET;
+    const double hair = std::hypot(ox, oy);
+    if (!(hair > 0.0))
+        return 0.0;
+    // Speed and gravity back toward the rock's own side, square to the line.
+    const double back = -(vx * ox + vy * oy) / hair;
+    const double pull = m_gravity * oy / hair;
+    // The first time t with back t + pull t^2 / 2 = hair.
+    double t;
+    const double disc = back * back + 2.0 * pull * hair;
+    if (pull == 0.0)
+        t = back > 0.0 ? hair / back : -1.0;
+    else if (disc < 0.0)
+        t = -1.0;
+    else
+    {
+        const double root = std::sqrt(disc);
+        // The cancellation-free form of the smaller positive root.
+        t = back > 0.0 ? 2.0 * hair / (back + root) : pull > 0.0 ? (root - back) / pull : -1.0;
+    }
+    if (!(t >= 0.0))
+        return MOST;
+    const double travel = std::hypot(vx, vy) * t + 0.5 * m_gravity * t * t;
+    return std::min(travel, MOST);
+}
+
 void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY,
-                                                 double& toX, double& toY) const
+                                                 double travel, double& toX, double& toY) const
 {
     // Near where two barriers cross or touch, the hair beyond the one the rock
     // hit may lie beyond the other one too: in the tip of a wedge, or just
@@ -278,9 +307,13 @@ void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double from
         if (!(l > 0.0))
             continue;
         // Only where the other barrier is: near its reach, not its line's
-        // continuation.
+        // continuation. Near is within what the rock travels before it comes
+        // back out of the hair beyond this barrier (a rock hopping into the
+        // tip of a wedge flies micrometres from a hair beyond the one it hit
+        // round the other's end), a few margins at least.
+        const double near = 4.0 * MARGIN + travel;
         const CVector2D q = enginegeo::ProjectOnSegment(r.x1, r.y1, r.x2, r.y2, toX, toY);
-        if (q.DistanceSquaredTo(toX, toY) > 16.0 * MARGIN * MARGIN)
+        if (q.DistanceSquaredTo(toX, toY) > near * near)
             continue;
         const int side = j == m_hairBeyondBarrier ? -m_hairBeyondSide : SideOfBarrier(j, fromX, fromY, dirX, dirY);
         const double there = side * SideOf(r, toX, toY) / l;
@@ -294,27 +327,44 @@ void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double from
             uy = -uy;
             rate = -rate;
         }
-        if (there < MARGIN)
-        {
-            const double t = (MARGIN - there) / rate;
-            toX += t * ux;
-            toY += t * uy;
-        }
+        // Each step goes along this barrier, and no farther than the
+        // distance the rock needs, measured as the step's aim measures it,
+        // allows; nor from the air into the ground.
+        auto step = [&](double t, double cap) {
+            t = std::clamp(t, -cap, cap);
+            const double x = toX + t * ux, y = toY + t * uy;
+            if (!m_region.ContainsPoint(x, y) && m_region.ContainsPoint(toX, toY))
+                return;
+            toX = x;
+            toY = y;
+        };
+        // Across the other's line: along a wedge as narrow as the rate allows
+        // (its tip is where the rock must leave), a thousand margins at most.
+        // Beside the other's end, where the rock may fly round it before it
+        // is back out of the hair beyond this barrier (off a post beside the
+        // end of a shelf resting on it, falling while it drifts back), it
+        // keeps as far from the other's line as it travels in that time.
+        const double l2 = l * l;
+        const double inside = std::min(8.0 * MARGIN + travel, 0.5 * l);
+        const double before = ((toX - r.x1) * dx + (toY - r.y1) * dy) / l2;
+        const bool byEnd = before * l < inside || (1.0 - before) * l < inside;
+        const double want = MARGIN + (byEnd ? travel : 0.0);
+        if (there < want)
+            step((want - there) / rate, (want - there) / 1e-3);
         // Beside the end of the other barrier where it touches this one, the
         // hair beyond this one lies where the other does not reach, and the
         // rock would slip out between them: it goes on until it lies over
-        // the other.
-        const double l2 = l * l;
+        // the other, by eight margins and what it travels before it is back
+        // out of the hair (the flight round the other's end). Near a right angle going along this barrier hardly
+        // brings it over the other (the step grew without bound): it goes
+        // no farther than twice what it lacks along the other.
         const double at = ((toX - r.x1) * dx + (toY - r.y1) * dy) / l2;
         const double per = (ux * dx + uy * dy) / l2;
-        const double lo = 8.0 * MARGIN / l, hi = 1.0 - 8.0 * MARGIN / l;
-        double t = 0.0;
+        const double lo = inside / l, hi = 1.0 - inside / l;
         if (at < lo && per > 0.0)
-            t = (lo - at) / per;
+            step((lo - at) / per, 2.0 * (lo - at) * l);
         else if (at > hi && per < 0.0)
-            t = (hi - at) / per;
-        toX += t * ux;
-        toY += t * uy;
+            step((hi - at) / per, 2.0 * (at - hi) * l);
     }
 }
 

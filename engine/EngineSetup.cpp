@@ -112,6 +112,7 @@ void CTalusimEngine::ClearBarriers()
     m_given.clear();
     m_anchors.clear();
     m_anchorSlope.clear();
+    m_restsOn.clear();
     m_prepared = false;
 }
 
@@ -140,6 +141,7 @@ int CTalusimEngine::AddBarrier(double x1, double y1, double x2, double y2, doubl
         m_given.push_back({x1, y1, x2, y2});
         m_anchors.clear();
         m_anchorSlope.clear();
+        m_restsOn.clear();
     }
     catch (const std::bad_alloc&)
     {

@@ -469,6 +469,12 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
             // the rock's own side of the barrier.
             if (stopped && !m_barrierFeet.empty())
                 KeepBesideStandingBarriers(state.x, state.y, lifted.x, lifted.y);
+            // Nor does the hair into the air at a corner carry it through a
+            // barrier whose line passes the vertex within the hair (a fence
+            // leaning up over a crest, its foot just beyond it): from the
+            // rock's own track, it keeps only its part along the barrier.
+            if (!stopped && corner == CORNER_PASS && !m_barriers.empty())
+                KeepBesideBarriers(trackX, trackY, lifted.x, lifted.y);
             state.x = lifted.x;
             state.y = lifted.y;
             if (!stopped && (corner == CORNER_PASS || corner == CORNER_BARRIER_BOUNCE))

@@ -140,7 +140,8 @@ public:
     // given later with as many vertices carries every end standing on this
     // one, or sunk into it, with the ground it stood on (on a vertex or
     // between two), so that a fence standing on the drawn slope stands on
-    // each sampled one. Adding or clearing barriers forgets it.
+    // each sampled one; an end resting on another barrier (a roof on its
+    // post) moves with that barrier. Adding or clearing barriers forgets it.
     void AnchorBarriersToSlope();
 
     void SetRockStart(double x, double y, double vx, double vy, double mass, double angularVelocity);
@@ -362,11 +363,20 @@ private:
     // a hair's offset never carries a rock through a fence. Returns the
     // barrier that kept it, or -1.
     int KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const;
+    // The same for every barrier, standing or not: the hair into the air
+    // where a sliding rock passes a corner.
+    int KeepBesideBarriers(double fromX, double fromY, double& toX, double& toY) const;
     // After an impact on barrier k, the point a rock is put at, (toX, toY),
     // moved along k until it lies on the rock's own side of every other
     // barrier near it (the side of (fromX, fromY), coming along (dirX, dirY)).
-    void KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY, double& toX,
-                                    double& toY) const;
+    // Near is within what the rock can travel before its next flight takes
+    // it back out of the hair beyond k (travel), and a few hairs more.
+    void KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY, double travel,
+                                    double& toX, double& toY) const;
+    // How far a rock put a hair beyond a barrier along (ox, oy), moving at
+    // (vx, vy), flies before it is back on its own side: at most a thousand
+    // hairs (one moving away from it may never come back).
+    double TravelBackThroughHair(double ox, double oy, double vx, double vy) const;
     // The side of barrier k's line (its reach) a rock at (x, y) moving along
     // (dirX, dirY) is on: +1 where SideOf is positive, else -1. A rock on the
     // line is on the side it came from.
@@ -473,6 +483,24 @@ private:
     std::vector<GroundPair> m_groundAt;
     std::vector<GroundPair> m_anchors;
     std::vector<CVector2D> m_anchorSlope;
+    // An end of a barrier that rests on another barrier (a lean-to's roof on
+    // its post, a T) rather than on the ground: the other barrier, and where
+    // along its given line (0 at its first end, 1 at its second) and how far
+    // off it (square to it, positive on its SideOf side) the end lies. The end
+    // moves with the other barrier as that one's anchors carry it.
+    struct RestingEnd
+    {
+        int barrier = -1;
+        double along = 0.0, off = 0.0;
+    };
+    struct RestingPair
+    {
+        RestingEnd first, second;
+    };
+    std::vector<RestingPair> m_restsOn;
+    // Per barrier: the given line carried by its anchors, before it is put on
+    // the ground (a buffer kept between rocks).
+    std::vector<LineReach> m_carried;
     std::vector<char> m_collectorFlags;
     Junction m_junction;
     // A rock that met a barrier while still a hair beyond the one it bounced
