@@ -554,23 +554,27 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     return true;
 }
 
+bool CTalusimEngine::KeepAlongBarrier(int k, double fromX, double fromY, double& toX, double& toY) const
+{
+    const LineReach& r = m_reach[k];
+    const Junction move{true, fromX, fromY, toX, toY};
+    double x, y;
+    if (!JumpCrosses(move, r, x, y))
+        return false;
+    const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+    const double l2 = dx * dx + dy * dy;
+    const double along = ((toX - fromX) * dx + (toY - fromY) * dy) / l2;
+    toX = fromX + along * dx;
+    toY = fromY + along * dy;
+    return true;
+}
+
 int CTalusimEngine::KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const
 {
     int kept = -1;
     for (const StandingFoot& foot : m_barrierFeet)
-    {
-        const LineReach& r = m_reach[foot.barrier];
-        const Junction move{true, fromX, fromY, toX, toY};
-        double x, y;
-        if (!JumpCrosses(move, r, x, y))
-            continue;
-        const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
-        const double l2 = dx * dx + dy * dy;
-        const double along = ((toX - fromX) * dx + (toY - fromY) * dy) / l2;
-        toX = fromX + along * dx;
-        toY = fromY + along * dy;
-        kept = foot.barrier;
-    }
+        if (KeepAlongBarrier(foot.barrier, fromX, fromY, toX, toY))
+            kept = foot.barrier;
     return kept;
 }
 
@@ -578,21 +582,8 @@ int CTalusimEngine::KeepBesideBarriers(double fromX, double fromY, double& toX, 
 {
     int kept = -1;
     for (int k = 0; k < static_cast<int>(m_barriers.size()); ++k)
-    {
-        if (m_barriers[k].collector)
-            continue;
-        const LineReach& r = m_reach[k];
-        const Junction move{true, fromX, fromY, toX, toY};
-        double x, y;
-        if (!JumpCrosses(move, r, x, y))
-            continue;
-        const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
-        const double l2 = dx * dx + dy * dy;
-        const double along = ((toX - fromX) * dx + (toY - fromY) * dy) / l2;
-        toX = fromX + along * dx;
-        toY = fromY + along * dy;
-        kept = k;
-    }
+        if (!m_barriers[k].collector && KeepAlongBarrier(k, fromX, fromY, toX, toY))
+            kept = k;
     return kept;
 }
 

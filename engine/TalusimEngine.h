@@ -366,6 +366,8 @@ private:
     // The same for every barrier, standing or not: the hair into the air
     // where a sliding rock passes a corner.
     int KeepBesideBarriers(double fromX, double fromY, double& toX, double& toY) const;
+    // The one step of both for barrier k: true when the placement crossed it.
+    bool KeepAlongBarrier(int k, double fromX, double fromY, double& toX, double& toY) const;
     // After an impact on barrier k, the point a rock is put at, (toX, toY),
     // moved along k until it lies on the rock's own side of every other
     // barrier near it (the side of (fromX, fromY), coming along (dirX, dirY)).
