@@ -136,6 +136,25 @@ bool ContactSearch::WallCandidate(const Model& m, int i, int w) const
     return WallOverlap(m_wallBoxed[w], m_bx[i], m_by[i], m.balls[i].r) >= -m_dntol;
 }
 
+int SideCameFrom(const WallLine& before, double x0, double y0, const WallLine& after, double x1, double y1, double r)
+{
+    // In the wall's own frame: along it (s), and out of its face (f, above 0
+    // on the face's side).
+    auto frame = [](const WallLine& w, double x, double y, double& s, double& f) {
+        const double b = x - w.cx, c = y - w.cy;
+        s = w.cw * b + w.sw * c;
+        f = -(b * w.P() + c * w.Q());
+    };
+    double s0 = 0, f0 = 0, s1 = 0, f1 = 0;
+    frame(before, x0, y0, s0, f0);
+    frame(after, x1, y1, s1, f1);
+    if (s1 < after.Lo() || s1 > after.Hi() || (f0 > 0) == (f1 > 0))
+        return f1 > 0 ? 1 : -1;
+    const double crossed = s0 + (s1 - s0) * (f0 / (f0 - f1));
+    const bool throughFace = crossed >= after.Lo() - r && crossed <= after.Hi() + r;
+    return (throughFace ? f0 > 0 : f1 > 0) ? 1 : -1;
+}
+
 bool ContactSearch::Fail(const char* message)
 {
     if (m_error.empty())
@@ -211,6 +230,81 @@ bool ContactSearch::BuildAll(const Model& m)
             if (!m_contacts.Contains(i, body) && !Link(i, body))
                 return false;
     }
+    return TakeUpKeptSides(m);
+}
+
+void ContactSearch::KeepSides(const Model& m)
+{
+    m_kept.clear();
+    m_keptWalls.clear();
+    if (!m_contacts.IsSized() || m.Nb() != m_nb || m.Nw() != m_nw)
+        return;
+    m_keptWalls.resize(m_nw + 1);
+    for (int w = 1; w <= m_nw; ++w) {
+        const Wall& wall = m.walls[w];
+        m_keptWalls[w] = KeptWall{wall.x1, wall.y1, wall.x2, wall.y2, wall.side};
+    }
+    for (int i = 1; i <= m_nb; ++i) {
+        const Ball& b = m.balls[i];
+        for (int n = m_contacts.First(i); n; n = m_contacts.Next(n)) {
+            const int body = m_contacts.Body(n);
+            if (body > 0)
+                continue;
+            const ContactState& st = m_state[m_contacts.Number(n)];
+            m_kept.push_back(KeptSide{b.X(), b.Y(), b.r, -body, st.side, st.engaged, st.mayBegin});
+        }
+    }
+    std::sort(m_kept.begin(), m_kept.end(), [](const KeptSide& a, const KeptSide& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.r < b.r;
+    });
+}
+
+// A ball of the new analysis is the one the last left where it starts
+// exactly where that one ended, with its radius: a dependent throw carries
+// its discs so, whatever their numbers in the new case.
+bool ContactSearch::TakeUpKeptSides(const Model& m)
+{
+    if (m_kept.empty())
+        return true;
+    auto sameWall = [&](int w) {
+        if (w > m_nw || w >= static_cast<int>(m_keptWalls.size()))
+            return false;
+        const Wall& a = m.walls[w];
+        const KeptWall& b = m_keptWalls[w];
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.side == b.side;
+    };
+    for (int i = 1; i <= m_nb; ++i) {
+        const Ball& b = m.balls[i];
+        const KeptSide key{b.X(), b.Y(), b.r, 0, 0, false, false};
+        auto range = std::equal_range(m_kept.begin(), m_kept.end(), key, [](const KeptSide& p, const KeptSide& q) {
+            return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.r < q.r;
+        });
+        for (auto k = range.first; k != range.second; ++k) {
+            if (!sameWall(k->wall))
+                continue;
+            int number = 0;
+            for (int n = m_contacts.First(i); n && number == 0; n = m_contacts.Next(n))
+                if (m_contacts.Body(n) == -k->wall)
+                    number = m_contacts.Number(n);
+            if (number == 0) {
+                // A ball held deeper than the search reaches stays held.
+                const WallLine line = m.walls[k->wall].Line();
+                const double s = line.cw * (b.X() - line.cx) + line.sw * (b.Y() - line.cy);
+                if (!k->engaged || s < line.Lo() || s > line.Hi())
+                    continue;
+                if (!Link(i, -k->wall))
+                    return false;
+                for (int n = m_contacts.First(i); n; n = m_contacts.Next(n))
+                    if (m_contacts.Body(n) == -k->wall)
+                        number = m_contacts.Number(n);
+            }
+            ContactState& st = m_state[number];
+            st.side = k->side;
+            st.engaged = k->engaged;
+            st.mayBegin = k->mayBegin;
+        }
+    }
+    m_kept.clear();
     return true;
 }
 
@@ -239,12 +333,13 @@ bool ContactSearch::Gather(const Model& m, int i, const int* boxes, int count)
     return true;
 }
 
-bool ContactSearch::Link(int i, int body, bool mayBegin)
+bool ContactSearch::Link(int i, int body, int side, bool mayBegin)
 {
     const int number = m_numbers.Take(-1);
     if (number == 0)
         return Fail("no contact numbers are left");
     m_state[number] = ContactState();
+    m_state[number].side = static_cast<signed char>(side);
     m_state[number].mayBegin = mayBegin;
     if (!m_contacts.Insert(i, body, number) || (body > 0 && !m_contacts.Insert(body, i, number)))
         return Fail("the contact lists are full");
@@ -268,6 +363,7 @@ bool ContactSearch::UpdateBall(const Model& m, int i)
     const double x = b.X(), y = b.Y();
     if (!std::isfinite(x) || !std::isfinite(y))
         return Fail("a ball's position is no longer a number (the time step is too large)");
+    const double x0 = m_bx[i], y0 = m_by[i];   // where it was clear of every wall it had not listed
     const double tol = m_dntol / 2;
     int before[4], after[4];
     const int nb = CellRange(m_bx[i], m_by[i], b.r, tol, before);
@@ -289,21 +385,31 @@ bool ContactSearch::UpdateBall(const Model& m, int i)
         unsigned& mark = m_mark[Mark(body)];
         if (mark == m_stamp + 1)
             mark = m_stamp + 2;
-        else if (!(body < 0 && WallCandidate(m, i, -body)))
-            m_work.push_back(body);
+        else if (!(body < 0 && (WallCandidate(m, i, -body) || m_state[m_contacts.Number(n)].engaged)))
+            m_work.push_back(body);   // a wall that holds the ball stays, however deep it is pressed
     }
     for (int body : m_work)
         Unlink(i, body);
-    for (int body : m_candidates)
-        if (m_mark[Mark(body)] == m_stamp + 1 &&
-            !Link(i, body, body > 0 || WallOverlap(m_wallBoxed[-body], x, y, b.r) <= 0))
+    for (int body : m_candidates) {
+        if (m_mark[Mark(body)] != m_stamp + 1)
+            continue;
+        if (body > 0) {
+            if (!Link(i, body))
+                return false;
+            continue;
+        }
+        const WallLine& line = m_wallBoxed[-body];
+        const int side = SideCameFrom(line, x0, y0, line, x, y, b.r);
+        if (!Link(i, body, side, side > 0 || WallOverlap(line, x, y, b.r) <= 0))
             return false;
+    }
     return true;
 }
 
 bool ContactSearch::UpdateWall(const Model& m, int w)
 {
     WallBoxes(m_wallBoxed[w], m_oldBoxes);
+    const WallLine before = m_wallBoxed[w];   // where every ball it had not listed was clear of it
     m_wallBoxed[w] = m.walls[w].Line();
     WallBoxes(m_wallBoxed[w], m_newBoxes);
     std::sort(m_oldBoxes.begin(), m_oldBoxes.end());
@@ -321,8 +427,11 @@ bool ContactSearch::UpdateWall(const Model& m, int w)
             if (i <= 0 || m_mark[i] == m_stamp)
                 continue;
             m_mark[i] = m_stamp;
-            if (WallCandidate(m, i, w) && !m_contacts.Contains(i, -w) &&
-                !Link(i, -w, WallOverlap(m_wallBoxed[w], m.balls[i].X(), m.balls[i].Y(), m.balls[i].r) <= 0))
+            if (!WallCandidate(m, i, w) || m_contacts.Contains(i, -w))
+                continue;
+            const Ball& b = m.balls[i];
+            const int side = SideCameFrom(before, b.X(), b.Y(), m_wallBoxed[w], b.X(), b.Y(), b.r);
+            if (!Link(i, -w, side, side > 0 || WallOverlap(m_wallBoxed[w], b.X(), b.Y(), b.r) <= 0))
                 return false;
         }
     }
