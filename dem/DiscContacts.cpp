@@ -94,10 +94,10 @@ int ContactSearch::CellRange(double x, double y, double r, double tol, int out[4
     return n;
 }
 
-void ContactSearch::WallBoxes(const WallLine& w, std::vector<int>& out) const
+void ContactSearch::WallBoxes(const WallLine& w, std::vector<int>& out, double widen) const
 {
     out.clear();
-    const double e = std::max(m_dntol, 1e-9 * (m_grid.xdim + m_grid.ydim));
+    const double e = std::max(std::max(m_dntol, widen), 1e-9 * (m_grid.xdim + m_grid.ydim));
     const double ax = w.cx + w.d1 * w.cw, ay = w.cy + w.d1 * w.sw;
     const double bx = w.cx + w.d2 * w.cw, by = w.cy + w.d2 * w.sw;
     const int c0 = m_grid.Column(std::min(ax, bx) - e), c1 = m_grid.Column(std::max(ax, bx) + e);
@@ -402,6 +402,49 @@ bool ContactSearch::UpdateBall(const Model& m, int i)
         const int side = SideCameFrom(line, x0, y0, line, x, y, b.r);
         if (!Link(i, body, side, side > 0 || WallOverlap(line, x, y, b.r) <= 0))
             return false;
+    }
+    // Moved further than its radius since it was last boxed: it may have
+    // gone wholly through a wall's face, where the boxes it is in now no
+    // longer reach.
+    const double ex = x - x0, ey = y - y0;
+    if (ex * ex + ey * ey > b.r * b.r)
+        return ListWallsPassed(m, i, x0, y0);
+    return true;
+}
+
+bool ContactSearch::ListWallsPassed(const Model& m, int i, double x0, double y0)
+{
+    const Ball& b = m.balls[i];
+    const double x = b.X(), y = b.Y();
+    WallLine way;
+    const double length = std::hypot(x - x0, y - y0);
+    way.cx = x0;
+    way.cy = y0;
+    way.cw = (x - x0) / length;
+    way.sw = (y - y0) / length;
+    way.d1 = 0;
+    way.d2 = length;
+    WallBoxes(way, m_oldBoxes, b.r + m_dntol);
+    m_stamp += 3;
+    for (int k : m_oldBoxes) {
+        for (int n = m_boxes.First(k); n; n = m_boxes.Next(n)) {
+            const int body = m_boxes.Body(n);
+            if (body > 0 || m_mark[Mark(body)] == m_stamp)
+                continue;
+            m_mark[Mark(body)] = m_stamp;
+            if (m_contacts.Contains(i, body))
+                continue;
+            // Through the face: from in front of its line to behind it, within
+            // its span.
+            const WallLine& line = m_wallBoxed[-body];
+            const double front0 = -((x0 - line.cx) * line.P() + (y0 - line.cy) * line.Q());
+            const double front1 = -((x - line.cx) * line.P() + (y - line.cy) * line.Q());
+            const double along = line.cw * (x - line.cx) + line.sw * (y - line.cy);
+            if (!(front0 > 0 && front1 <= 0 && along >= line.Lo() && along <= line.Hi()))
+                continue;
+            if (SideCameFrom(line, x0, y0, line, x, y, b.r) > 0 && !Link(i, body, 1, true))
+                return false;
+        }
     }
     return true;
 }

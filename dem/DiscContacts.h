@@ -92,8 +92,9 @@ public:
 
     // Boxes touched by a ball (up to 4); returns their count.
     int CellRange(double x, double y, double r, double tol, int out[4]) const;
-    // Boxes a wall crosses, widened by the tolerance on both sides.
-    void WallBoxes(const WallLine& line, std::vector<int>& out) const;
+    // Boxes a wall crosses, widened by the tolerance on both sides (or by
+    // `widen`, when it is given).
+    void WallBoxes(const WallLine& line, std::vector<int>& out, double widen = 0) const;
 
     bool BallCandidate(const Model& m, int i, int j) const;
     bool WallCandidate(const Model& m, int i, int w) const;
@@ -118,6 +119,9 @@ public:
 private:
     int Mark(int body) const { return body > 0 ? body : m_nb - body; }
     bool Gather(const Model& m, int i, const int* boxes, int count);
+    // Lists the walls whose face ball i crossed from the front on its way
+    // from (x0, y0), where it was last boxed, further than the search sees.
+    bool ListWallsPassed(const Model& m, int i, double x0, double y0);
     // A wall contact listed during the run takes the side the ball came from
     // and whether an end point may push it; at the start of an analysis the
     // side is not known (0): a ball set down pressed into a face, its

@@ -192,7 +192,7 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
         if (!st.engaged) {
             if (st.side == 0)
                 st.side = u < b.r ? 1 : -1;
-            if (st.side > 0 && u < 2 * b.r && !TwinHolds(w))
+            if (st.side > 0 && !TwinHolds(w))
                 st.engaged = true;
         }
         if (st.engaged) {

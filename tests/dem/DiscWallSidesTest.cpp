@@ -144,7 +144,7 @@ TEST(DiscWallSides, AColumnToppledOverTheFreeEndOfAnLShapedWallGainsNothing)
 // it comes: balls thrown at floors, slopes, upright walls and overhangs, and
 // walls driven into balls at rest, at the program's own time step and at
 // fixed ones, from start points a few millimetres apart so that the ball is
-// first seen at every depth into the face. Elastic: no ball leaves faster
+// first seen at every depth into the face, or wholly past it. Elastic: no ball leaves faster
 // than an elastic bounce sends it. A ball that moved more than the contact
 // tolerance between two listings was first seen overlapping the face and
 // went through it (a 1 kg ball at 30 m/s at the estimated step ended at
@@ -157,8 +157,10 @@ TEST(DiscWallSides, ABallThatMeetsAFaceFromTheFrontNeverPassesThrough)
         bool wallMoves;
     };
     std::vector<Case> cases;
+    // At 1,500 m/s a ball moves past its diameter in a step: it would be
+    // wholly behind the face before it was seen to touch it.
     for (double degrees : {0.0, 30.0, 90.0, 135.0})
-        for (double speed : {10.0, 30.0, 55.0, 80.0})
+        for (double speed : {10.0, 30.0, 55.0, 80.0, 1500.0})
             cases.push_back({degrees, speed, false});
     for (double degrees : {0.0, 30.0})
         for (double speed : {20.0, 40.0, 60.0, 80.0})
@@ -191,7 +193,7 @@ TEST(DiscWallSides, ABallThatMeetsAFaceFromTheFrontNeverPassesThrough)
                 ASSERT_TRUE(run.loaded.loaded);
                 const double dt = step > 0 ? step : run.Estimate();
                 // To the face, through the bounce (a few milliseconds) and as far away again.
-                ASSERT_TRUE(run.Go(dt, 2 * gap / c.speed + 0.01)) << run.loaded.disc.m_context.error;
+                ASSERT_TRUE(run.Go(dt, 2 * gap / c.speed + 0.006)) << run.loaded.disc.m_context.error;
                 const disc::Ball& b = run.Ball(1);
                 const disc::WallLine wall = run.loaded.disc.Model().walls[1].Line();
                 const double out = InFront(wall, b.X(), b.Y());
