@@ -167,6 +167,7 @@ bool ContactSearch::BuildAll(const Model& m)
     m_nb = m.Nb();
     m_nw = m.Nw();
     m_dntol = m.dntol;
+    m_rmax = m.LargestRadius();
     m_error.clear();
     m_bx.assign(m_nb + 1, 0);
     m_by.assign(m_nb + 1, 0);
@@ -475,6 +476,59 @@ bool ContactSearch::UpdateWall(const Model& m, int w)
             const Ball& b = m.balls[i];
             const int side = SideCameFrom(before, b.X(), b.Y(), m_wallBoxed[w], b.X(), b.Y(), b.r);
             if (!Link(i, -w, side, side > 0 || WallOverlap(m_wallBoxed[w], b.X(), b.Y(), b.r) <= 0))
+                return false;
+        }
+    }
+    return ListBallsPassed(m, w, before);
+}
+
+bool ContactSearch::ListBallsPassed(const Model& m, int w, const WallLine& before)
+{
+    const WallLine& after = m_wallBoxed[w];
+    const double moved = std::max(std::hypot(after.cx + after.d1 * after.cw - (before.cx + before.d1 * before.cw),
+                                             after.cy + after.d1 * after.sw - (before.cy + before.d1 * before.sw)),
+                                  std::hypot(after.cx + after.d2 * after.cw - (before.cx + before.d2 * before.cw),
+                                             after.cy + after.d2 * after.sw - (before.cy + before.d2 * before.sw)));
+    if (!(moved > m_dntol))
+        return true;
+    // The boxes the wall swept, walked along lines between where it was and
+    // where it is, half a box apart, each widened by the largest radius.
+    const int pieces = static_cast<int>(std::min(1000.0, std::ceil(moved / (0.5 * std::min(m_grid.xdim, m_grid.ydim)))));
+    m_work.clear();
+    for (int k = 0; k <= pieces; ++k) {
+        const double t = static_cast<double>(k) / pieces;
+        WallLine line = after;
+        line.cx = before.cx + t * (after.cx - before.cx);
+        line.cy = before.cy + t * (after.cy - before.cy);
+        const double c = before.cw + t * (after.cw - before.cw), sn = before.sw + t * (after.sw - before.sw);
+        const double norm = std::hypot(c, sn);
+        if (norm > 0) {
+            line.cw = c / norm;
+            line.sw = sn / norm;
+        }
+        WallBoxes(line, m_oldBoxes, m_rmax + m_dntol);
+        m_work.insert(m_work.end(), m_oldBoxes.begin(), m_oldBoxes.end());
+    }
+    std::sort(m_work.begin(), m_work.end());
+    m_work.erase(std::unique(m_work.begin(), m_work.end()), m_work.end());
+    m_stamp += 3;
+    for (int k : m_work) {
+        for (int n = m_boxes.First(k); n; n = m_boxes.Next(n)) {
+            const int i = m_boxes.Body(n);
+            if (i <= 0 || m_mark[i] == m_stamp)
+                continue;
+            m_mark[i] = m_stamp;
+            if (m_contacts.Contains(i, -w))
+                continue;
+            // From in front of the face to behind its line, within its span.
+            const Ball& b = m.balls[i];
+            const double x = b.X(), y = b.Y();
+            const double front0 = -((x - before.cx) * before.P() + (y - before.cy) * before.Q());
+            const double front1 = -((x - after.cx) * after.P() + (y - after.cy) * after.Q());
+            const double along = after.cw * (x - after.cx) + after.sw * (y - after.cy);
+            if (!(front0 > 0 && front1 <= 0 && along >= after.Lo() && along <= after.Hi()))
+                continue;
+            if (SideCameFrom(before, x, y, after, x, y, b.r) > 0 && !Link(i, -w, 1, true))
                 return false;
         }
     }

@@ -122,6 +122,9 @@ private:
     // Lists the walls whose face ball i crossed from the front on its way
     // from (x0, y0), where it was last boxed, further than the search sees.
     bool ListWallsPassed(const Model& m, int i, double x0, double y0);
+    // Lists the balls wall w passed from the front since it lay along
+    // `before`, moving further than the search sees.
+    bool ListBallsPassed(const Model& m, int w, const WallLine& before);
     // A wall contact listed during the run takes the side the ball came from
     // and whether an end point may push it; at the start of an analysis the
     // side is not known (0): a ball set down pressed into a face, its
@@ -134,7 +137,7 @@ private:
 
     BoxGrid m_grid;
     int m_nb = 0, m_nw = 0;
-    double m_dntol = 0;
+    double m_dntol = 0, m_rmax = 0;
     SlotLists m_boxes;
     SlotLists m_contacts;
     FreeSlotStack m_numbers;

@@ -157,13 +157,14 @@ TEST(DiscWallSides, ABallThatMeetsAFaceFromTheFrontNeverPassesThrough)
         bool wallMoves;
     };
     std::vector<Case> cases;
-    // At 1,500 m/s a ball moves past its diameter in a step: it would be
-    // wholly behind the face before it was seen to touch it.
+    // At 1,500 m/s a ball, or a wall, moves past the ball's diameter in a
+    // step: the ball would be wholly behind the face before it was seen to
+    // touch it.
     for (double degrees : {0.0, 30.0, 90.0, 135.0})
         for (double speed : {10.0, 30.0, 55.0, 80.0, 1500.0})
             cases.push_back({degrees, speed, false});
     for (double degrees : {0.0, 30.0})
-        for (double speed : {20.0, 40.0, 60.0, 80.0})
+        for (double speed : {20.0, 40.0, 60.0, 80.0, 1500.0})
             cases.push_back({degrees, speed, true});
     int through = 0, runs = 0;
     for (const Case& c : cases)
