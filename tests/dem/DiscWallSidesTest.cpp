@@ -343,44 +343,60 @@ TEST(DiscWallSides, ABallPressedDeepIntoAFaceIsHeld)
     EXPECT_NEAR(run.Ball(1).Y(), r - 20 * 49 / wallK, 0.1 * r);
 }
 
-// A ball a little behind a face, moving out through it, crosses at its own
-// speed whether the run is one analysis or fifty, each read from the case
-// the one before left, as dependent Throw Discs runs them (the ball carried
-// over after a new ball, so its number changes). Each new analysis used to
-// let every listed contact begin: the ball went from 0.40 J to 423 J.
+// A run cut into analyses, each read from the case the one before left, as
+// dependent Throw Discs runs them (the ball carried over after a new ball,
+// so its number changes), goes as one analysis does. A ball a little behind
+// a face, moving out through it, crosses at its own speed: each new analysis
+// used to let every listed contact begin, and the ball went from 0.40 J to
+// 423 J. A ball set down on a floor that holds it three diameters deep (its
+// weight six times kn r) sinks to that depth and stays there: a new analysis
+// does not list a wall so far off, and would drop it.
 TEST(DiscWallSides, ARunCutIntoAnalysesBeginsNoNewContact)
 {
-    const double r = 0.1, m = 1, v = 0.9, end = 0.2;
-    for (int analyses : {1, 50}) {
-        SCOPED_TRACE(testing::Message() << analyses << " analyses");
-        DiscCaseBuilder cb;
-        cb.dntol = 0.005;
-        cb.wallProps = {1e6, 5e5, 0, 0, 0, 0.5, 0};
-        cb.Wall(-3, 0, 3, 0);
-        cb.Ball(2, 1, r, m);          // a new ball in every analysis
-        cb.Ball(0, -0.2 * r, r, m, 0, v);
-        DiscFolder folder;
-        CDisc disc;
-        RecordingDiscDocument doc;
-        std::ostringstream out;
-        for (int a = 0; a < analyses; ++a) {
-            cb.Write(folder.Path(), "wr");
-            disc.m_context.Reset();
-            disc.m_context.folder = folder.Path();
-            disc.m_context.out = &out;
-            disc.m_context.interactive = 0;
-            disc.m_context.document = &doc;
-            disc.m_context.plotInterval = 1000000;
-            disc.m_context.endTime = end / analyses;
-            ASSERT_TRUE(disc.Run()) << disc.m_context.error;
-            ASSERT_EQ(doc.settled.size(), 2u);
-            // The next case: a new ball first, then the carried one as it ended.
-            cb.balls.resize(1);
-            cb.balls.push_back(doc.settled[1]);
+    const double r = 0.1, m = 1, k = 1e6, v = 0.9, g = 9.81;
+    for (bool deep : {false, true})
+        for (int analyses : {1, 50}) {
+            SCOPED_TRACE(testing::Message() << (deep ? "a heavy ball, " : "a ball moving out, ") << analyses
+                                            << " analyses");
+            const double heavy = 6 * k * r / g, rest = r - heavy * g / k, end = deep ? 3 : 0.2;
+            DiscCaseBuilder cb;
+            cb.dntol = 0.005;
+            cb.gravity = deep ? g : 0;
+            cb.wallProps = {k, 0.5 * k, deep ? 2 * std::sqrt(heavy / k) : 0, 0, 0, 0.5, 0};
+            cb.Wall(-3, 0, 3, 0);
+            cb.Ball(2, 1 + r, r, m);   // a new ball in every analysis, set down on the floor
+            cb.balls[0][1] = deep ? r - m * g / k : 1;
+            if (deep)
+                cb.Ball(0, r, r, heavy);   // damped to critical: it settles within the run
+            else
+                cb.Ball(0, -0.2 * r, r, m, 0, v);
+            DiscFolder folder;
+            CDisc disc;
+            RecordingDiscDocument doc;
+            std::ostringstream out;
+            for (int a = 0; a < analyses; ++a) {
+                cb.Write(folder.Path(), "wr");
+                disc.m_context.Reset();
+                disc.m_context.folder = folder.Path();
+                disc.m_context.out = &out;
+                disc.m_context.interactive = 0;
+                disc.m_context.document = &doc;
+                disc.m_context.plotInterval = 1000000;
+                disc.m_context.endTime = end / analyses;
+                ASSERT_TRUE(disc.Run()) << disc.m_context.error;
+                ASSERT_EQ(doc.settled.size(), 2u);
+                // The next case: a new ball first, then the carried one as it ended.
+                cb.balls.resize(1);
+                cb.balls.push_back(doc.settled[1]);
+            }
+            const disc::Ball& b = disc.Model().balls[2];
+            if (deep) {
+                EXPECT_NEAR(b.Y(), rest, 0.01 * r);
+                EXPECT_NEAR(b.vy, 0, 1e-3);
+            } else {
+                EXPECT_NEAR(b.vy, v, 1e-9);
+                EXPECT_NEAR(b.vx, 0, 1e-9);
+                EXPECT_GT(b.Y(), r);
+            }
         }
-        const disc::Ball& b = disc.Model().balls[2];
-        EXPECT_NEAR(b.vy, v, 1e-9);
-        EXPECT_NEAR(b.vx, 0, 1e-9);
-        EXPECT_GT(b.Y(), r);
-    }
 }
