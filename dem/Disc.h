@@ -60,8 +60,6 @@ public:
     static double LensTerm(double bx, double by, double rb, double cx, double cy, double radius);
     void StressTensor(double x0, double y0, double radius, double out[4]) const;
     static double StressCircleArea(double radius);
-    // Empty, or what says that a ball's weight presses it through a wall.
-    std::string BallTooHeavyForAWall() const;
     // Servo speed of a stress wall towards its target stress.
     static double ServoSpeed(double target, double measured, double gain);
     bool StepStable(double step, int entry) const;

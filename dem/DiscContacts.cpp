@@ -94,10 +94,10 @@ int ContactSearch::CellRange(double x, double y, double r, double tol, int out[4
     return n;
 }
 
-void ContactSearch::WallBoxes(const WallLine& w, std::vector<int>& out) const
+void ContactSearch::WallBoxes(const WallLine& w, std::vector<int>& out, double widen) const
 {
     out.clear();
-    const double e = std::max(m_dntol, 1e-9 * (m_grid.xdim + m_grid.ydim));
+    const double e = std::max(std::max(m_dntol, widen), 1e-9 * (m_grid.xdim + m_grid.ydim));
     const double ax = w.cx + w.d1 * w.cw, ay = w.cy + w.d1 * w.sw;
     const double bx = w.cx + w.d2 * w.cw, by = w.cy + w.d2 * w.sw;
     const int c0 = m_grid.Column(std::min(ax, bx) - e), c1 = m_grid.Column(std::max(ax, bx) + e);
@@ -136,6 +136,25 @@ bool ContactSearch::WallCandidate(const Model& m, int i, int w) const
     return WallOverlap(m_wallBoxed[w], m_bx[i], m_by[i], m.balls[i].r) >= -m_dntol;
 }
 
+int SideCameFrom(const WallLine& before, double x0, double y0, const WallLine& after, double x1, double y1, double r)
+{
+    // In the wall's own frame: along it (s), and out of its face (f, above 0
+    // on the face's side).
+    auto frame = [](const WallLine& w, double x, double y, double& s, double& f) {
+        const double b = x - w.cx, c = y - w.cy;
+        s = w.cw * b + w.sw * c;
+        f = -(b * w.P() + c * w.Q());
+    };
+    double s0 = 0, f0 = 0, s1 = 0, f1 = 0;
+    frame(before, x0, y0, s0, f0);
+    frame(after, x1, y1, s1, f1);
+    if (s1 < after.Lo() || s1 > after.Hi() || (f0 > 0) == (f1 > 0))
+        return f1 > 0 ? 1 : -1;
+    const double crossed = s0 + (s1 - s0) * (f0 / (f0 - f1));
+    const bool throughFace = crossed >= after.Lo() - r && crossed <= after.Hi() + r;
+    return (throughFace ? f0 > 0 : f1 > 0) ? 1 : -1;
+}
+
 bool ContactSearch::Fail(const char* message)
 {
     if (m_error.empty())
@@ -148,6 +167,7 @@ bool ContactSearch::BuildAll(const Model& m)
     m_nb = m.Nb();
     m_nw = m.Nw();
     m_dntol = m.dntol;
+    m_rmax = m.LargestRadius();
     m_error.clear();
     m_bx.assign(m_nb + 1, 0);
     m_by.assign(m_nb + 1, 0);
@@ -211,6 +231,81 @@ bool ContactSearch::BuildAll(const Model& m)
             if (!m_contacts.Contains(i, body) && !Link(i, body))
                 return false;
     }
+    return TakeUpKeptSides(m);
+}
+
+void ContactSearch::KeepSides(const Model& m)
+{
+    m_kept.clear();
+    m_keptWalls.clear();
+    if (!m_contacts.IsSized() || m.Nb() != m_nb || m.Nw() != m_nw)
+        return;
+    m_keptWalls.resize(m_nw + 1);
+    for (int w = 1; w <= m_nw; ++w) {
+        const Wall& wall = m.walls[w];
+        m_keptWalls[w] = KeptWall{wall.x1, wall.y1, wall.x2, wall.y2, wall.side};
+    }
+    for (int i = 1; i <= m_nb; ++i) {
+        const Ball& b = m.balls[i];
+        for (int n = m_contacts.First(i); n; n = m_contacts.Next(n)) {
+            const int body = m_contacts.Body(n);
+            if (body > 0)
+                continue;
+            const ContactState& st = m_state[m_contacts.Number(n)];
+            m_kept.push_back(KeptSide{b.X(), b.Y(), b.r, -body, st.side, st.engaged, st.mayBegin});
+        }
+    }
+    std::sort(m_kept.begin(), m_kept.end(), [](const KeptSide& a, const KeptSide& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.r < b.r;
+    });
+}
+
+// A ball of the new analysis is the one the last left where it starts
+// exactly where that one ended, with its radius: a dependent throw carries
+// its discs so, whatever their numbers in the new case.
+bool ContactSearch::TakeUpKeptSides(const Model& m)
+{
+    if (m_kept.empty())
+        return true;
+    auto sameWall = [&](int w) {
+        if (w > m_nw || w >= static_cast<int>(m_keptWalls.size()))
+            return false;
+        const Wall& a = m.walls[w];
+        const KeptWall& b = m_keptWalls[w];
+        return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.side == b.side;
+    };
+    for (int i = 1; i <= m_nb; ++i) {
+        const Ball& b = m.balls[i];
+        const KeptSide key{b.X(), b.Y(), b.r, 0, 0, false, false};
+        auto range = std::equal_range(m_kept.begin(), m_kept.end(), key, [](const KeptSide& p, const KeptSide& q) {
+            return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.r < q.r;
+        });
+        for (auto k = range.first; k != range.second; ++k) {
+            if (!sameWall(k->wall))
+                continue;
+            int number = 0;
+            for (int n = m_contacts.First(i); n && number == 0; n = m_contacts.Next(n))
+                if (m_contacts.Body(n) == -k->wall)
+                    number = m_contacts.Number(n);
+            if (number == 0) {
+                // A ball held deeper than the search reaches stays held.
+                const WallLine line = m.walls[k->wall].Line();
+                const double s = line.cw * (b.X() - line.cx) + line.sw * (b.Y() - line.cy);
+                if (!k->engaged || s < line.Lo() || s > line.Hi())
+                    continue;
+                if (!Link(i, -k->wall))
+                    return false;
+                for (int n = m_contacts.First(i); n; n = m_contacts.Next(n))
+                    if (m_contacts.Body(n) == -k->wall)
+                        number = m_contacts.Number(n);
+            }
+            ContactState& st = m_state[number];
+            st.side = k->side;
+            st.engaged = k->engaged;
+            st.mayBegin = k->mayBegin;
+        }
+    }
+    m_kept.clear();
     return true;
 }
 
@@ -239,12 +334,13 @@ bool ContactSearch::Gather(const Model& m, int i, const int* boxes, int count)
     return true;
 }
 
-bool ContactSearch::Link(int i, int body, bool mayBegin)
+bool ContactSearch::Link(int i, int body, int side, bool mayBegin)
 {
     const int number = m_numbers.Take(-1);
     if (number == 0)
         return Fail("no contact numbers are left");
     m_state[number] = ContactState();
+    m_state[number].side = static_cast<signed char>(side);
     m_state[number].mayBegin = mayBegin;
     if (!m_contacts.Insert(i, body, number) || (body > 0 && !m_contacts.Insert(body, i, number)))
         return Fail("the contact lists are full");
@@ -268,6 +364,7 @@ bool ContactSearch::UpdateBall(const Model& m, int i)
     const double x = b.X(), y = b.Y();
     if (!std::isfinite(x) || !std::isfinite(y))
         return Fail("a ball's position is no longer a number (the time step is too large)");
+    const double x0 = m_bx[i], y0 = m_by[i];   // where it was clear of every wall it had not listed
     const double tol = m_dntol / 2;
     int before[4], after[4];
     const int nb = CellRange(m_bx[i], m_by[i], b.r, tol, before);
@@ -289,21 +386,74 @@ bool ContactSearch::UpdateBall(const Model& m, int i)
         unsigned& mark = m_mark[Mark(body)];
         if (mark == m_stamp + 1)
             mark = m_stamp + 2;
-        else if (!(body < 0 && WallCandidate(m, i, -body)))
-            m_work.push_back(body);
+        else if (!(body < 0 && (WallCandidate(m, i, -body) || m_state[m_contacts.Number(n)].engaged)))
+            m_work.push_back(body);   // a wall that holds the ball stays, however deep it is pressed
     }
     for (int body : m_work)
         Unlink(i, body);
-    for (int body : m_candidates)
-        if (m_mark[Mark(body)] == m_stamp + 1 &&
-            !Link(i, body, body > 0 || WallOverlap(m_wallBoxed[-body], x, y, b.r) <= 0))
+    for (int body : m_candidates) {
+        if (m_mark[Mark(body)] != m_stamp + 1)
+            continue;
+        if (body > 0) {
+            if (!Link(i, body))
+                return false;
+            continue;
+        }
+        const WallLine& line = m_wallBoxed[-body];
+        const int side = SideCameFrom(line, x0, y0, line, x, y, b.r);
+        if (!Link(i, body, side, side > 0 || WallOverlap(line, x, y, b.r) <= 0))
             return false;
+    }
+    // Moved further than its radius since it was last boxed: it may have
+    // gone wholly through a wall's face, where the boxes it is in now no
+    // longer reach.
+    const double ex = x - x0, ey = y - y0;
+    if (ex * ex + ey * ey > b.r * b.r)
+        return ListWallsPassed(m, i, x0, y0);
+    return true;
+}
+
+bool ContactSearch::ListWallsPassed(const Model& m, int i, double x0, double y0)
+{
+    const Ball& b = m.balls[i];
+    const double x = b.X(), y = b.Y();
+    WallLine way;
+    const double length = std::hypot(x - x0, y - y0);
+    way.cx = x0;
+    way.cy = y0;
+    way.cw = (x - x0) / length;
+    way.sw = (y - y0) / length;
+    way.d1 = 0;
+    way.d2 = length;
+    WallBoxes(way, m_oldBoxes, b.r + m_dntol);
+    m_stamp += 3;
+    for (int k : m_oldBoxes) {
+        for (int n = m_boxes.First(k); n; n = m_boxes.Next(n)) {
+            const int body = m_boxes.Body(n);
+            if (body > 0 || m_mark[Mark(body)] == m_stamp)
+                continue;
+            m_mark[Mark(body)] = m_stamp;
+            if (m_contacts.Contains(i, body))
+                continue;
+            // Through the face: from in front of its line to behind it, within
+            // its span.
+            const WallLine& line = m_wallBoxed[-body];
+            const double front0 = -((x0 - line.cx) * line.P() + (y0 - line.cy) * line.Q());
+            const double front1 = -((x - line.cx) * line.P() + (y - line.cy) * line.Q());
+            const double along = line.cw * (x - line.cx) + line.sw * (y - line.cy);
+            if (!(front0 > 0 && front1 <= 0 && along >= line.Lo() && along <= line.Hi()))
+                continue;
+            if (SideCameFrom(line, x0, y0, line, x, y, b.r) > 0 && !Link(i, body, 1, true))
+                return false;
+        }
+    }
     return true;
 }
 
 bool ContactSearch::UpdateWall(const Model& m, int w)
 {
     WallBoxes(m_wallBoxed[w], m_oldBoxes);
+    const WallLine before = m_wallBoxed[w];   // where every ball it had not listed was clear of it
     m_wallBoxed[w] = m.walls[w].Line();
     WallBoxes(m_wallBoxed[w], m_newBoxes);
     std::sort(m_oldBoxes.begin(), m_oldBoxes.end());
@@ -321,8 +471,64 @@ bool ContactSearch::UpdateWall(const Model& m, int w)
             if (i <= 0 || m_mark[i] == m_stamp)
                 continue;
             m_mark[i] = m_stamp;
-            if (WallCandidate(m, i, w) && !m_contacts.Contains(i, -w) &&
-                !Link(i, -w, WallOverlap(m_wallBoxed[w], m.balls[i].X(), m.balls[i].Y(), m.balls[i].r) <= 0))
+            if (!WallCandidate(m, i, w) || m_contacts.Contains(i, -w))
+                continue;
+            const Ball& b = m.balls[i];
+            const int side = SideCameFrom(before, b.X(), b.Y(), m_wallBoxed[w], b.X(), b.Y(), b.r);
+            if (!Link(i, -w, side, side > 0 || WallOverlap(m_wallBoxed[w], b.X(), b.Y(), b.r) <= 0))
+                return false;
+        }
+    }
+    return ListBallsPassed(m, w, before);
+}
+
+bool ContactSearch::ListBallsPassed(const Model& m, int w, const WallLine& before)
+{
+    const WallLine& after = m_wallBoxed[w];
+    const double moved = std::max(std::hypot(after.cx + after.d1 * after.cw - (before.cx + before.d1 * before.cw),
+                                             after.cy + after.d1 * after.sw - (before.cy + before.d1 * before.sw)),
+                                  std::hypot(after.cx + after.d2 * after.cw - (before.cx + before.d2 * before.cw),
+                                             after.cy + after.d2 * after.sw - (before.cy + before.d2 * before.sw)));
+    if (!(moved > m_dntol))
+        return true;
+    // The boxes the wall swept, walked along lines between where it was and
+    // where it is, half a box apart, each widened by the largest radius.
+    const int pieces = static_cast<int>(std::min(1000.0, std::ceil(moved / (0.5 * std::min(m_grid.xdim, m_grid.ydim)))));
+    m_work.clear();
+    for (int k = 0; k <= pieces; ++k) {
+        const double t = static_cast<double>(k) / pieces;
+        WallLine line = after;
+        line.cx = before.cx + t * (after.cx - before.cx);
+        line.cy = before.cy + t * (after.cy - before.cy);
+        const double c = before.cw + t * (after.cw - before.cw), sn = before.sw + t * (after.sw - before.sw);
+        const double norm = std::hypot(c, sn);
+        if (norm > 0) {
+            line.cw = c / norm;
+            line.sw = sn / norm;
+        }
+        WallBoxes(line, m_oldBoxes, m_rmax + m_dntol);
+        m_work.insert(m_work.end(), m_oldBoxes.begin(), m_oldBoxes.end());
+    }
+    std::sort(m_work.begin(), m_work.end());
+    m_work.erase(std::unique(m_work.begin(), m_work.end()), m_work.end());
+    m_stamp += 3;
+    for (int k : m_work) {
+        for (int n = m_boxes.First(k); n; n = m_boxes.Next(n)) {
+            const int i = m_boxes.Body(n);
+            if (i <= 0 || m_mark[i] == m_stamp)
+                continue;
+            m_mark[i] = m_stamp;
+            if (m_contacts.Contains(i, -w))
+                continue;
+            // From in front of the face to behind its line, within its span.
+            const Ball& b = m.balls[i];
+            const double x = b.X(), y = b.Y();
+            const double front0 = -((x - before.cx) * before.P() + (y - before.cy) * before.Q());
+            const double front1 = -((x - after.cx) * after.P() + (y - after.cy) * after.Q());
+            const double along = after.cw * (x - after.cx) + after.sw * (y - after.cy);
+            if (!(front0 > 0 && front1 <= 0 && along >= after.Lo() && along <= after.Hi()))
+                continue;
+            if (SideCameFrom(before, x, y, after, x, y, b.r) > 0 && !Link(i, -w, 1, true))
                 return false;
         }
     }

@@ -39,15 +39,29 @@ struct ContactState {
     double fn = 0, fs = 0, dn = 0, ds = 0;
     double c = 0, s = 0;   // unit vector of the contact
     // A ball-wall contact that began from the wall's own side: the wall
-    // pushes back for as long as it lasts, even once the ball's centre has
-    // been pressed past the wall's line.
+    // pushes back for as long as it lasts, however deep the ball is pressed,
+    // while the ball lies within the wall's span.
     bool engaged = false;
-    // Whether a ball-wall contact may begin: a contact begins at the wall's
-    // surface, so this is false while the ball is seen overlapping the wall
-    // without a contact (come from behind, or round a free end), and true
+    // The side of the wall's face the ball came from: +1 the face's side, -1
+    // behind it, 0 not known (a ball set down across the line at the start:
+    // its centre's side decides). Decided by where the ball came from, not
+    // by where it is when the contact is listed: a fast ball or a fast wall
+    // is first seen already overlapping, and it still met the face.
+    signed char side = 0;
+    // Whether a wall's end point may push the ball: false while the ball is
+    // seen overlapping the wall without a contact (come from behind), true
     // again once it is clear of the face on the contact side or of the end.
     bool mayBegin = true;
 };
+
+// The side of a wall's face a ball came from: the ball was at (x0, y0) when
+// the wall lay along `before` and the two were last seen clear of each
+// other, and it is at (x1, y1) now that the wall lies along `after`. A
+// centre that stayed on one side of the line is on that side; one that
+// crossed the line within the wall's span (its rounded ends included) came
+// through the face from where it was; one that crossed it past an end came
+// round the end and is on the side it is on now.
+int SideCameFrom(const WallLine& before, double x0, double y0, const WallLine& after, double x1, double y1, double r);
 
 class ContactSearch {
 public:
@@ -70,11 +84,17 @@ public:
     // Re-boxes a wall at its present position and adds it to the lists of the
     // balls that have come within the tolerance.
     bool UpdateWall(const Model& m, int w);
+    // Notes, after an analysis, the side of each wall every ball is on and
+    // the contacts that hold a ball; the next BuildAll takes them up for the
+    // balls that start where one ended, on the same walls, so a new analysis
+    // begins no contact the last one had not.
+    void KeepSides(const Model& m);
 
     // Boxes touched by a ball (up to 4); returns their count.
     int CellRange(double x, double y, double r, double tol, int out[4]) const;
-    // Boxes a wall crosses, widened by the tolerance on both sides.
-    void WallBoxes(const WallLine& line, std::vector<int>& out) const;
+    // Boxes a wall crosses, widened by the tolerance on both sides (or by
+    // `widen`, when it is given).
+    void WallBoxes(const WallLine& line, std::vector<int>& out, double widen = 0) const;
 
     bool BallCandidate(const Model& m, int i, int j) const;
     bool WallCandidate(const Model& m, int i, int w) const;
@@ -99,16 +119,25 @@ public:
 private:
     int Mark(int body) const { return body > 0 ? body : m_nb - body; }
     bool Gather(const Model& m, int i, const int* boxes, int count);
-    // A wall contact listed during the run may begin only where the ball
-    // is clear of the wall when it is listed (`mayBegin`); at the start of
-    // an analysis a ball set down pressed into a face is held by it.
-    bool Link(int i, int body, bool mayBegin = true);
+    // Lists the walls whose face ball i crossed from the front on its way
+    // from (x0, y0), where it was last boxed, further than the search sees.
+    bool ListWallsPassed(const Model& m, int i, double x0, double y0);
+    // Lists the balls wall w passed from the front since it lay along
+    // `before`, moving further than the search sees.
+    bool ListBallsPassed(const Model& m, int w, const WallLine& before);
+    // A wall contact listed during the run takes the side the ball came from
+    // and whether an end point may push it; at the start of an analysis the
+    // side is not known (0): a ball set down pressed into a face, its
+    // centre on the face's side, is held by it.
+    bool Link(int i, int body, int side = 0, bool mayBegin = true);
+    // Takes up the sides kept from the analysis before (KeepSides).
+    bool TakeUpKeptSides(const Model& m);
     void Unlink(int i, int body);
     bool Fail(const char* message);
 
     BoxGrid m_grid;
     int m_nb = 0, m_nw = 0;
-    double m_dntol = 0;
+    double m_dntol = 0, m_rmax = 0;
     SlotLists m_boxes;
     SlotLists m_contacts;
     FreeSlotStack m_numbers;
@@ -119,6 +148,19 @@ private:
     unsigned m_stamp = 0;
     std::vector<int> m_candidates, m_work, m_oldBoxes, m_newBoxes;
     std::string m_error;
+
+    // Where the last analysis left its balls against its walls (KeepSides).
+    struct KeptSide {
+        double x, y, r;
+        int wall;
+        signed char side;
+        bool engaged, mayBegin;
+    };
+    struct KeptWall {
+        double x1, y1, x2, y2, side;
+    };
+    std::vector<KeptSide> m_kept;
+    std::vector<KeptWall> m_keptWalls;
 };
 
 } // namespace disc

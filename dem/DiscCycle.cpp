@@ -54,9 +54,6 @@ bool CDisc::Analyse(double timeStep, double endTime)
                       endTime / timeStep - m_time / timeStep, timeStep);
         return Fail(m_context.interactive ? std::string(text) + ": take a larger time step" : std::string(text));
     }
-    const std::string sinking = BallTooHeavyForAWall();
-    if (!sinking.empty())
-        return Fail(sinking);
     m_dt = timeStep;
     m_endTime = endTime;
     Con().Print("\nGENERATING LISTS");
@@ -64,7 +61,11 @@ bool CDisc::Analyse(double timeStep, double endTime)
         return Fail(m_search.Error());
     PairTwinWalls();
     Con().Print("\nSIMULATION STARTED");
-    if (!Cycle())
+    const bool completed = Cycle();
+    // The next analysis starts its balls on the sides of the walls they came
+    // to in this one.
+    m_search.KeepSides(m_model);
+    if (!completed)
         return false;
     Con().Print("\nSIMULATION COMPLETED");
     if (m_plotInterval >= 0 && m_plotMethod == 2)

@@ -171,29 +171,39 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
     if (where == 0) {
         const double p = wall.side * wall.sw, q = -wall.side * wall.cw;
         const double u = b.r + (x - (wall.xc + wall.dx)) * p + (y - (wall.yc + wall.dy)) * q;
-        // A contact begins at the face: only while the ball's centre is on
-        // the wall's contact side, and only where the ball was clear of the
-        // wall, or touching it, when last seen. A ball that comes to the
-        // contact side from behind (round a free end, or set down there)
-        // crosses the line untouched, as a ball behind a wall feels nothing;
-        // taken up there, the contact would start a radius deep and the whole
-        // spring would throw the ball out. Once begun, the wall pushes back
-        // for as long as the contact lasts, however deep the ball is pressed:
-        // a heavy disc pressed past the line is pushed out, not let through.
-        // A barrier is two walls facing away from each other on one line:
-        // the face the ball came to holds it, and the other face takes no
-        // part while it does, or a ball resting on one face would be pushed
-        // across by the other and sink to the line.
-        if (u > 0 && u < 2 * b.r) {
-            if (!st.engaged && u < b.r && st.mayBegin && !TwinHolds(w))
-                st.engaged = true;
-            if (st.engaged) {
-                ApplyWallForce(i, w, contact, p, q, u, wall.side * wall.vtheta * s, fx, fy, moment, roll);
-                return;
-            }
+        if (u <= 0) {
+            st = ContactState();   // clear on the face's side
+            st.side = 1;
+            return;
         }
+        // Overlapping the wall. The face pushes back a ball that came from
+        // its side, however fast it came and however deep it is pressed, for
+        // as long as it lies within the wall's span: the spring grows with
+        // the overlap, so every weight finds its depth. A ball that came from
+        // behind crosses the line untouched at its own speed, as a ball
+        // behind a wall feels nothing; taken up there, the contact would
+        // start a radius deep and the whole spring would throw the ball out.
+        // A ball set down across the line at the start, whose side nobody
+        // saw, is on the side of its centre. A barrier is two walls facing
+        // away from each other on one line: the face the ball came to holds
+        // it, and the other face takes no part while it does, or a ball
+        // resting on one face would be pushed across by the other and sink
+        // to the line.
+        if (!st.engaged) {
+            if (st.side == 0)
+                st.side = u < b.r ? 1 : -1;
+            if (st.side > 0 && !TwinHolds(w))
+                st.engaged = true;
+        }
+        if (st.engaged) {
+            ApplyWallForce(i, w, contact, p, q, u, wall.side * wall.vtheta * s, fx, fy, moment, roll);
+            return;
+        }
+        // Behind the face, or the barrier's other face holds the ball: it is
+        // on that face's side.
         st = ContactState();
-        st.mayBegin = u <= 0;
+        st.side = -1;
+        st.mayBegin = false;
         return;
     }
     // Past an end of the wall: the ball touches the end point itself. Where
@@ -242,18 +252,28 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
                 mine = false;
         }
     }
+    // Round the end the ball may come to either face: the side its centre
+    // is on out here decides when it comes back within the wall's span. A
+    // ball that came round from behind, overlapping the wall, keeps its side.
+    const double p = wall.side * wall.sw, q = -wall.side * wall.cw;
+    const double out = -((x - (wall.xc + wall.dx)) * p + (y - (wall.yc + wall.dy)) * q);
+    const int sideHere = out > 0 ? 1 : -1;
     if (!mine) {
         // Clear of the end point, a contact may begin; where another wall
         // of a shared corner carries the ball, what was seen last stands.
         const bool mayBegin = d >= b.r || (d < b.r && d > 0 && st.mayBegin);
+        const signed char side = mayBegin || st.engaged ? static_cast<signed char>(sideHere) : st.side;
         st = ContactState();
         st.mayBegin = mayBegin;
+        st.side = side;
         return;
     }
     if (!st.mayBegin && !st.engaged) {
         // Come to the end point from behind the wall, already overlapping it.
+        const signed char side = st.side;
         st = ContactState();
         st.mayBegin = false;
+        st.side = side;
         return;
     }
     const double nx = ddx / d, ny = ddy / d;
@@ -261,43 +281,9 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
     const double cx = wall.xc + wall.dx, cy = wall.yc + wall.dy;
     const double pvx = -wall.vtheta * (ey - cy), pvy = wall.vtheta * (ex - cx);
     ApplyWallForce(i, w, contact, nx, ny, b.r - d, -(pvx * nx + pvy * ny), fx, fy, moment, roll);
-    // Round the end the ball may come to either face: the side it is on
-    // when it comes back within the wall's span decides.
     st.engaged = false;
     st.mayBegin = true;
-}
-
-// A wall pushes back up to a diameter's overlap, kn 2 r at the most: a ball
-// whose weight presses it harder than that into a face sinks through and
-// falls for ever. Said before the run instead, with the stiffness it takes.
-std::string CDisc::BallTooHeavyForAWall() const
-{
-    // The ball whose weight over its radius is greatest sinks first.
-    int heavy = 0;
-    for (int i = 1; i <= m_model.Nb(); ++i) {
-        const Ball& b = m_model.balls[i];
-        if (heavy == 0 || b.mass / b.r > m_model.balls[heavy].mass / m_model.balls[heavy].r)
-            heavy = i;
-    }
-    if (heavy == 0)
-        return {};
-    const Ball& b = m_model.balls[heavy];
-    for (int w = 1; w <= m_model.Nw(); ++w) {
-        const Wall& wall = m_model.walls[w];
-        // The weight's share across the face, towards the wall.
-        const double press = b.mass * m_model.gravity * wall.side * wall.cw;
-        const double holds = 2 * m_model.WallProps(w).kn * b.r;
-        if (press > holds) {
-            char text[320];
-            std::snprintf(text, sizeof text,
-                          "ball %d presses on wall %d with %g N of its weight, more than the wall's spring holds "
-                          "(2 x normal stiffness x radius = %g N): it would sink through the wall; give the wall a "
-                          "normal stiffness above %g",
-                          heavy, w, press, holds, press / (2 * b.r));
-            return text;
-        }
-    }
-    return {};
+    st.side = static_cast<signed char>(sideHere);
 }
 
 // Whether wall w's twin (the other face of its barrier) holds the ball whose

@@ -17,6 +17,9 @@ constexpr double kClockResolution = 0x1p-40;
 // a case (Throw Discs among them) are bounded by the counters' own range:
 // the question asked before a long throw is what holds those.
 constexpr long long kMostSteps = 2147483647;
+// The areas a stress point's circle may have: the tensor is divided by it.
+constexpr double kLeastStressArea = 1e-100;
+constexpr double kMostStressArea = 1e100;
 }
 
 void CDisc::CaseRetrievalMenu()
@@ -698,14 +701,18 @@ void CDisc::DataStorageMenu()
                         return;
                     if (!(points[k].r > 0))
                         continue;
-                    // The tensor is divided by the circle's area: one too small
-                    // or too large for a double (a radius of 1e-300 or 1e200)
-                    // would write "nan" or nothing but zeros on every line.
-                    if (StressCircleArea(points[k].r) > 0 && std::isfinite(StressCircleArea(points[k].r)))
+                    // The tensor is the contacts' forces times their lengths
+                    // divided by the circle's area. An area a double barely
+                    // holds gives a tensor it does not: a radius of 1e-160 has
+                    // an area of 3e-320, above 0, and wrote "inf" on every
+                    // line; 1e200 has no finite area at all. Between these
+                    // bounds any sum below 1e200 divides to a number.
+                    const double area = StressCircleArea(points[k].r);
+                    if (area >= kLeastStressArea && area <= kMostStressArea)
                         break;
-                    Con().Print("\nERROR, A RADIUS OF %g GIVES THE CIRCLE AN AREA OF %g; ITS AREA MUST BE A "
-                                "NUMBER ABOVE 0",
-                                points[k].r, StressCircleArea(points[k].r));
+                    Con().Print("\nERROR, A RADIUS OF %g GIVES THE CIRCLE AN AREA OF %g; THE STRESSES ARE DIVIDED "
+                                "BY IT, SO ITS AREA MUST LIE BETWEEN %g AND %g",
+                                points[k].r, area, kLeastStressArea, kMostStressArea);
                 }
             Con().Print("\nfile name for tensor output");
             if (!Con().ReadWord(name, kNameLength))

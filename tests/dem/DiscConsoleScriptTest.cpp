@@ -158,12 +158,17 @@ TEST(DiscConsoleScripts, ValuesOutsideWhatTheLoopsCanFinishAreAskedAgain)
          load + "d\nd\n1\n1\n1\ninfo.txt\n1\n\nc\nc\n0.001\nd\n0.002\n\nf\n",
          {"\nSIMULATION STARTED\n0.001 0\n0.002 0\nSIMULATION COMPLETED"},
          2},
-        // The tensor is divided by the circle's area, which must be a number above 0.
-        {"stress points whose circles have no area a double holds",
-         load + "d\nh\n1\n0 0 1e-300\n0 0 1e200\n3 1 1\ntensor.txt\n1\n\nc\nc\n0.001\nd\n0.003\n\nf\n",
-         {"\nERROR, A RADIUS OF 1e-300 GIVES THE CIRCLE AN AREA OF 0", "for point 1 input xc yc r",
-          "\nERROR, A RADIUS OF 1e+200 GIVES THE CIRCLE AN AREA OF inf", "for point 1 input xc yc r",
-          "file name for tensor output", "\nSIMULATION COMPLETED"},
+        // The tensor is divided by the circle's area: an area a double holds
+        // but whose quotient it does not (1e-160 wrote "inf" on every line),
+        // or none at all, is asked again, saying why.
+        {"stress points whose circles have no area a tensor can be divided by",
+         load + "d\nh\n1\n0 0 1e-300\n0 0 1e200\n0 0 1e-160\n0 0 1e300\n3 1 1\ntensor.txt\n1\n\nc\nc\n0.001\nd\n0.003\n\nf\n",
+         {"\nERROR, A RADIUS OF 1e-300 GIVES THE CIRCLE AN AREA OF 0; THE STRESSES ARE DIVIDED BY IT, SO ITS AREA "
+          "MUST LIE BETWEEN 1e-100 AND 1e+100",
+          "for point 1 input xc yc r", "\nERROR, A RADIUS OF 1e+200 GIVES THE CIRCLE AN AREA OF inf;",
+          "for point 1 input xc yc r", "\nERROR, A RADIUS OF 1e-160 GIVES THE CIRCLE AN AREA OF 3.14",
+          "for point 1 input xc yc r", "\nERROR, A RADIUS OF 1e+300 GIVES THE CIRCLE AN AREA OF inf;",
+          "for point 1 input xc yc r", "file name for tensor output", "\nSIMULATION COMPLETED"},
          3},
         // Tenths added up fall short of 1 after ten of them.
         {"steps that do not add up to the end exactly", load + "b\ne\n0\n\nc\nc\n0.1\nd\n1\n\nf\n",
