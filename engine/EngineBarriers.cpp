@@ -123,15 +123,22 @@ void CTalusimEngine::FindStandingFeet()
                 }
             }
             m_barrierFeet.push_back({static_cast<int>(k), fx, fy, first, last, vertex});
-            // A flight a hair under the slope passes under a foot standing
-            // between two vertices: the barrier reaches into the ground as a
-            // collector does. A foot on a vertex holds as it always has (the
-            // rock cannot fly past the vertex under the ground).
-            if (vertex < 0)
-            {
-                reachUnder();
-                m_reachesUnder[k] = 1;
-            }
+            // A flight a hair under the slope would pass under the foot: the
+            // barrier reaches into the ground as a collector does, on a vertex
+            // as between two (a rock a hair under the ground beside a vertex
+            // flies on under it as under any other point of the slope). On a
+            // vertex where the slope bends over, the line may go on into the
+            // air beyond the vertex instead: it has no reach there (nothing
+            // under the ground to meet), and holds at the vertex as it did.
+            // Nor where another barrier stands on the same vertex: the reach
+            // runs on under the ground on the far side of the vertex, where
+            // a rock that comes to the other barrier's foot would meet it
+            // first; the rock meets the one on its own side at the vertex.
+            if (vertex >= 0 && ((vertex > 0 && vertex < n && SineInAirAngle(vertex, -ux, -uy) > 0.0) ||
+                                SharesVertex(static_cast<int>(k), vertex)))
+                continue;
+            reachUnder();
+            m_reachesUnder[k] = 1;
         }
         // A barrier whose ends both hang in the air may still run under the
         // ground between them (across a crest): each piece in the air stands
@@ -167,6 +174,19 @@ void CTalusimEngine::FindStandingFeet()
             m_reachesUnder[k] = 1;
         }
     }
+}
+
+bool CTalusimEngine::SharesVertex(int k, int vertex) const
+{
+    const CEngineVertex& v = m_vertices[vertex];
+    for (int j = 0; j < static_cast<int>(m_barriers.size()); ++j)
+    {
+        const CEngineLine& b = m_barriers[j];
+        if (j != k && !b.collector &&
+            (std::hypot(b.x1 - v.x, b.y1 - v.y) < ATTACH_DISTANCE || std::hypot(b.x2 - v.x, b.y2 - v.y) < ATTACH_DISTANCE))
+            return true;
+    }
+    return false;
 }
 
 void CTalusimEngine::OntoCollector(int k, double& x, double& y) const

@@ -82,8 +82,18 @@ void CModelRegion::AddPoint(double x, double y)
     Vertex v;
     v.point = CVector2D(x, y);
     v.segmentNormal = v.startNormal = v.endNormal = CVector2D(0.0, 1.0);
+    if (m_vertices.empty())
+        m_min = m_max = v.point;
     m_vertices.push_back(v);
-    m_scale = std::max({m_scale, std::fabs(x), std::fabs(y)});
+    m_min = CVector2D(std::min(m_min.x, x), std::min(m_min.y, y));
+    m_max = CVector2D(std::max(m_max.x, x), std::max(m_max.y, y));
+    m_magnitude = std::max({m_magnitude, std::fabs(x), std::fabs(y)});
+}
+
+double CModelRegion::OnSegmentDistance() const
+{
+    const double size = std::max({1.0, m_max.x - m_min.x, m_max.y - m_min.y});
+    return 1e-9 * size + 16.0 * DBL_EPSILON * m_magnitude;
 }
 
 bool CModelRegion::IsClockwise() const
@@ -221,7 +231,7 @@ int CModelRegion::SegmentAtPoint(double x, double y) const
         const int i = k % n;
         const CVector2D& a = m_vertices[Previous(i)].point;
         const CVector2D& b = m_vertices[i].point;
-        if (SegmentDistance(a.x, a.y, b.x, b.y, x, y) <= 1e-9 * m_scale)
+        if (SegmentDistance(a.x, a.y, b.x, b.y, x, y) <= OnSegmentDistance())
             return i;
     }
     return -1;

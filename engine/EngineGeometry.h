@@ -52,7 +52,8 @@ public:
     void Clear()
     {
         m_vertices.clear();
-        m_scale = 1.0;
+        m_min = m_max = CVector2D(0.0, 0.0);
+        m_magnitude = 0.0;
     }
     void AddPoint(double x, double y);
     void ComputeVertexNormals();
@@ -74,10 +75,14 @@ private:
     bool IsClockwise() const;
 
     std::vector<Vertex> m_vertices;
-    // The largest coordinate (at least 1): "on a segment" is judged relative to
-    // the size of the whole model, not of the segment, so that cutting a segment
-    // into pieces does not change which points lie on it.
-    double m_scale = 1.0;
+    // "On a segment" is judged relative to the size of the whole model (how
+    // far it reaches across and up), not of the segment, so that cutting a
+    // segment into pieces does not change which points lie on it, nor of its
+    // distance from the origin, so that moving the model does not either;
+    // only the rounding of its coordinates' last digits comes on top.
+    double OnSegmentDistance() const;
+    CVector2D m_min{0.0, 0.0}, m_max{0.0, 0.0};
+    double m_magnitude = 0.0;   // the largest coordinate
 };
 
 } // namespace enginegeo

@@ -11,10 +11,10 @@ namespace
 // Within this of the slope's line a foot stands on it as it was given: the
 // line is not moved at all (the distance attachment and standing feet use).
 constexpr double ON_LINE_DISTANCE = 0.001 * 0.1;
-// A foot off the line by this part of the model's size still stands on the
-// slope: rounding every coordinate to six significant digits moves a foot
-// and the two vertices under it by at most 5e-6 of their size each, a few
-// times less; a foot hanging visibly higher is not standing.
+// A foot off the line by this part of the model's size (how far its slope
+// reaches across or up) still stands on the slope: an edit, a sampled
+// survey or a file's rounding leaves a foot that far off, and a foot hanging
+// visibly higher is not standing.
 constexpr double GROUND_TOLERANCE_PER_SIZE = 1e-4;
 // A foot above the slope is carried down its own line to the ground only
 // where the line rises from the slope at least this steeply (the sine of
@@ -46,9 +46,21 @@ bool LineMeetsSegment(double ox, double oy, double ex, double ey, double ax, dou
 
 double CTalusimEngine::GroundTolerance() const
 {
+    // The model's own size, never its distance from the origin: the same
+    // model at a survey's or a map's coordinates stands the same feet.
     double size = 1.0;
-    for (const CEngineVertex& v : m_vertices)
-        size = std::max({size, std::fabs(v.x), std::fabs(v.y)});
+    if (!m_vertices.empty())
+    {
+        double xmin = m_vertices.front().x, xmax = xmin, ymin = m_vertices.front().y, ymax = ymin;
+        for (const CEngineVertex& v : m_vertices)
+        {
+            xmin = std::min(xmin, v.x);
+            xmax = std::max(xmax, v.x);
+            ymin = std::min(ymin, v.y);
+            ymax = std::max(ymax, v.y);
+        }
+        size = std::max({size, xmax - xmin, ymax - ymin});
+    }
     return std::max(ON_LINE_DISTANCE, GROUND_TOLERANCE_PER_SIZE * size);
 }
 
@@ -95,7 +107,34 @@ CTalusimEngine::GroundPoint CTalusimEngine::GroundOf(double ox, double oy, doubl
     const bool inAir = !onLine && m_region.ContainsPoint(ex, ey);
     if (inAir && !(nearest < tolerance))
         return none;
-    const bool otherInAir = m_region.ContainsPoint(ox, oy);
+    // The other end in the air or under the ground. One on the slope's line
+    // is either to rounding alone, a different one wherever the model lies:
+    // what counts there is the way its line leaves it, into the air or into
+    // the ground, up to where the line next meets the slope.
+    bool otherInAir = m_region.ContainsPoint(ox, oy);
+    const double otherMargin = ON_LINE_DISTANCE / length;
+    bool otherOnLine = false;
+    for (int s = 0; s < n && !otherOnLine; ++s)
+    {
+        double d, px, py;
+        PointSegmentDistance(m_vertices[s].x, m_vertices[s].y, m_vertices[s + 1].x, m_vertices[s + 1].y, ox, oy,
+                             &d, &px, &py);
+        otherOnLine = d < ON_LINE_DISTANCE;
+    }
+    if (otherOnLine)
+    {
+        double next = 1.0;
+        for (int s = 0; s < n; ++s)
+        {
+            double tau, u;
+            if (LineMeetsSegment(ox, oy, ex, ey, m_vertices[s].x, m_vertices[s].y, m_vertices[s + 1].x,
+                                 m_vertices[s + 1].y, tau, u) &&
+                tau > otherMargin && tau < next)
+                next = tau;
+        }
+        const double mid = 0.5 * next;
+        otherInAir = m_region.ContainsPoint(ox + mid * (ex - ox), oy + mid * (ey - oy));
+    }
     // A barrier standing on the slope here, or just above it, may still come
     // down to this end under the ground (a fence leaning nearly with the
     // grade, its foot below a bend where the slope steepens): the buried
@@ -133,6 +172,9 @@ CTalusimEngine::GroundPoint CTalusimEngine::GroundOf(double ox, double oy, doubl
         if (!LineMeetsSegment(ox, oy, ex, ey, a.x, a.y, b.x, b.y, tau, u))
             continue;
         if (inAir ? !(tau >= 1.0 && tau <= reach) : !(tau >= 0.0 && tau <= 1.0))
+            continue;
+        // Not the other end's own meeting with the slope it stands on.
+        if (otherOnLine && !(tau > otherMargin))
             continue;
         const bool better = meet.segment < 0 || (inAir || otherInAir ? tau < best : tau > best);
         if (!better)

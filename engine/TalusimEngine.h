@@ -327,8 +327,10 @@ private:
         GroundPoint first, second;
     };
     // How far off the slope's line a foot may lie and still stand on it,
-    // from the size of the slope's coordinates.
+    // from the slope's extent across and up (not from where it lies).
     double GroundTolerance() const;
+    // Whether a barrier other than k has an end on slope vertex `vertex`.
+    bool SharesVertex(int k, int vertex) const;
     // Puts end (ex, ey) of the line from (ox, oy) where the line meets the
     // ground: a foot within the tolerance above it goes down the line's
     // continuation to it, a foot under the ground comes up the line to it

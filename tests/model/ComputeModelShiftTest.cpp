@@ -1,0 +1,181 @@
+// Through the whole compute: the same document gives the same result wherever
+// its origin lies. The examples' models at the origin, a kilometre and two
+// up, and at map coordinates, with fences and collectors on the ground, a few
+// millimetres off it and hanging clear of it: the same rocks pass each line
+// and the same hits are recorded at every shift. Whether a foot stands on the
+// ground is the model's own affair, not its distance from the origin.
+#include "model/DocumentDependencies.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ComputeTestSupport.h"
+#include "DocumentFixture.h"
+#include "geometry/Constants.h"
+#include "../framework/WindowTestSupport.h"
+
+namespace {
+
+struct Shift {
+    double dx, dy;
+};
+
+// The origin, surveyed heights, and map coordinates (an easting and a
+// northing of a national grid).
+const Shift SHIFTS[] = {{0.0, 0.0},           {0.0, 1000.0},         {0.0, 2000.0},
+                        {100000.0, 0.0},      {100000.0, 5000000.0}, {600000.0, 5000000.0}};
+
+// What a compute leaves that a user reads: per line (in the document's
+// order) its recorded hits and the rocks that ended beyond it, and every
+// rock's end point, taken back to the unshifted frame.
+struct Outcome {
+    std::vector<int> hits, beyond;
+    std::vector<CVector2D> ends;
+};
+
+enum class Example { LineSeeder, Cliff };
+
+struct Row {
+    const char* what;
+    Example example;
+    // Edits the example's model, at the origin.
+    std::function<void(CTalusimDoc&, std::vector<CTalusimBarrier*>&)> edit;
+};
+
+CTalusimBarrier* Named(std::vector<CTalusimBarrier*>& lines, const char* name) {
+    for (CTalusimBarrier* b : lines)
+        if (b->GetName() == name) return b;
+    return nullptr;
+}
+
+// The line-seeder example's slope: (0, 40), (20, 31), (50, 13), (80, 5),
+// (110, 0). Its barrier stands at x = 65, its foot 5 cm over the slope.
+double LineSeederGround(double x) {
+    if (x <= 20.0) return 40.0 - 9.0 * x / 20.0;
+    if (x <= 50.0) return 31.0 - 18.0 * (x - 20.0) / 30.0;
+    if (x <= 80.0) return 13.0 - 8.0 * (x - 50.0) / 30.0;
+    return 5.0 - 5.0 * (x - 80.0) / 30.0;
+}
+
+// The example's barrier, 3.95 m tall, at x with its foot `above` the slope.
+auto BarrierAt(double x, double above) {
+    return [=](CTalusimDoc&, std::vector<CTalusimBarrier*>& lines) {
+        const double y = LineSeederGround(x) + above;
+        Named(lines, "Barrier001")->SetPoints(x, y, x, y + 3.95);
+    };
+}
+
+// The collector at x = 40, its foot `above` the slope, `tall` metres tall.
+auto CollectorAt(double above, double tall) {
+    return [=](CTalusimDoc&, std::vector<CTalusimBarrier*>& lines) {
+        const double y = LineSeederGround(40.0) + above;
+        Named(lines, "Collector001")->SetPoints(40.0, y, 40.0, y + tall);
+    };
+}
+
+const Row ROWS[] = {
+    {"the line-seeder example as it is", Example::LineSeeder, nullptr},
+    {"its barrier at x = 30 on the ground", Example::LineSeeder, BarrierAt(30.0, 0.0)},
+    {"its barrier at x = 30, 3 mm over the ground", Example::LineSeeder, BarrierAt(30.0, 0.003)},
+    {"its barrier at x = 30, 5 cm over the ground", Example::LineSeeder, BarrierAt(30.0, 0.05)},
+    {"its barrier at x = 30, 2 m over the ground", Example::LineSeeder, BarrierAt(30.0, 2.0)},
+    {"its barrier at x = 30, 20 m over the ground", Example::LineSeeder, BarrierAt(30.0, 20.0)},
+    {"its collector 3 mm over the ground", Example::LineSeeder, CollectorAt(0.003, 15.0)},
+    {"its collector from 1 m to 9 m over the ground", Example::LineSeeder, CollectorAt(1.0, 8.0)},
+    {"its collector from 20 m over the ground", Example::LineSeeder, CollectorAt(20.0, 8.0)},
+    // The cliff example, (0, 60), (10, 60), (14, 20), (40, 9), (70, 2), (100, 0):
+    // a 4 m fence on the talus at x = 20, leaning 40 degrees toward the
+    // cliff's face, its top 3.5 m from it.
+    {"a fence leaning toward the cliff", Example::Cliff,
+     [](CTalusimDoc& doc, std::vector<CTalusimBarrier*>& lines) {
+         const double fx = 20.0, fy = 20.0 - 11.0 * 6.0 / 26.0, lean = 40.0 * PI / 180.0;
+         auto* b = new CTalusimBarrier;
+         b->SetPoints(fx, fy, fx - 4.0 * std::sin(lean), fy + 4.0 * std::cos(lean));
+         b->SetGroupId(GROUP_BARRIER);
+         b->SetCategoryId(CAT_PLACED);
+         b->SetName("Leaning");
+         b->SetInfiniteCapacity(true);
+         doc.GetDatabase()->AddEntity(b, false);
+         lines.push_back(b);
+     }},
+};
+
+class ComputeModelShiftTest : public ComputeDocTest {
+protected:
+    static constexpr int ROCKS = 400;
+
+    Outcome Compute(const Row& row, const Shift& shift) {
+        Outcome out;
+        NewDocument();
+        doc->m_nRocks = ROCKS;
+        std::vector<CTalusimBarrier*> lines;
+        if (row.example == Example::LineSeeder) {
+            // examples/line-seeder-barrier-collectors.cla: a line seeder over
+            // a slope with a barrier hanging 5 cm over it and two collectors
+            // standing on it.
+            SetSlope({{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}});
+            AddLineSeeder({{2, 40}, {16, 33.5}});
+            lines.push_back(AddLine(65, 9.05, 65, 13, false));
+            lines.back()->SetName("Barrier001");
+            lines.push_back(AddLine(40, 19, 40, 34, true));
+            lines.back()->SetName("Collector001");
+            lines.push_back(AddLine(95, 2.5, 95, 17.5, true));
+            lines.back()->SetName("Collector002");
+        } else {
+            // examples/cliff-and-talus.cla: rocks falling off a cliff onto talus.
+            SetSlope({{0, 60}, {10, 60}, {14, 20}, {40, 9}, {70, 2}, {100, 0}});
+            AddPointSeeder(10.5, 60.5, 500.0, 50.0, 1.0, 0.2);
+        }
+        if (row.edit) row.edit(*doc, lines);
+        // The whole document moved: slope, seeders and lines.
+        doc->GetSlope()->MoveBy(shift.dx, shift.dy);
+        for (CTalusimRaker* s : EntitiesOf<CTalusimRaker>(*doc, CAT_PLACED, KIND_SEEDER, ID_ANY_GROUP))
+            s->MoveBy(shift.dx, shift.dy);
+        for (CTalusimBarrier* b : lines) b->MoveBy(shift.dx, shift.dy);
+
+        doc->RunSimulation(FALSE);
+        EXPECT_EQ(doc->GetRockPathCount(), ROCKS);
+        for (int i = 0; i < doc->GetEndPointCount(); ++i) {
+            const CVector2D e = doc->GetEndPoint(i);
+            out.ends.emplace_back(e.x - shift.dx, e.y - shift.dy);
+        }
+        for (CTalusimBarrier* b : lines) {
+            out.hits.push_back(b->GetHitUpperBound(false) + 1);
+            const double x = std::max(b->GetX1(), b->GetX2());
+            int beyond = 0;
+            for (int i = 0; i < doc->GetEndPointCount(); ++i) beyond += doc->GetEndPoint(i).x > x + 0.01;
+            out.beyond.push_back(beyond);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ComputeModelShiftTest, TheSameModelGivesTheSameResultWhereverItLies) {
+    MessageBoxRecorder boxes;
+    for (const Row& row : ROWS) {
+        const Outcome origin = Compute(row, SHIFTS[0]);
+        for (const Shift& shift : SHIFTS) {
+            if (shift.dx == 0.0 && shift.dy == 0.0) continue;
+            SCOPED_TRACE(testing::Message() << row.what << ", moved by (" << shift.dx << ", " << shift.dy << ")");
+            const Outcome moved = Compute(row, shift);
+            EXPECT_EQ(moved.hits, origin.hits);
+            EXPECT_EQ(moved.beyond, origin.beyond);
+            ASSERT_EQ(moved.ends.size(), origin.ends.size());
+            int apart = 0;
+            double farthest = 0.0;
+            for (size_t i = 0; i < origin.ends.size(); ++i) {
+                const double d = moved.ends[i].DistanceTo(origin.ends[i].x, origin.ends[i].y);
+                apart += d > 0.01;
+                farthest = std::max(farthest, d);
+            }
+            EXPECT_EQ(apart, 0) << "end points more than 1 cm from the unshifted ones; the farthest " << farthest;
+        }
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
