@@ -31,16 +31,32 @@ endfunction()
 set(CLASTOR_WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 ole32 oleaut32
     uuid msimg32 winspool version wininet)
 
-# clastor_test(name SOURCES ... LIBS ...) builds one GoogleTest program and
-# registers it as one ctest test, run under Wine through the emulator.
-function(clastor_test name)
+# clastor_test_program(name SOURCES ... LIBS ...) builds one GoogleTest
+# program, with the listener that tells which test was running.
+function(clastor_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/tests/support/RunInBuildFolder.cpp")
+  add_executable(${name} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/tests/support/RunInBuildFolder.cpp"
+                 "${CMAKE_SOURCE_DIR}/tests/support/RunningTest.cpp")
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CLASTOR_THIRD_PARTY}/include" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS}
     "${CLASTOR_THIRD_PARTY}/lib/libgtest_main.a" "${CLASTOR_THIRD_PARTY}/lib/libgtest.a")
   target_compile_definitions(${name} PRIVATE CLASTOR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+endfunction()
+
+# The command ctest runs a test program with: under Wine, passed only when
+# the program ran to its end, and in CI only when no test skipped itself
+# (tests/support/run_test_program.sh). Brief output keeps the log of a
+# program with hundreds of tests short; the script names the test that was
+# running when a program stopped part-way.
+set(CLASTOR_RUN_TEST_PROGRAM bash "${CMAKE_SOURCE_DIR}/tests/support/run_test_program.sh"
+    ${CMAKE_CROSSCOMPILING_EMULATOR})
+
+# clastor_test(name SOURCES ... LIBS ...) builds one GoogleTest program and
+# registers it as one ctest test.
+function(clastor_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  clastor_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${CLASTOR_RUN_TEST_PROGRAM} "$<TARGET_FILE:${name}>" --gtest_brief=1)
   # The test programs share one X display: the mouse cursor, the focus and the
   # foreground window are the display's, and a test that moves the cursor
   # sends mouse moves to another program's windows. One at a time, then; the

@@ -9,6 +9,10 @@
 #
 # Expects clastor.exe built (scripts/run.sh builds it and then runs this when
 # there is no display; scripts/test.sh runs this after the tests).
+#
+# CLASTOR_DEMO_GRAPH_KEYS gives other keys for the graph step than the menu's
+# Alt+R E; only the harness's own check uses it, to see the demo refuse a
+# window that is not the end-point graph (tests/harness/check_demo_refuses.sh).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 exe=$build/cross/clastor.exe
@@ -28,9 +32,12 @@ saved=$shots/clastor-computed.cla
 failed=$shots/clastor-failed.png
 rm -f "$computed" "$graph" "$saved" "$failed"
 
-# Stops the demo: names the step that did not happen, with a screenshot of the screen.
+# The screen as it stands, for a step that did not happen.
+shoot() { import -window root "$failed" 2>/dev/null || true; }
+# Stops the demo: names the step that did not happen, with a screenshot of the
+# screen (taken here unless the step took it before it ended anything).
 fail() {
-  import -window root "$failed" 2>/dev/null || true
+  [ -s "$failed" ] || shoot
   echo "demo: $1" >&2
   echo "demo: the screen at that moment: $failed" >&2
   exit 1
@@ -105,14 +112,19 @@ rocks=$(awk '/^\* Number of Rock Paths/ { getline; print $1 + 0; exit }' "$saved
 [ "${rocks:-0}" -gt 0 ] || fail "the document saved after Compute holds no rock paths"
 
 # Graphs > Endpoints: a graph window of where the rocks stopped. Its window is
-# maximized in the frame, so the frame's title names it instead of the slope.
-keys_to "$window" alt+r e
+# maximized in the frame, so the frame's title names it: the document and the
+# graph's own title, not just any window other than the slope's (the report
+# window, another graph).
+graph_title="clastor-computed.cla:Horizontal Location of Rock End-points"
+read -r -a graph_keys <<<"${CLASTOR_DEMO_GRAPH_KEYS:-alt+r e}"
+keys_to "$window" "${graph_keys[@]}"
 for _ in $(seq 40); do
-  case "$(title)" in *"clastor-computed.cla:"*) case "$(title)" in *"Slope Profile"*) ;; *) break ;; esac ;; esac
+  case "$(title)" in *"$graph_title"*) break ;; esac
   sleep 0.25
 done
 case "$(title)" in
-  *"Slope Profile"*|"") fail "Graphs > Endpoints opened no graph window (the frame's title: $(title))" ;;
+  *"$graph_title"*) ;;
+  *) fail "Graphs > Endpoints did not show the end-point graph (the frame's title: $(title))" ;;
 esac
 sleep 2
 import -window root "$graph"
@@ -125,6 +137,8 @@ for _ in $(seq 80); do
   sleep 0.25
 done
 if kill -0 "$app" 2>/dev/null; then
+  # The screen with the program still up, before anything is ended.
+  shoot
   wineserver -k >/dev/null 2>&1 || true
   wait "$app" 2>/dev/null || true
   fail "the program did not close after Alt+F4"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test program under Wine, with a private Xvfb
 # and one persistent wineserver, then the run command's demo without a display.
-# Exits non-zero on any failure.
+# Exits non-zero on any failure; with CI=true (as .ci/run sets it) a skipped
+# test is one.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$here/scripts/setup.sh"
@@ -24,4 +25,8 @@ echo "The run command's demo without a display (scripts/demo.sh):"
 stop_session
 trap - EXIT
 bash "$here/scripts/demo.sh"
+# The demo's own check: a graph step that opens another window fails it.
+echo
+echo "The demo refuses a window other than the end-point graph (tests/harness/check_demo_refuses.sh):"
+bash "$here/tests/harness/check_demo_refuses.sh" "$here"
 echo "$summary"

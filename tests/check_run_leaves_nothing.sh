@@ -6,10 +6,12 @@
 set -euo pipefail
 program=$1
 filter=$2
+run_program=$(cd "$(dirname "$0")" && pwd)/support/run_test_program.sh
 started=$(mktemp -d)
 trap 'rm -rf "$started"' EXIT
 cd "$started"
-wine "$program" --gtest_brief=1 --gtest_filter="$filter" </dev/null
+# Run as ctest runs every test program: passed only when it ran to its end.
+bash "$run_program" wine "$program" --gtest_brief=1 --gtest_filter="$filter" </dev/null
 left=$(find . -mindepth 1 | sort)
 if [ -n "$left" ]; then
   echo "the run left files where it was started:"

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "framework/Rect.h"
 #include "framework/Wnd.h"
 #include "geometry/Constants.h"
+#include "geometry/CoordinateText.h"
 #include "geometry/ViewContext.h"
 
 IMPLEMENT_DYNAMIC(CMeasure, CPolyLine)
@@ -266,15 +266,15 @@ CString CMeasure::OutOfRangeMessage(const CVector2D& point) const
 {
     // Nothing was typed when a picture's far side or a square corner goes
     // past the limit: the message says which point of what, and the range.
+    // The point is worked out (a squared corner, a picture's far side), so
+    // it is said as the view's coordinates are, not to its last binary digit.
     const ToolKind* kind = FindKind(m_nType);
-    char x[32], y[32], limit[32];
-    *std::to_chars(x, x + sizeof x - 1, point.x).ptr = '\0';
-    *std::to_chars(y, y + sizeof y - 1, point.y).ptr = '\0';
-    *std::to_chars(limit, limit + sizeof limit - 1, COORDINATE_LIMIT, std::chars_format::fixed).ptr = '\0';
+    const std::string limit = CoordinateText(COORDINATE_LIMIT);
     CString text;
     text.Format("The %s would reach x = %s, y = %s: a drawing's points must lie from -%s to %s in x and y, so it "
                 "is not put there.",
-                kind != nullptr ? kind->noun : "drawing", x, y, limit, limit);
+                kind != nullptr ? kind->noun : "drawing", CoordinateText(point.x).c_str(),
+                CoordinateText(point.y).c_str(), limit.c_str(), limit.c_str());
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "model/DocumentDependencies.h"
@@ -10,6 +11,7 @@
 #include "framework/DataExchange.h"
 #include "framework/MessageBox.h"
 #include "geometry/Constants.h"
+#include "geometry/CoordinateText.h"
 #include "geometry/CursorIds.h"
 #include "geometry/ViewContext.h"
 #include "model/InteractionModes.h"
@@ -79,10 +81,36 @@ bool CModeHandlers::EventPoint(int event, int x, int y, CVector2D& point)
     // as a typed one: a grid point can lie just past the limit under a
     // cursor just inside it.
     const CVector2D snapped = m_host.ModeSnapPoint(x, y);
-    if (!CTalusimDoc::IsModelPoint(snapped.x, snapped.y))
+    if (!ClickedPointInRange(snapped))
         return false;
     point = snapped;
     return true;
+}
+
+bool CModeHandlers::ClickedPointInRange(const CVector2D& point)
+{
+    if (CTalusimDoc::IsModelPoint(point.x, point.y, false))
+        return true;
+    AfxMessageBox(ClickedPointOutOfRangeMessage(point), MB_ICONEXCLAMATION);
+    return false;
+}
+
+CString CModeHandlers::ClickedPointOutOfRangeMessage(const CVector2D& point)
+{
+    // Only the coordinates past the limit: the other one is where the user
+    // meant to click.
+    const bool xPast = !(std::fabs(point.x) <= COORDINATE_LIMIT);
+    const bool yPast = !(std::fabs(point.y) <= COORDINATE_LIMIT);
+    std::string where;
+    if (xPast)
+        where = "x = " + CoordinateText(point.x);
+    if (yPast)
+        where += (where.empty() ? "y = " : ", y = ") + CoordinateText(point.y);
+    const std::string limit = CoordinateText(COORDINATE_LIMIT);
+    CString text;
+    text.Format("The point clicked lies past the limit at %s: points must lie from -%s to %s in x and y.",
+                where.c_str(), limit.c_str(), limit.c_str());
+    return text;
 }
 
 WorldBox CModeHandlers::PickBox(int x, int y)

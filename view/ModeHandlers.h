@@ -93,8 +93,16 @@ public:
 
     // A point typed at the prompt line; false when none was typed.
     static bool TypedPoint(CVector2D& point);
-    // The point of a click (snapped) or of Done (typed); false without one.
+    // The point of a click (snapped) or of Done (typed); false without one,
+    // or when it lies past the coordinate limit (which is then said).
     bool EventPoint(int event, int x, int y, CVector2D& point);
+    // Whether a clicked point lies within the coordinate limit; when not,
+    // says which of its coordinates lies past it, and false.
+    static bool ClickedPointInRange(const CVector2D& point);
+    // What ClickedPointInRange says: the clicked point's coordinates past
+    // the limit, as the view shows coordinates, and the range. Nothing was
+    // typed, so it asks for no number.
+    static CString ClickedPointOutOfRangeMessage(const CVector2D& point);
     // The world pick box around a device point.
     WorldBox PickBox(int x, int y);
     // The rubber band of the selecting modes: a press and the moves after it

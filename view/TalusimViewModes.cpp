@@ -150,7 +150,7 @@ void CTalusimView::process_DEFINE_SLOPE(int event, int x, int y)
         // snapped point checked here, not to wherever the last move left it,
         // and the next rubber band starts there too.
         const CVector2D s = SnapPoint(x, y, true);
-        if (!CTalusimDoc::IsModelPoint(s.x, s.y))
+        if (!CModeHandlers::ClickedPointInRange(s))
             break;
         if (m_pDoc->CanAppendSlopeVertex(s.x, s.y)) {
             m_pDoc->TrackSlopeVertex(s.x, s.y);

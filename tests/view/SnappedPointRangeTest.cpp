@@ -1,9 +1,10 @@
 // The point stored is the point checked. With grid snap on (a grid of 0.7,
 // ten pixels a metre), the cursor at x = 999,999,999.975 snaps to the grid
 // node 1,000,000,000.3, past the coordinate limit: every mode that takes a
-// snapped point refuses it with the range message and stores nothing past
-// the limit. Away from the limit the same steps store the snapped node
-// itself.
+// snapped point refuses it, saying the clicked point's coordinate past the
+// limit as the user would write it (nothing was typed, so it asks for no
+// number), and stores nothing past the limit. Away from the limit the same
+// steps store the snapped node itself.
 #include "tests/view/SlopeViewTestSupport.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "res/resource.h"
 #include "tests/support/InstalledTools.h"
 #include "tests/support/OutOfRangeMessage.h"
+#include "tests/support/WhenShown.h"
 #include "tools/Measure.h"
 
 class SnappedPointRangeTest;
@@ -119,14 +121,13 @@ TEST_P(SnappedPointRangeTest, StoresOnlyTheCheckedSnappedPoint)
         ViewMessageBoxes boxes;
         mode.take(*this, kNearLimit);
         ASSERT_FALSE(boxes.texts.empty()) << "refused without a word";
-        // A point of the model gets the range of a typed coordinate; a drawing
-        // put down past the limit names its point.
+        // A clicked point names its x past the limit (its y, 400 pixels
+        // down, is in range); a drawing dragged past the limit names its point.
         if (std::string(mode.name) == "DragToolHandle")
             EXPECT_TRUE(NamesAPointOutOfRange(boxes.texts.back(), "line"));
         else
-            EXPECT_NE(boxes.texts.back().find("Please enter a number between -1000000000 and 1000000000"),
-                      std::string::npos)
-                << boxes.texts.back();
+            EXPECT_EQ(boxes.texts.back(), "The point clicked lies past the limit at x = 1000000000.3: points must "
+                                          "lie from -1000000000 to 1000000000 in x and y.");
         // What the mode leaves behind once it is over.
         Key(VK_ESCAPE);
         doc->SetMode(MODE_IDLE);
@@ -158,6 +159,25 @@ std::vector<CVector2D> SlopeVertices(T& t) { return t.Vertices(t.doc->GetSlope()
 std::vector<CVector2D> PlacedSeeders(T& t) { return t.VerticesOfKind(KIND_SEEDER, CAT_PLACED); }
 std::vector<CVector2D> PlacedLines(T& t) { return t.VerticesOfKind(KIND_BARRIER, CAT_PLACED); }
 std::vector<CVector2D> Drawings(T& t) { return t.Drawings(); }
+
+// A two-point tool's first point taken at x, then its second inside.
+std::function<void(T&, int)> FirstPointOf(UINT command)
+{
+    return [command](T& t, int x) {
+        t.Command(command);
+        t.Click(x, kRow);
+        t.Click(900, 300);
+    };
+}
+// A two-point tool's first point taken inside, then its second at x.
+std::function<void(T&, int)> SecondPointOf(UINT command)
+{
+    return [command](T& t, int x) {
+        t.Command(command);
+        t.Click(900, 300);
+        t.Click(x, kRow);
+    };
+}
 
 const SnappingMode kModes[] = {
     {"DefineSlope", [](T& t, int x) {
@@ -202,14 +222,21 @@ const SnappingMode kModes[] = {
          t.Click(900, kRow);
          t.Click(x, kRow);
      }, PlacedLines},
-    {"ToolFirstPoint", [](T& t, int x) {
-         t.Command(ID_TOOL_LINE);
-         t.Click(x, kRow);
-         t.Click(900, 300);
-     }, Drawings},
-    {"ToolSecondPoint", [](T& t, int x) {
-         t.Command(ID_TOOL_ARROW);
-         t.Click(900, 300);
+    {"LineFirstPoint", FirstPointOf(ID_TOOL_LINE), Drawings},
+    {"RectangleFirstCorner", FirstPointOf(ID_TOOL_RECTANGLE), Drawings},
+    {"CircleFirstPoint", FirstPointOf(ID_TOOL_CIRCLE), Drawings},
+    {"MeasureFirstPoint", FirstPointOf(ID_TOOL_MEASURE), Drawings},
+    {"ArrowSecondPoint", SecondPointOf(ID_TOOL_ARROW), Drawings},
+    {"AxesSecondPoint", SecondPointOf(ID_TOOL_AXIS), Drawings},
+    {"RectangleSecondCorner", SecondPointOf(ID_TOOL_RECTANGLE), Drawings},
+    // Refused before the text is asked for; inside, the text goes in.
+    {"TextBox", [](T& t, int x) {
+         t.Command(ID_TOOL_TEXT_BOX);
+         WhenShown answer([] {
+             HWND dialog = ::FindWindowA(nullptr, "Add Text");
+             ::SetWindowTextA(::GetDlgItem(dialog, 16145), "Crest");
+             ::SendMessageA(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+         });
          t.Click(x, kRow);
      }, Drawings},
     // A line from (900, 400) to (940, 400), picked, its end handle dragged.

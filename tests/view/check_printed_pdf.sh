@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Reads the PDF that test_view printed with the system's own PDF tools: one
-# page, and ink on it. Skipped (77) when the session had no PDF printer.
+# page, and ink on it. Skipped (77) when the session had no PDF printer,
+# except in CI (CI=true), where that fails.
 set -euo pipefail
 pdf=$1
-[ -f "$pdf" ] || { echo "no printed PDF: the session had no PDF printer"; exit 77; }
+if [ ! -f "$pdf" ]; then
+  echo "no printed PDF: the session had no PDF printer"
+  # CI has a printer: there a missing PDF is a broken set-up, not a skip.
+  [ "${CI:-}" = true ] && { echo "in CI a skipped check counts as a failure"; exit 1; }
+  exit 77
+fi
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
 [ "$pages" = 1 ] || { echo "expected 1 page, found ${pages:-none}"; exit 1; }
 out=$(mktemp -d)

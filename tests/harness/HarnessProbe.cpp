@@ -1,0 +1,29 @@
+// A test program for checking the harness itself, never run as a test of the
+// program: each of its cases ends the run in one of the ways a broken test
+// could, and check_harness.sh picks them with a filter.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+TEST(Probe, Passes) { SUCCEED(); }
+
+TEST(Probe, EndsWithExit) { std::exit(0); }
+
+TEST(Probe, EndsWithUnderscoreExit) { _exit(0); }
+
+TEST(Probe, EndsWithExitProcess) { ::ExitProcess(0); }
+
+TEST(Probe, Skips) { GTEST_SKIP() << "the probe's skip"; }
+
+TEST(Probe, RunsLast) { SUCCEED(); }
+
+// Ends the run between two tests, in a suite's tear-down.
+class ProbeBetweenTests : public ::testing::Test {
+public:
+    static void TearDownTestSuite() { std::exit(0); }
+};
+
+TEST_F(ProbeBetweenTests, Passes) { SUCCEED(); }
