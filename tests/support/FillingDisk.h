@@ -1,9 +1,10 @@
 // A disk that fills as a real one does, for writers that call the system
 // themselves (a library writing its own file through buffered streams):
 // while a FillingDisk lives, files whose full name holds `marker` have
-// `room` bytes between them. The write that crosses the limit writes what
-// fits and reports success with the shorter count, as the system does on a
-// disk that has just filled; every later one fails with ERROR_DISK_FULL; and
+// `room` bytes between them, taken as they grow. The write that crosses the
+// limit writes what fits and reports success with the shorter count, as the
+// system does on a disk that has just filled; every later one fails with
+// ERROR_DISK_FULL; and
 // the disk's free space is what is left of the room. The program's own calls
 // and the C runtime's go through import tables, which point here meanwhile.
 #pragma once
@@ -73,15 +74,25 @@ private:
             ::GetFinalPathNameByHandleA(file, name, sizeof name, FILE_NAME_NORMALIZED) == 0 ||
             std::strstr(name, s.marker.c_str()) == nullptr)
             return s.write(file, data, size, written, overlapped);
-        if (s.room == 0) {
+        // Room is taken by what a write adds to the file's end; writing over
+        // what a file holds already (a header filled in afterwards) takes none.
+        LARGE_INTEGER at{}, end{};
+        const LARGE_INTEGER none{};
+        ::SetFilePointerEx(file, none, &at, FILE_CURRENT);
+        ::GetFileSizeEx(file, &end);
+        const auto limit = static_cast<unsigned long long>(end.QuadPart) + s.room;
+        const auto from = static_cast<unsigned long long>(at.QuadPart);
+        const DWORD fits = from >= limit ? 0 : static_cast<DWORD>(std::min<unsigned long long>(size, limit - from));
+        if (fits == 0 && size > 0) {
             if (written != nullptr)
                 *written = 0;
             ::SetLastError(ERROR_DISK_FULL);
             return FALSE;
         }
         DWORD done = 0;
-        const BOOL ok = s.write(file, data, static_cast<DWORD>(std::min<std::size_t>(size, s.room)), &done, overlapped);
-        s.room -= std::min<std::size_t>(s.room, done);
+        const BOOL ok = s.write(file, data, fits, &done, overlapped);
+        const auto grown = std::max<long long>(0, at.QuadPart + static_cast<long long>(done) - end.QuadPart);
+        s.room -= std::min<std::size_t>(s.room, static_cast<std::size_t>(grown));
         if (written != nullptr)
             *written = done;
         return ok;
