@@ -10,6 +10,7 @@
 #include <xlsxwriter.h>
 
 #include "excel/ExcelDispatch.h"
+#include "excel/WholeZip.h"
 #include "framework/FileNames.h"
 
 namespace {
@@ -70,6 +71,48 @@ uint8_t LegendOf(const XlsxChartSpec& spec)
     case -4160: return LXW_CHART_LEGEND_TOP;
     default: return LXW_CHART_LEGEND_RIGHT;
     }
+}
+
+// A workbook that does not read back whole, on a disk with room left: the
+// system said nothing, so the program says what it found.
+constexpr DWORD kNotWhole = 0x20000101;
+
+// The library closes its file without hearing of a last write that the disk
+// cut short (its streams are buffered, and the system reports a cut write as
+// a shorter one that succeeded), so the file is read back, after it is on
+// the disk, before it may take the target's place. ERROR_SUCCESS for a whole
+// workbook, else why not.
+DWORD CheckWritten(const std::string& path)
+{
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError() != 0 ? ::GetLastError() : static_cast<DWORD>(ERROR_OPEN_FAILED);
+    DWORD why = ERROR_SUCCESS;
+    std::string bytes;
+    if (!::FlushFileBuffers(file))
+        why = ::GetLastError() != 0 ? ::GetLastError() : static_cast<DWORD>(ERROR_WRITE_FAULT);
+    while (why == ERROR_SUCCESS) {
+        char block[65536];
+        DWORD got = 0;
+        if (!::ReadFile(file, block, sizeof block, &got, nullptr))
+            why = ::GetLastError() != 0 ? ::GetLastError() : static_cast<DWORD>(ERROR_READ_FAULT);
+        else if (got == 0)
+            break;
+        else
+            bytes.append(block, got);
+    }
+    ::CloseHandle(file);
+    if (why != ERROR_SUCCESS || IsWholeZip(bytes))
+        return why;
+    // Cut short with the disk full: it has no room for even one more of the
+    // library's buffers (the file still holds all it took).
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
+    ULARGE_INTEGER free{};
+    if (!::GetDiskFreeSpaceExA(folder.c_str(), &free, nullptr, nullptr) || free.QuadPart < 65536)
+        return ERROR_DISK_FULL;
+    return kNotWhole;
 }
 
 CString TempFolder()
@@ -220,10 +263,15 @@ void CXlsxWorkbook::Save()
         text += system != 0 ? std::string(AfxFileErrorText(system)) : std::string(lxw_strerror(error));
         throw CExcelError(text);
     }
-    if (!m_file.Commit(m_replaceExisting)) {
-        const CString why = AfxFileErrorText(m_file.Error());
+    DWORD why = CheckWritten(m_file.TemporaryPath());
+    if (why == ERROR_SUCCESS && !m_file.Commit(m_replaceExisting))
+        why = m_file.Error();
+    if (why != ERROR_SUCCESS) {
+        m_file.Discard();
+        const CString reason = why == kNotWhole ? CString("What was written does not read back as a whole workbook.")
+                                                : AfxFileErrorText(why);
         throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
-                          static_cast<LPCSTR>(why));
+                          static_cast<LPCSTR>(reason));
     }
     m_saved = true;
 }

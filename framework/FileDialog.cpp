@@ -101,14 +101,55 @@ std::vector<std::wstring> TypedNames(const std::wstring& typed) {
     return names;
 }
 
+// What the guard of a dialog knows of it: an Open or a Save As dialog, and
+// what it puts on a name typed without an extension.
+struct DialogGuard {
+    BOOL open = FALSE;
+    bool hasDefaultExtension = false;
+    std::wstring defaultExtension;        // without its dot
+    std::vector<std::wstring> patterns;   // of the filters, in their order ("*.cla")
+};
+
+// Whether the system's dialog takes the name to have an extension: a dot in
+// its last part with no space after it.
+bool HasExtension(const std::wstring& name) {
+    bool dot = false;
+    for (const wchar_t c : name) {
+        if (c == L'\\' || c == L' ') dot = false;
+        else if (c == L'.') dot = true;
+    }
+    return dot;
+}
+
+// The extension, with its dot, that the system's dialog puts on a name typed
+// without one before it closes: the chosen filter's ("*.cla"), or the
+// default extension where the filter names none ("*.*"); none when the
+// dialog has no default extension.
+std::wstring AddedExtension(HWND dialog, const DialogGuard& guard) {
+    if (!guard.hasDefaultExtension) return std::wstring();
+    std::wstring extension = guard.defaultExtension;
+    const LRESULT chosen = ::SendDlgItemMessageW(dialog, cmb1, CB_GETCURSEL, 0, 0);
+    if (chosen >= 0 && static_cast<size_t>(chosen) < guard.patterns.size()) {
+        std::wstring pattern = guard.patterns[static_cast<size_t>(chosen)];
+        pattern.erase(std::min(pattern.find(L';'), pattern.size()));
+        const size_t dot = pattern.find_last_of(L'.');
+        const std::wstring own = dot == std::wstring::npos ? std::wstring() : pattern.substr(dot + 1);
+        if (!own.empty() && own.find_first_of(L"*?") == std::wstring::npos) extension = own;
+    }
+    return extension.empty() ? extension : L"." + extension;
+}
+
 // The system's dialog on this platform copies its folder and the name typed
 // into a buffer of MAX_PATH characters before it looks at them: a longer name
 // overflows the buffer and ends the program, and a name in quotes does so as
 // surely as one without. So OK (a click, or Enter in the name's box) is looked
 // at first: each name typed, quoted or not, relative or full, is measured
 // whole as the dialog will join it to its folder, and one too long is refused
-// there, with the dialog left open for the user to shorten it.
-bool TypedNameTooLong(HWND dialog, std::wstring& full) {
+// there, with the dialog left open for the user to shorten it. A single name
+// typed without an extension is measured with the one the dialog will put
+// on it: a name that fits only without it would pass here and be refused
+// once the dialog had closed.
+bool TypedNameTooLong(HWND dialog, const DialogGuard& guard, std::wstring& full) {
     HWND box = ::GetDlgItem(dialog, cmb13);
     if (box == nullptr) box = ::GetDlgItem(dialog, edt1);
     if (box == nullptr) return false;
@@ -118,7 +159,8 @@ bool TypedNameTooLong(HWND dialog, std::wstring& full) {
     std::wstring folder(32768, L'\0');
     const LRESULT n = ::SendMessageW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
     folder.resize(n > 0 ? static_cast<size_t>(n) - 1 : 0);
-    for (const std::wstring& name : TypedNames(typed)) {
+    const std::vector<std::wstring> names = TypedNames(typed);
+    for (const std::wstring& name : names) {
         if (name.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) {
             full = name;
             return true;
@@ -131,6 +173,7 @@ bool TypedNameTooLong(HWND dialog, std::wstring& full) {
             full = folder.substr(0, 2) + name;  // from the root of the folder's drive
         else
             full = folder + (folder.back() == L'\\' ? L"" : L"\\") + name;
+        if (names.size() == 1 && !HasExtension(full)) full += AddedExtension(dialog, guard);
         if (full.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) return true;
     }
     full.clear();
@@ -138,13 +181,14 @@ bool TypedNameTooLong(HWND dialog, std::wstring& full) {
 }
 
 LRESULT CALLBACK GuardedFileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR open) {
+                                       DWORD_PTR data) {
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        const auto& guard = *reinterpret_cast<const DialogGuard*>(data);
         std::wstring full;
-        if (TypedNameTooLong(dialog, full)) {
+        if (TypedNameTooLong(dialog, guard, full)) {
             std::string name;
             AfxWideToAnsiExact(full.c_str(), static_cast<int>(full.size()), name);
-            AfxMessageBox(NameTooLongMessage(static_cast<BOOL>(open), name.c_str()), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(NameTooLongMessage(guard.open, name.c_str()), MB_OK | MB_ICONEXCLAMATION);
             return 0;
         }
     }
@@ -265,8 +309,19 @@ INT_PTR CFileDialog::DoModal() {
     ofn.Flags = (m_ofn.Flags & ~static_cast<DWORD>(OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) |
                 OFN_ENABLEHOOK | OFN_EXPLORER | OFN_ENABLESIZING;
     ofn.lpfnHook = FileDialogHook;
-    ofn.lCustData = static_cast<LPARAM>(m_bOpenFileDialog);
     ofn.lpstrDefExt = m_ofn.lpstrDefExt != nullptr ? defExt.c_str() : nullptr;
+    DialogGuard guard;
+    guard.open = m_bOpenFileDialog;
+    guard.hasDefaultExtension = ofn.lpstrDefExt != nullptr;
+    guard.defaultExtension = defExt;
+    // The filter list is pairs of a description and its patterns.
+    for (const wchar_t* f = ofn.lpstrFilter; f != nullptr && *f != L'\0'; ) {
+        const wchar_t* pattern = f + std::wcslen(f) + 1;
+        guard.patterns.emplace_back(pattern);
+        if (*pattern == L'\0') break;
+        f = pattern + std::wcslen(pattern) + 1;
+    }
+    ofn.lCustData = reinterpret_cast<LPARAM>(&guard);
 
     const BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameW(&ofn) : ::GetSaveFileNameW(&ofn);
     m_ofn.nFilterIndex = ofn.nFilterIndex;

@@ -23,6 +23,25 @@ bool WideFullName(const std::wstring& name, std::wstring& full, DWORD& error)
     return false;
 }
 
+// A name in the system's long-name form names a file on a disk by its plain
+// name: "\\?\C:\models\plain.cla" is "C:\models\plain.cla", and
+// "\\?\UNC\server\share\plain.cla" is "\\server\share\plain.cla". The
+// plain name, or empty for any other name: one without the prefix, or one of
+// the system's device space after it ("\\?\pipe\...", "\\?\COM1",
+// "\\?\C:", the volume itself), which stays what it is.
+std::wstring PlainOfLongName(const std::wstring& name)
+{
+    if (name.size() < 4 || name.compare(0, 4, L"\\\\?\\") != 0)
+        return std::wstring();
+    const std::wstring rest = name.substr(4);
+    const auto letter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+    if (rest.size() >= 3 && letter(rest[0]) && rest[1] == L':' && rest[2] == L'\\')
+        return rest;
+    if (rest.size() > 4 && ::CompareStringOrdinal(rest.c_str(), 4, L"UNC\\", 4, TRUE) == CSTR_EQUAL)
+        return L"\\\\" + rest.substr(4);
+    return std::wstring();
+}
+
 // A device's full name is in the system's device space ("aux.cla" is
 // "\\.\aux"), and so is a named pipe's: what it is, or ERROR_SUCCESS for a
 // name of a file. A name given in that space ("\\.\C:") is some device; one
@@ -57,16 +76,29 @@ DWORD AfxGetFullFileName(LPCSTR name, CString& full)
     full = name != nullptr ? name : "";
     if (name == nullptr || *name == '\0')
         return ERROR_INVALID_NAME;
+    // A name in the long-name form is held to the checks of its plain name:
+    // the program opens and shows it by that name, which the system's calls
+    // in the code page take only up to the same length.
+    std::wstring given = AfxAnsiToWide(name);
+    const std::wstring plain = PlainOfLongName(given);
+    if (!plain.empty())
+        given = plain;
     std::wstring wideFull;
     DWORD error = ERROR_SUCCESS;
-    if (!WideFullName(AfxAnsiToWide(name), wideFull, error))
+    if (!WideFullName(given, wideFull, error))
         return error;
-    const std::wstring given = AfxAnsiToWide(name);
     if (const DWORD device = DeviceOfName(given, wideFull); device != ERROR_SUCCESS)
         return device;
     // Counted in characters, as the system's limit is.
     if (wideFull.size() > static_cast<size_t>(AFX_MAX_FILE_NAME))
         return ERROR_FILENAME_EXCED_RANGE;
+    // The long-name form takes its name as it stands, where the plain name is
+    // completed: a trailing dot or space, a "..", a "/" would make the plain
+    // name another file than the one the long name means.
+    if (!plain.empty() && (wideFull.size() != plain.size() ||
+                           ::CompareStringOrdinal(wideFull.c_str(), static_cast<int>(wideFull.size()), plain.c_str(),
+                                                  static_cast<int>(plain.size()), TRUE) != CSTR_EQUAL))
+        return ERROR_INVALID_NAME;
     CString exact;
     if (!ExactAnsi(wideFull, exact))
         return ERROR_NO_UNICODE_TRANSLATION;
@@ -86,8 +118,11 @@ HANDLE AfxOpenDiskFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIB
     DWORD why = ERROR_SUCCESS;
     HANDLE file = INVALID_HANDLE_VALUE;
     // A device is refused by its name before it is opened at all: opening a
-    // serial port may already touch it.
-    switch (why = AfxCheckFileName(name)) {
+    // serial port may already touch it. A name that passes is opened by its
+    // full name (a long-name form by its plain name, which the system's calls
+    // in the code page take up to the length the check allowed).
+    CString full;
+    switch (why = AfxGetFullFileName(name, full)) {
     case ERROR_FILENAME_EXCED_RANGE:
     case AFX_ERROR_NOT_DISK_FILE:
     case AFX_ERROR_PIPE:
@@ -97,7 +132,8 @@ HANDLE AfxOpenDiskFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIB
     default:
         // Other doubts about the full name are left to the system, which
         // completes a relative name itself.
-        file = ::CreateFileA(name, access, share, security, creation, flags, nullptr);
+        file = ::CreateFileA(why == ERROR_SUCCESS ? static_cast<LPCSTR>(full) : name, access, share, security,
+                             creation, flags, nullptr);
         why = file == INVALID_HANDLE_VALUE ? ::GetLastError() : static_cast<DWORD>(ERROR_SUCCESS);
         if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
             // A character device (a "Z:\dev\zero"), a pipe: reading one would

@@ -40,7 +40,12 @@ constexpr bool AfxIsNotDiskFile(DWORD error)
     return error == AFX_ERROR_NOT_DISK_FILE || error == AFX_ERROR_PIPE || error == AFX_ERROR_DEVICE;
 }
 
-// The full name of `name` (completed from the current folder), whole.
+// The full name of `name` (completed from the current folder), whole. A name
+// in the system's long-name form ("\\?\C:\...", "\\?\UNC\server\share\...")
+// names a file by its plain name, which is its full name and is held to the
+// same checks; ERROR_INVALID_NAME when the plain name would be another file
+// (a trailing dot, a ".."). "\\.\" names, and "\\?\" ones that are no
+// such form ("\\?\pipe\...", "\\?\COM1"), stay devices and pipes.
 // ERROR_SUCCESS; ERROR_FILENAME_EXCED_RANGE when it is longer than
 // AFX_MAX_FILE_NAME; AFX_ERROR_NOT_DISK_FILE, AFX_ERROR_PIPE or
 // AFX_ERROR_DEVICE when it names a device or a pipe by its name;

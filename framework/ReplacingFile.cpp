@@ -53,6 +53,11 @@ bool CReplacingFile::Begin(LPCSTR target, LPCSTR prefix)
     m_written = 0;
     m_forWriter = false;
     m_target = target != nullptr ? target : "";
+    // A name in the long-name form is written under its plain name, which the
+    // system's calls in the code page take (see FileNames.h).
+    CString full;
+    if (!m_target.empty() && AfxGetFullFileName(m_target.c_str(), full) == ERROR_SUCCESS)
+        m_target = static_cast<LPCSTR>(full);
     // The folder of the target, so that the final rename stays on one volume.
     const std::size_t slash = m_target.find_last_of("\\/");
     const std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
@@ -69,11 +74,12 @@ bool CReplacingFile::Begin(LPCSTR target, LPCSTR prefix)
     // is there is opened without reading or writing, only to be asked what
     // it is; no file there yet is no objection.
     DWORD why = ERROR_SUCCESS;
-    const HANDLE existing = AfxOpenDiskFile(target, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, &why);
+    const HANDLE existing =
+        AfxOpenDiskFile(m_target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, &why);
     if (existing != INVALID_HANDLE_VALUE)
         ::CloseHandle(existing);
-    else if (why == ERROR_FILENAME_EXCED_RANGE || AfxIsNotDiskFile(why))
+    else if (why == ERROR_FILENAME_EXCED_RANGE || why == ERROR_INVALID_NAME || AfxIsNotDiskFile(why))
         return Fail(why);
     // The temporary name: the folder, up to three letters of the prefix, four
     // hexadecimal digits and ".tmp".

@@ -915,7 +915,11 @@ void CRecentFileList::Add(LPCSTR lpszPathName) {
     CString full;
     AfxGetFullFileName(lpszPathName, full);  // whole; as given when it cannot be completed
     for (size_t i = 0; i < m_names.size(); ++i) {
-        if (m_names[i].CompareNoCase(full) == 0) {
+        // An entry may name the file another way ("\\?\C:\..." for "C:\..."):
+        // it is the same file, listed once.
+        CString listed;
+        AfxGetFullFileName(m_names[i], listed);
+        if (m_names[i].CompareNoCase(full) == 0 || listed.CompareNoCase(full) == 0) {
             m_names.erase(m_names.begin() + static_cast<std::ptrdiff_t>(i));
             m_usable.erase(m_usable.begin() + static_cast<std::ptrdiff_t>(i));
             m_typed.erase(m_typed.begin() + static_cast<std::ptrdiff_t>(i));

@@ -439,25 +439,34 @@ TEST_F(FileCommands, LongNamesAndDevicesThroughEveryWayANameComesIn) {
     }
     enum Way { commandLine, dropped, recentList, fileOpen, saveAs };
     const char* const wayNames[] = {"command line", "dropped", "recent list", "File Open", "Save As"};
+    // A name in the system's long-name form is the file of its plain name,
+    // held to the same checks; a "\\.\" name is a device's.
+    const std::string longForm = "\\\\?\\";
     const struct {
         std::string name;
         const char* reason;  // null: used whole
+        std::string file;    // the file's own name, where it is not the name given
     } names[] = {
-        {folder.Name(259, ".cla"), nullptr},
-        {folder.Name(260, ".cla"), "too long"},
-        {folder.Name(300, ".cla"), "too long"},
-        {folder.Folder() + "aux.cla", "device"},
-        {folder.Folder() + "COM1.cla", "device"},
+        {folder.Name(259, ".cla"), nullptr, ""},
+        {folder.Name(260, ".cla"), "too long", ""},
+        {folder.Name(300, ".cla"), "too long", ""},
+        {folder.Folder() + "aux.cla", "device", ""},
+        {folder.Folder() + "COM1.cla", "device", ""},
+        {longForm + folder.Folder() + "plain.cla", nullptr, folder.Folder() + "plain.cla"},
+        {longForm + folder.Name(259, ".cla"), nullptr, folder.Name(259, ".cla")},
+        {longForm + folder.Name(260, ".cla"), "too long", folder.Name(260, ".cla")},
+        {"\\\\.\\" + folder.Folder() + "plain.cla", "device", ""},
     };
     for (const auto& n : names) {
+        const std::string& file = n.file.empty() ? n.name : n.file;
         for (const Way way : {commandLine, dropped, recentList, fileOpen, saveAs}) {
-            SCOPED_TRACE(std::string(wayNames[way]) + ", " + n.name.substr(n.name.size() - 12) + " of " +
-                         std::to_string(n.name.size()));
-            const std::string lookAlike = LongNameFolder::Cut(n.name);
+            SCOPED_TRACE(std::string(wayNames[way]) + ", " + n.name.substr(0, 8) + "..." +
+                         n.name.substr(n.name.size() - 12) + " of " + std::to_string(n.name.size()));
+            const std::string lookAlike = LongNameFolder::Cut(file);
             const bool device = std::string(n.reason ? n.reason : "") == "device";
             if (!device) {
-                LongNameFolder::Plant(n.name, saved);
-                if (lookAlike != n.name) LongNameFolder::Plant(lookAlike, "the user's other file");
+                LongNameFolder::Plant(file, saved);
+                if (lookAlike != file) LongNameFolder::Plant(lookAlike, "the user's other file");
             }
             MessageBoxRecorder boxes;
             switch (way) {
@@ -505,22 +514,22 @@ TEST_F(FileCommands, LongNamesAndDevicesThroughEveryWayANameComesIn) {
             CTalusimDoc* doc = ActiveSlopeDocument();
             if (n.reason == nullptr) {
                 ASSERT_NE(doc, nullptr);
-                EXPECT_EQ(std::string(doc->GetPathName()), n.name);
+                EXPECT_EQ(std::string(doc->GetPathName()), file);
                 EXPECT_EQ(SlopeVertexCount(doc), 3);
                 EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
                 // Ctrl+S writes the file of the whole name.
                 doc->SetModifiedFlag(TRUE);
                 EXPECT_TRUE(doc->DoFileSave());
-                EXPECT_EQ(LongNameFolder::Read(n.name).substr(0, 30), saved.substr(0, 30));
+                EXPECT_EQ(LongNameFolder::Read(file).substr(0, 30), saved.substr(0, 30));
             } else {
                 EXPECT_EQ(doc, nullptr) << doc->GetPathName();
                 ASSERT_EQ(boxes.texts.size(), 1u);
                 EXPECT_NE(boxes.texts[0].find(n.name), std::string::npos) << boxes.texts[0];
                 EXPECT_NE(boxes.texts[0].find(n.reason), std::string::npos) << boxes.texts[0];
             }
-            if (!device && lookAlike != n.name) {
+            if (!device && lookAlike != file) {
                 EXPECT_EQ(LongNameFolder::Read(lookAlike), "the user's other file");
-                EXPECT_EQ(LongNameFolder::Read(n.name), saved);
+                EXPECT_EQ(LongNameFolder::Read(file), saved);
             }
             app->CloseAllDocuments(FALSE);
             Idle();

@@ -278,6 +278,43 @@ TEST(MaterialsFileTest, DevicesAndNamesTooLongAreRefusedWithTheReason)
     EXPECT_TRUE(folder.Names().empty());
 }
 
+// A name in the system's long-name form is the file of its plain name, held
+// to the same checks: exported and imported as that file up to 259
+// characters, refused past them; a "\\.\" name stays a device.
+TEST(MaterialsFileTest, LongNameFormsAreTheFilesOfTheirPlainNames)
+{
+    LongNameFolder folder("materials-prefixed");
+    const std::string longForm = "\\\\?\\";
+    for (const std::string& plain : {folder.Folder() + "rocks.clm", folder.Name(259, ".clm")}) {
+        SCOPED_TRACE(plain.size());
+        auto doc = NewDocument();
+        doc->CreateOrUpdateMaterial("Scree", RGB(9, 8, 7), 0.3, 0.01, 0.8, 0.02, 31, 1, 0.4, 0);
+        MessageBoxRecorder boxes;
+        EXPECT_TRUE(doc->ExportMaterialsTo((longForm + plain).c_str()));
+        EXPECT_NE(LongNameFolder::Read(plain).find("Scree"), std::string::npos);
+        auto other = NewDocument();
+        EXPECT_TRUE(other->ImportMaterialsFrom((longForm + plain).c_str()));
+        EXPECT_NE(MaterialNamed(*other, "Scree"), nullptr);
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0];
+        LongNameFolder::Remove(plain);
+    }
+    const std::pair<std::string, const char*> refused[] = {
+        {longForm + folder.Name(260, ".clm"), "too long"},
+        {"\\\\.\\" + folder.Folder() + "rocks.clm", "device"},
+    };
+    for (const auto& [name, reason] : refused) {
+        SCOPED_TRACE(name.substr(0, 8));
+        auto doc = NewDocument();
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc->ImportMaterialsFrom(name.c_str()));
+        EXPECT_FALSE(doc->ExportMaterialsTo(name.c_str()));
+        ASSERT_EQ(boxes.messages.size(), 2u);
+        EXPECT_NE(boxes.messages[0].find(reason), std::string::npos) << boxes.messages[0];
+        EXPECT_NE(boxes.messages[1].find(reason), std::string::npos) << boxes.messages[1];
+    }
+    EXPECT_TRUE(folder.Names().empty());
+}
+
 // Whatever a material is named (an older archive or a document may hold any
 // name), the file gives it back: names that begin like a comment, a section's
 // frame, blanks, no name at all, and backslashes before a star.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/FileDialog.h"
+#include "framework/FileNames.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -332,6 +333,57 @@ TEST(FileDialogName, QuotedAndRelativeNamesAreMeasuredWhole) {
             EXPECT_EQ(chosen.size(), c.wholeLength) << chosen;
             EXPECT_EQ(chosen.find('"'), std::string::npos) << chosen;
             EXPECT_EQ(chosen.rfind(deepAnsi, 0), 0u) << chosen;
+        }
+    }
+    for (std::wstring folder = deep; folder.size() > base.size(); folder.erase(folder.find_last_of(L'\\')))
+        ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(base.c_str());
+}
+
+// A name typed without an extension is measured with the one the dialog
+// puts on it before it closes: a full name of 256 to 259 characters without
+// it is one of 260 to 263 with ".cla", refused with the long-name message and
+// the dialog still open (it used to close, and the name was refused only
+// after); one of 255 comes back whole, 259 characters with its extension.
+TEST(FileDialogName, ANameWithoutAnExtensionIsMeasuredWithTheOneTheDialogAdds) {
+    const std::wstring base = TempFolder();
+    const std::wstring deep = DeepFolder(base, 236);
+    std::string deepAnsi;
+    ASSERT_TRUE(AfxWideToAnsiExact(deep.c_str(), -1, deepAnsi));
+    const struct {
+        size_t length;  // of the full name as typed, without an extension
+        bool full;      // typed with its folder, or relative to the dialog's
+    } cases[] = {{255, false}, {255, true}, {256, false}, {257, true}, {258, false}, {259, true}, {260, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.full ? " typed full" : " typed relative"));
+        std::wstring own;
+        while (deep.size() + 1 + own.size() < c.length) own += L'n';
+        MessageBoxRecorder boxes;
+        CFileDialog dlg(FALSE, "cla", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        "Clastor Files (*.cla)|*.cla|All Files (*.*)|*.*||");
+        dlg.m_ofn.lpstrInitialDir = deepAnsi.c_str();
+        INT_PTR result = 0;
+        std::string leftOpen;
+        {
+            DialogTyper typer(c.full ? deep + L"\\" + own : own);
+            result = dlg.DoModal();
+            leftOpen = typer.Finish();
+            ASSERT_TRUE(typer.Typed()) << "the file dialog never showed";
+        }
+        const std::string named = deepAnsi + "\\" + std::string(own.begin(), own.end()) + ".cla";
+        if (c.length + 4 > static_cast<size_t>(AFX_MAX_FILE_NAME)) {
+            EXPECT_EQ(result, IDCANCEL);
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            // The message names the file as the dialog would have made it.
+            EXPECT_EQ(boxes.texts[0], "Unable to write file\n" + named + "\n" +
+                                          std::string(AfxFileErrorText(ERROR_FILENAME_EXCED_RANGE)) +
+                                          "\nPlease choose a shorter name, or a folder of a shorter name.");
+            EXPECT_NE(leftOpen.find("[window]"), std::string::npos);  // still open, for a shorter name
+        } else {
+            EXPECT_EQ(result, IDOK);
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+            EXPECT_EQ(leftOpen, "");
+            EXPECT_EQ(std::string(dlg.GetPathName()), named);
         }
     }
     for (std::wstring folder = deep; folder.size() > base.size(); folder.erase(folder.find_last_of(L'\\')))

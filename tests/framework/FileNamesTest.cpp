@@ -14,6 +14,7 @@
 #include "framework/FileNames.h"
 #include "framework/ReplacingFile.h"
 #include "tests/support/LongNames.h"
+#include "tests/support/UnixCommand.h"
 #include "WindowTestSupport.h"
 
 
@@ -55,6 +56,82 @@ TEST(FileNames, FullNamesAreWholeOrRefusedWithTheReason)
     CString full;
     EXPECT_EQ(AfxGetFullFileName("slope.cla", full), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(std::string(full).substr(std::string(full).size() - 10), "\\slope.cla");
+}
+
+// A name in the system's long-name form ("\\?\C:\...", "\\?\UNC\...") is a
+// file's name: it is held to the checks of its plain name, which it comes
+// back as, and is read and written as that file. What follows "\\?\" and
+// is no drive's or server's path, and every "\\.\" name, stays a device.
+TEST(FileNames, LongNameFormsNameTheFileOfTheirPlainName)
+{
+    LongNameFolder folder("prefixed");
+    const std::string lp = "\\\\?\\";
+    struct Case {
+        std::string name;
+        DWORD error;
+        std::string full;  // when it is used
+    };
+    const Case cases[] = {
+        {lp + folder.Folder() + "plain.cla", ERROR_SUCCESS, folder.Folder() + "plain.cla"},
+        {lp + folder.Name(259, ".cla"), ERROR_SUCCESS, folder.Name(259, ".cla")},
+        {lp + folder.Name(260, ".cla"), ERROR_FILENAME_EXCED_RANGE, ""},
+        {lp + "UNC\\clastor-server\\share\\models\\plain.cla", ERROR_SUCCESS,
+         "\\\\clastor-server\\share\\models\\plain.cla"},
+        {lp + "unc\\clastor-server\\share\\plain.cla", ERROR_SUCCESS, "\\\\clastor-server\\share\\plain.cla"},
+        // Its plain name is a device's, which is how the program would open it.
+        {lp + folder.Folder() + "aux.cla", AFX_ERROR_NOT_DISK_FILE, ""},
+        // The long-name form takes a name as it stands; its plain name, completed, would be another file.
+        {lp + folder.Folder() + "plain.cla.", ERROR_INVALID_NAME, ""},
+        {lp + folder.Folder() + "sub\\..\\plain.cla", ERROR_INVALID_NAME, ""},
+        // The system's device space, after either prefix.
+        {lp + "pipe\\clastor-no-such-pipe", AFX_ERROR_PIPE, ""},
+        {lp + "C:", AFX_ERROR_DEVICE, ""},
+        {lp + "COM1", AFX_ERROR_DEVICE, ""},
+        {"\\\\.\\" + folder.Folder() + "plain.cla", AFX_ERROR_DEVICE, ""},
+        {"\\\\.\\C:", AFX_ERROR_DEVICE, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40) + "..." + c.name.substr(c.name.size() > 20 ? c.name.size() - 20 : 0));
+        CString full;
+        EXPECT_EQ(AfxGetFullFileName(c.name.c_str(), full), c.error);
+        EXPECT_EQ(std::string(full), c.error == ERROR_SUCCESS ? c.full : c.name);
+        EXPECT_EQ(AfxCheckFileName(c.name.c_str()), c.error);
+    }
+    // Written, replaced and read by the long name, the file is the plain name's.
+    for (const size_t length : {40u, 259u}) {
+        const std::string plain = folder.Name(length, ".txt", 'p');
+        SCOPED_TRACE(length);
+        for (const char* text : {"first", "second"}) {
+            DWORD error = 1;
+            EXPECT_TRUE(CReplacingFile::WriteWhole((lp + plain).c_str(), std::string(text), &error));
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_SUCCESS));
+            EXPECT_EQ(LongNameFolder::Read(plain), text);
+        }
+        std::string content;
+        EXPECT_TRUE(AfxReadWholeFile((lp + plain).c_str(), content, nullptr));
+        EXPECT_EQ(content, "second");
+        CFile file;
+        ASSERT_TRUE(file.Open((lp + plain).c_str(), CFile::modeRead));
+        EXPECT_EQ(std::string(file.GetFilePath()), plain);
+        file.Close();
+        LongNameFolder::Remove(plain);
+    }
+    // A server's share, where Wine finds one: written and read through
+    // "\\?\UNC\...", the file is the share's.
+    const std::string unixFolder = UnixNameOf(folder.Folder());
+    const std::string shares = "${WINEPREFIX:-$HOME/.wine}/dosdevices/unc/clastor-server";
+    if (!unixFolder.empty() &&
+        RunUnixScript("mkdir -p " + shares + " && ln -sfn '" + unixFolder + "' " + shares + "/share") == 0) {
+        const std::string share = "\\\\clastor-server\\share\\plain.txt";
+        EXPECT_TRUE(CReplacingFile::WriteWhole((lp + "UNC" + share.substr(1)).c_str(), std::string("shared")));
+        EXPECT_EQ(LongNameFolder::Read(folder.Folder() + "plain.txt"), "shared");
+        std::string content;
+        EXPECT_TRUE(AfxReadWholeFile((lp + "UNC" + share.substr(1)).c_str(), content, nullptr));
+        EXPECT_EQ(content, "shared");
+        LongNameFolder::Remove(folder.Folder() + "plain.txt");
+        RunUnixScript("rm -rf " + shares + "; rmdir " + shares + "/.. 2>/dev/null; true");
+    }
+    EXPECT_TRUE(folder.Names().empty());  // no temporary file left
 }
 
 // A device is neither read nor written, and the refusal comes at once: a

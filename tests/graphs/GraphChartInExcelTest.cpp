@@ -10,8 +10,11 @@
 #include <iterator>
 
 #include "excel/ExcelDispatch.h"
+#include "excel/WholeZip.h"
 #include "excel/XlsxWorkbook.h"
 #include "res/resource.h"
+#include "tests/support/FillingDisk.h"
+#include "tests/support/TempFiles.h"
 
 namespace {
 
@@ -203,5 +206,69 @@ TEST_F(GraphWindowTest, ChartInExcelWritesANewWorkbookOrNone)
     ::DeleteFileA(late.c_str());
     for (int n = 1; n <= 999; ++n)
         ::DeleteFileA(copy(n).c_str());
+    ::RemoveDirectoryA(folder.c_str());
+}
+
+// Chart in Excel onto a disk that fills while the workbook is written, by a
+// few bytes or by many: the user is told the disk is full, and no workbook is
+// left that no spreadsheet opens; with room, the workbook is whole.
+TEST_F(GraphWindowTest, ChartInExcelOnADiskThatFillsSaysSoAndLeavesNoBrokenWorkbook)
+{
+    MakeSlope();
+    Compute();
+    const std::string folder = CurrentFolder() + "\\clastor-chart-full";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    // The files in the folder, removed when asked (an earlier run's).
+    const auto files = [&folder](bool removeThem) {
+        WIN32_FIND_DATAA found;
+        const HANDLE h = ::FindFirstFileA((folder + "\\*.*").c_str(), &found);
+        int n = 0;
+        if (h != INVALID_HANDLE_VALUE) {
+            do {
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                    ++n;
+                    if (removeThem)
+                        ::DeleteFileA((folder + "\\" + found.cFileName).c_str());
+                }
+            } while (::FindNextFileA(h, &found));
+            ::FindClose(h);
+        }
+        return n;
+    };
+    files(true);
+    doc->SetPathName((folder + "\\excel-graph.cla").c_str(), FALSE);
+    CTalusimOlectraView* view = Open(2940);
+    ASSERT_NE(view, nullptr);
+    const std::string book = folder + "\\excel-graph - " + std::string(WindowText(view)) + ".xlsx";
+    ::DeleteFileA(book.c_str());
+    std::size_t size = 0;
+    {
+        MessageBoxRecorder boxes;
+        view->SendMessage(WM_COMMAND, ID_GRAPH_CHART_IN_EXCEL);
+        size = ReadBytes(book.c_str()).size();
+        ::DeleteFileA(book.c_str());
+    }
+    ASSERT_GT(size, 1000u);
+    // The workbook's size varies by a byte or two with the time it holds: the
+    // cuts stay clear of that, down to the archive's last record.
+    for (const std::size_t room : {std::size_t{0}, size / 2, size - 100, size - 30, size - 10, size + 64}) {
+        SCOPED_TRACE(std::to_string(room) + " of " + std::to_string(size) + " bytes free");
+        MessageBoxRecorder boxes;
+        {
+            FillingDisk disk("clastor-chart-full", room);
+            ASSERT_TRUE(disk.Active());
+            view->SendMessage(WM_COMMAND, ID_GRAPH_CHART_IN_EXCEL);
+        }
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        if (room < size) {
+            EXPECT_NE(boxes.texts[0].find("\n" + book + "\nThe disk is full."), std::string::npos) << boxes.texts[0];
+            EXPECT_FALSE(FileExists(book));
+        } else {
+            EXPECT_NE(boxes.texts[0].find("saved in the workbook\n" + book), std::string::npos) << boxes.texts[0];
+            EXPECT_TRUE(IsWholeZip(ReadBytes(book.c_str())));
+            ::DeleteFileA(book.c_str());
+        }
+        EXPECT_EQ(files(true), 0);  // nothing else beside the document: no temporary file
+    }
     ::RemoveDirectoryA(folder.c_str());
 }
