@@ -8,6 +8,8 @@
 #include "framework/DataExchange.h"
 #include "model/MainFrameServices.h"
 #include "model/SettingLimits.h"
+#include "geometry/CoordinateText.h"
+#include "geometry/Constants.h"
 #include "model/InteractionModes.h"
 #include "res/resource.h"
 #include "model/SlopeViewServices.h"
@@ -352,8 +354,10 @@ bool CTalusimDoc::StepMoveVertices()
         // Every vertex moved must stay where a reader takes it.
         for (int i = 0; i < m_pSlope->GetVertexCount(); ++i) {
             const CVector2D v = m_pSlope->GetVertexPoint(i);
-            if (m_pSlope->IsVertexMarked(i) && !IsModelPoint(v.x + dx, v.y + dy))
+            if (m_pSlope->IsVertexMarked(i) && !IsModelPoint(v.x + dx, v.y + dy, false)) {
+                AfxMessageBox(PointPastLimitMessage("A vertex moved there", v.x + dx, v.y + dy), MB_ICONEXCLAMATION);
                 return false;
+            }
         }
         m_pSlope->MoveMarkedVertices(dx, dy);
         // Placed: this is where the vertices stand now when the mode ends.
@@ -385,6 +389,23 @@ bool CTalusimDoc::IsModelPoint(double x, double y, bool tell)
     if (tell)
         AfxMessageBox(AfxRealRangeMessage(kCoordinateRange.low, kCoordinateRange.high), MB_ICONEXCLAMATION);
     return false;
+}
+
+CString CTalusimDoc::PointPastLimitMessage(const char* subject, double x, double y)
+{
+    // Only the coordinates past the limit, with the digits the user's own
+    // numbers have: where nothing was typed (a click, a move) a typed
+    // number's range says nothing.
+    std::string where;
+    if (!kCoordinateRange.Holds(x))
+        where = "x = " + CoordinateText(x);
+    if (!kCoordinateRange.Holds(y))
+        where += (where.empty() ? "y = " : ", y = ") + CoordinateText(y);
+    const std::string limit = CoordinateText(COORDINATE_LIMIT);
+    CString text;
+    text.Format("%s lies past the limit at %s: points must lie from -%s to %s in x and y.", subject, where.c_str(),
+                limit.c_str(), limit.c_str());
+    return text;
 }
 
 namespace {
@@ -601,7 +622,12 @@ bool CTalusimDoc::CanPlaceMovedCollectors()
 {
     for (CEntity* e = m_database.GetFirstInSet(SET_SELECTION); e; e = m_database.GetNextInSet(SET_SELECTION)) {
         const auto* line = dynamic_cast<const CTalusimBarrier*>(e);
-        if (line && !IsModelLine(*line)) {
+        if (line && !(IsModelPoint(line->GetStartPoint().x, line->GetStartPoint().y, false) &&
+                      IsModelPoint(line->GetEndPoint().x, line->GetEndPoint().y, false))) {
+            const CVector2D past =
+                IsModelPoint(line->GetStartPoint().x, line->GetStartPoint().y, false) ? line->GetEndPoint()
+                                                                                      : line->GetStartPoint();
+            AfxMessageBox(PointPastLimitMessage("A collector's end moved there", past.x, past.y), MB_ICONEXCLAMATION);
             m_database.RestoreSelectionGeometry();
             RedrawFollowingMouse(nullptr);
             return false;

@@ -304,6 +304,9 @@ public:
     // click, a drag, a move, the prompt line), is refused; `tell` shows the
     // message a typed point gets.
     static bool IsModelPoint(double x, double y, bool tell = true);
+    // "<subject> lies past the limit at x = ...: points must lie from ... in
+    // x and y.", naming only the coordinates past it.
+    static CString PointPastLimitMessage(const char* subject, double x, double y);
     // Whether the selected collectors, moved, still lie within the model's
     // coordinates; if not they go back to where the move began.
     bool CanPlaceMovedCollectors();

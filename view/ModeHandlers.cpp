@@ -97,20 +97,7 @@ bool CModeHandlers::ClickedPointInRange(const CVector2D& point)
 
 CString CModeHandlers::ClickedPointOutOfRangeMessage(const CVector2D& point)
 {
-    // Only the coordinates past the limit: the other one is where the user
-    // meant to click.
-    const bool xPast = !(std::fabs(point.x) <= COORDINATE_LIMIT);
-    const bool yPast = !(std::fabs(point.y) <= COORDINATE_LIMIT);
-    std::string where;
-    if (xPast)
-        where = "x = " + CoordinateText(point.x);
-    if (yPast)
-        where += (where.empty() ? "y = " : ", y = ") + CoordinateText(point.y);
-    const std::string limit = CoordinateText(COORDINATE_LIMIT);
-    CString text;
-    text.Format("The point clicked lies past the limit at %s: points must lie from -%s to %s in x and y.",
-                where.c_str(), limit.c_str(), limit.c_str());
-    return text;
+    return CTalusimDoc::PointPastLimitMessage("The point clicked", point.x, point.y);
 }
 
 WorldBox CModeHandlers::PickBox(int x, int y)
