@@ -300,14 +300,14 @@ bool CInfoViewer::PatchControl(const std::vector<std::string>& paragraphs, const
         }
         ok = ok && TextLength(m_richEdit) - before == added - (to - from);
         if (ok) {
-            m_shown.erase(m_shown.begin() + static_cast<long>(h->oldBegin), m_shown.begin() + static_cast<long>(h->oldEnd));
-            m_shown.insert(m_shown.begin() + static_cast<long>(h->oldBegin), paragraphs.begin() + static_cast<long>(h->newBegin),
-                           paragraphs.begin() + static_cast<long>(h->newEnd));
-            m_shownLengths.erase(m_shownLengths.begin() + static_cast<long>(h->oldBegin),
-                                 m_shownLengths.begin() + static_cast<long>(h->oldEnd));
-            m_shownLengths.insert(m_shownLengths.begin() + static_cast<long>(h->oldBegin),
-                                  lengths.begin() + static_cast<long>(h->newBegin),
-                                  lengths.begin() + static_cast<long>(h->newEnd));
+            const auto at = static_cast<std::ptrdiff_t>(h->oldBegin);
+            const auto count = static_cast<std::ptrdiff_t>(h->oldEnd - h->oldBegin);
+            const auto newFrom = static_cast<std::ptrdiff_t>(h->newBegin);
+            const auto newTo = static_cast<std::ptrdiff_t>(h->newEnd);
+            m_shown.erase(m_shown.begin() + at, m_shown.begin() + at + count);
+            m_shown.insert(m_shown.begin() + at, paragraphs.begin() + newFrom, paragraphs.begin() + newTo);
+            m_shownLengths.erase(m_shownLengths.begin() + at, m_shownLengths.begin() + at + count);
+            m_shownLengths.insert(m_shownLengths.begin() + at, lengths.begin() + newFrom, lengths.begin() + newTo);
         }
     }
     if (!ok) {

@@ -133,7 +133,8 @@ TEST_F(ShellTest, CtrlCInTheReportCopiesTheReportOrTheSelection) {
     find.chrg.cpMin = 0;
     find.chrg.cpMax = -1;
     find.lpstrText = "Analysis";
-    const long from = static_cast<long>(edit.SendMessage(EM_FINDTEXTEX, FR_DOWN | FR_MATCHCASE, reinterpret_cast<LPARAM>(&find)));
+    const long from =
+        static_cast<long>(edit.SendMessage(EM_FINDTEXTEX, FR_DOWN | FR_MATCHCASE, reinterpret_cast<LPARAM>(&find)));
     ASSERT_GT(from, 0);
     const LRESULT a = edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(from));
     const LRESULT b = edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(from + 8));

@@ -421,7 +421,8 @@ protected:
         return shown;
     }
     static std::pair<std::string, std::string> Shown(CInfoViewer& v) {
-        return {static_cast<LPCSTR>(v.GetRichEdit().GetRTF(SF_TEXT)), static_cast<LPCSTR>(v.GetRichEdit().GetRTF(SF_RTF))};
+        CRichEditCtrl& edit = v.GetRichEdit();
+        return {static_cast<LPCSTR>(edit.GetRTF(SF_TEXT)), static_cast<LPCSTR>(edit.GetRTF(SF_RTF))};
     }
 };
 
