@@ -8,6 +8,7 @@
 // (.rtf or .txt), prints and previews the report.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/View.h"
@@ -37,8 +38,9 @@ public:
     // the given size and style. The text is plain text: it is escaped here.
     void AddParagraph(const CString& text, int nPointSize, BOOL bNewParagraph, BOOL bBold, BOOL bItalic,
                       BOOL bUnderline);
-    // Closes the stream and loads it into the control in place of the whole
-    // text; a report the same as the one shown leaves the control alone.
+    // Closes the stream and has the control show it: the paragraphs that
+    // differ from the report shown are replaced where they stand, the rest
+    // (and the reader's place and selection) left alone.
     void EndRtf();
     // The stream assembled since BeginRtf (empty again once EndRtf loaded it).
     const CString& GetRtf() const { return m_strRtf; }
@@ -100,8 +102,27 @@ private:
     void Print(BOOL bDirect);
     void Rebuild();
     bool CreateControl(const CRect& rect, DWORD visible);
-    // The stream the control holds now.
-    CString m_strShown;
+    // The paragraphs of the stream assembled, each without the \par that ends it.
+    std::vector<std::string> SplitParagraphs() const;
+    // Loads the whole report into a new control.
+    void FillControl(std::vector<std::string> paragraphs, std::vector<long> lengths);
+    // Replaces the paragraphs that changed; false when the control did not
+    // take them as expected (the caller then loads the whole report).
+    bool PatchControl(const std::vector<std::string>& paragraphs, const std::vector<long>& lengths);
+    // Puts the given line first in view, the caret at its start.
+    void ScrollToLine(int line);
+
+    // Where each paragraph's "\n\par" starts in m_strRtf, and how many
+    // characters each paragraph shows (its end not counted), while the report
+    // is assembled.
+    std::vector<int> m_breaks;
+    std::vector<long> m_lengths;
+    // The paragraphs the control holds (their RTF) and the characters each
+    // shows; empty when the control's text is not known to be them.
+    std::vector<std::string> m_shown;
+    std::vector<long> m_shownLengths;
+    // The control counts the last paragraph's end among its characters.
+    bool m_bLastEndCounted = true;
     // The report went out of date and has been in view since.
     bool m_bSeenOutOfDate = false;
     // Where each previewed page starts, found when the preview begins.

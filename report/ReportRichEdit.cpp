@@ -26,6 +26,19 @@ void CReportRichEdit::CopyReport() {
 
 void CReportRichEdit::OnEditCopy() { CopyReport(); }
 
+void CReportRichEdit::OnKeyDown(UINT nChar, UINT, UINT) {
+    // The control's own Ctrl+C copies only a selection: a click in the text
+    // leaves none, and the key copied nothing. Ctrl+C (and Ctrl+Insert) here
+    // is the Copy command, which takes the whole report without a selection.
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, shift = ::GetKeyState(VK_SHIFT) < 0,
+               alt = ::GetKeyState(VK_MENU) < 0;
+    if (ctrl && !shift && !alt && (nChar == 'C' || nChar == VK_INSERT)) {
+        CopyReport();
+        return;
+    }
+    Default();
+}
+
 void CReportRichEdit::OnSaveRtf() {
     if (m_pViewer != nullptr) m_pViewer->SaveReport(TRUE);
 }
@@ -64,6 +77,7 @@ void CReportRichEdit::OnPaint() {
 BEGIN_MESSAGE_MAP(CReportRichEdit, CRichEditCtrl)
     ON_WM_PAINT()
     ON_WM_RBUTTONDOWN()
+    ON_WM_KEYDOWN()
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_COMMAND(ID_REPORT_SAVE_RTF, OnSaveRtf)
     ON_COMMAND(ID_REPORT_SAVE_TXT, OnSaveTxt)

@@ -32,6 +32,7 @@ public:
 protected:
     afx_msg void OnPaint();
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
     KsMenu m_menuContext;
 

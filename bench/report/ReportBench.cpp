@@ -15,12 +15,14 @@
 //              Material), Ctrl+S: the answer of each (until the program has
 //              handled the click and drawn what it changed) and the time
 //              until it is idle again, with the report window open behind
-//              the slope window, or closed
+//              the slope window, or closed, or tiled beside it (Window >
+//              Tile), in view, where each edit that changes the report has
+//              it rebuilt at the next idle moment
 //
 // Usage: bench_report                         the medians of three processes
 //                                             each, at 300 and 1,200 segments
 //        bench_report --segments=N --rebuilds one measuring process
-//        bench_report --segments=N --edits=open|closed   one measuring process
+//        bench_report --segments=N --edits=open|closed|tiled   one measuring process
 //        bench_report --segments=N --save=FILE   the slope's document saved to FILE
 // A whole-process timer may time the last two forms on their own.
 #include <windows.h>
@@ -42,6 +44,7 @@
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 #include "program/ProgramViews.h"
+#include "report/InfoViewer.h"
 #include "res/resource.h"
 #include "../support/BenchDocuments.h"
 #include "tests/support/UpdateQuestion.h"
@@ -119,7 +122,19 @@ void FillDocument(CTalusimDoc& doc, int segments)
     doc.SetModifiedFlag(FALSE);
 }
 
-int MeasureOnce(int segments, bool rebuilds, bool reportOpen, const char* saveAs)
+enum class Report
+{
+    open,    // behind the slope window
+    closed,
+    tiled,   // beside the slope window, in view
+};
+
+const char* Name(Report r)
+{
+    return r == Report::open ? "open" : r == Report::closed ? "closed" : "tiled";
+}
+
+int MeasureOnce(int segments, bool rebuilds, Report report, const char* saveAs)
 {
     AnswerUpdateQuestionNo();
     InstallProgramViews();
@@ -169,14 +184,26 @@ int MeasureOnce(int segments, bool rebuilds, bool reportOpen, const char* saveAs
         ::ExitProcess(0);
     }
 
-    // Back to the slope window (the report stays open behind it), or the
-    // report closed.
-    if (reportOpen)
-        frame->MDIActivate(slopeChild);
-    else
+    // Back to the slope window (the report stays open behind it or beside
+    // it), or the report closed.
+    if (report == Report::closed)
+    {
         reportChild->SendMessage(WM_CLOSE);
+    }
+    else
+    {
+        frame->MDIActivate(slopeChild);
+        if (report == Report::tiled)
+            frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ, 0);
+    }
     slopeChild->GetActiveView()->SetFocus();
     PumpUntilIdle(app);
+    auto* viewer = report == Report::closed ? nullptr : dynamic_cast<CInfoViewer*>(reportChild->GetActiveView());
+    if (report == Report::tiled && (viewer == nullptr || !viewer->GetRichEdit().IsInView()))
+    {
+        std::printf("  (the report is not in view beside the slope window)\n");
+        return 1;
+    }
 
     CRect pane;
     frame->m_wndStatusBar.GetItemRect(frame->m_wndStatusBar.CommandToIndex(ID_INDICATOR_SNAP), &pane);
@@ -197,6 +224,12 @@ int MeasureOnce(int segments, bool rebuilds, bool reportOpen, const char* saveAs
         frame->m_comboMaterial.SetCurSel(i % std::max(1, frame->m_comboMaterial.GetCount()));
         steps.push_back(Time(app, [&] { doc->AssignMaterialToSegments(TEST_CROSSING, y + 0.1, x - 0.1, y - 0.1, x + 0.1); }));
     }
+    // What was timed includes the rebuild of a report in view.
+    if (report == Report::tiled && !viewer->IsReportCurrent())
+    {
+        std::printf("  (the report in view was not rebuilt)\n");
+        return 1;
+    }
     // Ctrl+S on the document as it is.
     const std::string path = bench::TempPath("clastor-bench-report.cla");
     doc->SetPathName(path.c_str(), FALSE);
@@ -213,7 +246,7 @@ int MeasureOnce(int segments, bool rebuilds, bool reportOpen, const char* saveAs
         assignIdle += steps[static_cast<size_t>(i) + 3].idle;
     }
     std::printf("segments %d report %s snap %.3f snapidle %.3f assign %.3f assignidle %.3f save %.3f saveidle %.3f\n",
-                segments, reportOpen ? "open" : "closed", snapAnswer / 3, snapIdle / 3, assignAnswer / 3,
+                segments, Name(report), snapAnswer / 3, snapIdle / 3, assignAnswer / 3,
                 assignIdle / 3, steps[6].answer, steps[6].idle);
     std::fflush(stdout);
     ::ExitProcess(0);
@@ -261,7 +294,8 @@ std::vector<double> Medians(const std::string& arguments, const std::vector<cons
 int main(int argc, char** argv)
 {
     int segments = 0;
-    bool rebuilds = false, open = true;
+    bool rebuilds = false;
+    Report report = Report::open;
     const char* saveAs = nullptr;
     for (int i = 1; i < argc; ++i)
     {
@@ -270,12 +304,14 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--rebuilds") == 0)
             rebuilds = true;
         else if (std::strcmp(argv[i], "--edits=closed") == 0)
-            open = false;
+            report = Report::closed;
+        else if (std::strcmp(argv[i], "--edits=tiled") == 0)
+            report = Report::tiled;
         else if (std::strncmp(argv[i], "--save=", 7) == 0)
             saveAs = argv[i] + 7;
     }
     if (segments > 0)
-        return MeasureOnce(segments, rebuilds, open, saveAs);
+        return MeasureOnce(segments, rebuilds, report, saveAs);
 
     std::printf("seconds, medians of %d processes each\n", kRuns);
     std::printf("%9s %9s %9s %9s %9s %13s %12s\n", "segments", "open", "first", "second", "tenth", "second/first",
@@ -289,27 +325,35 @@ int main(int argc, char** argv)
         else
             std::printf("%9d %9.3f %9.3f %9.3f %9.3f %13.2f %12.2f\n", n, m[0], m[1], m[2], m[3], m[4], m[5]);
     }
-    std::printf("\nan edit's answer (and until idle), report open against closed\n");
+    std::printf("\nan edit's answer (and until idle), report open or tiled against closed\n");
     std::printf("%9s %9s %9s %9s %9s %9s %9s %9s\n", "segments", "report", "snap", "(idle)", "assign", "(idle)",
                 "save", "(idle)");
     const std::vector<const char*> editNames{"snap", "snapidle", "assign", "assignidle", "save", "saveidle"};
     for (int n : {300, 1200})
     {
-        const auto open = Medians("--segments=" + std::to_string(n) + " --edits=open", editNames);
         const auto closed = Medians("--segments=" + std::to_string(n) + " --edits=closed", editNames);
-        if (open.empty() || closed.empty())
+        if (closed.empty())
         {
             std::printf("%9d could not be measured\n", n);
             continue;
         }
-        std::printf("%9d %9s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", n, "open", open[0], open[1], open[2], open[3],
-                    open[4], open[5]);
         std::printf("%9d %9s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", n, "closed", closed[0], closed[1], closed[2],
                     closed[3], closed[4], closed[5]);
-        std::printf("%9d %9s", n, "ratio");
-        for (size_t i = 0; i < open.size(); ++i)
-            std::printf(" %9.2f", closed[i] > 0 ? open[i] / closed[i] : 0.0);
-        std::printf("\n");
+        for (const Report r : {Report::open, Report::tiled})
+        {
+            const auto m = Medians("--segments=" + std::to_string(n) + " --edits=" + Name(r), editNames);
+            if (m.empty())
+            {
+                std::printf("%9d %9s could not be measured\n", n, Name(r));
+                continue;
+            }
+            std::printf("%9d %9s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", n, Name(r), m[0], m[1], m[2], m[3], m[4],
+                        m[5]);
+            std::printf("%9d %9s", n, "/ closed");
+            for (size_t i = 0; i < m.size(); ++i)
+                std::printf(" %9.2f", closed[i] > 0 ? m[i] / closed[i] : 0.0);
+            std::printf("\n");
+        }
     }
     return 0;
 }

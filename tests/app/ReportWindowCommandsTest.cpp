@@ -1,5 +1,6 @@
 // The Info Viewer command opens the document's report in a window of its
 // own, and the Help menu's update commands.
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -26,7 +27,133 @@ struct ShellBoxes {
     AfxMessageBoxHook previous = nullptr;
 };
 
+// Holds Ctrl down in the thread's keyboard state while it lives.
+struct HoldingCtrl {
+    BYTE saved[256] = {};
+    HoldingCtrl() {
+        ::GetKeyboardState(saved);
+        BYTE state[256];
+        std::memcpy(state, saved, sizeof state);
+        state[VK_CONTROL] |= 0x80;
+        ::SetKeyboardState(state);
+    }
+    ~HoldingCtrl() { ::SetKeyboardState(saved); }
+};
+
+// A key pressed in a window as the program's message loop takes it: the
+// frame's accelerators first, then the window.
+void Press(CWinApp* app, HWND target, UINT key) {
+    for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = message;
+        msg.wParam = key;
+        msg.lParam = message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001);
+        if (!app->PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    PumpPending();
+}
+
+// The mouse's left button pressed at one point of a window and let go at another.
+void Drag(HWND target, POINT from, POINT to) {
+    ::SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ::SendMessageA(target, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::SendMessageA(target, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    PumpPending();
+}
+
+std::string ClipboardText() {
+    std::string text;
+    for (int i = 0; i < 50 && !::OpenClipboard(nullptr); ++i) ::Sleep(20);
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(::GlobalLock(data))) text = p;
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+void ClearClipboard() {
+    for (int i = 0; i < 50 && !::OpenClipboard(nullptr); ++i) ::Sleep(20);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+}
+
 }  // namespace
+
+// A click in the report's text and Ctrl+C: the whole report, as Edit > Copy
+// gives it; a stretch of text dragged over and Ctrl+C: that stretch. The
+// report window's menu names the key.
+TEST_F(ShellTest, CtrlCInTheReportCopiesTheReportOrTheSelection) {
+    app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+    Idle();
+    frame->SendMessage(WM_COMMAND, ID_INFO_VIEWER, 0);
+    Idle();
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_TRUE(child != nullptr && child->IsKindOf(RUNTIME_CLASS(CInfoViewerFrame)));
+    auto* viewer = dynamic_cast<CInfoViewer*>(child->GetActiveView());
+    ASSERT_NE(viewer, nullptr);
+    CReportRichEdit& edit = viewer->GetRichEdit();
+    const HWND control = edit.GetSafeHwnd();
+
+    // The report window's menu (drawn by the program, so read from its resource).
+    char item[64] = {};
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_REPORT_TEMPLATE));
+    ::GetMenuStringA(menu, ID_EDIT_COPY, item, sizeof item, MF_BYCOMMAND);
+    ::DestroyMenu(menu);
+    EXPECT_NE(std::strstr(item, "\tCtrl+C"), nullptr) << item;
+
+    // Edit > Copy: what Ctrl+C must give without a selection.
+    ClearClipboard();
+    frame->SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+    const std::string whole = ClipboardText();
+    ASSERT_NE(whole.find("Clastor Analysis Information"), std::string::npos);
+    ASSERT_NE(whole.find("Project Settings"), std::string::npos);
+
+    // A click in the third line of the text, then Ctrl+C.
+    const long third = static_cast<long>(edit.SendMessage(EM_LINEINDEX, 2));
+    const LRESULT at = edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(third + 2));
+    const POINT clicked{LOWORD(at), HIWORD(at) + 2};
+    Drag(control, clicked, clicked);
+    long start = -1, end = -1;
+    edit.GetSel(start, end);
+    ASSERT_EQ(start, end);
+    ClearClipboard();
+    {
+        HoldingCtrl ctrl;
+        Press(app, control, 'C');
+    }
+    EXPECT_EQ(ClipboardText(), whole);
+
+    // A drag over "Analysis", then Ctrl+C.
+    FINDTEXTEXA find{};
+    find.chrg.cpMin = 0;
+    find.chrg.cpMax = -1;
+    find.lpstrText = "Analysis";
+    const long from =
+        static_cast<long>(edit.SendMessage(EM_FINDTEXTEX, FR_DOWN | FR_MATCHCASE, reinterpret_cast<LPARAM>(&find)));
+    ASSERT_GT(from, 0);
+    const LRESULT a = edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(from));
+    const LRESULT b = edit.SendMessage(EM_POSFROMCHAR, static_cast<WPARAM>(from + 8));
+    Drag(control, POINT{LOWORD(a), HIWORD(a) + 2}, POINT{LOWORD(b), HIWORD(b) + 2});
+    edit.GetSel(start, end);
+    ASSERT_EQ(start, from);
+    ASSERT_EQ(end, from + 8);
+    ClearClipboard();
+    {
+        HoldingCtrl ctrl;
+        Press(app, control, 'C');
+    }
+    EXPECT_EQ(ClipboardText(), "Analysis");
+    edit.GetSel(start, end);
+    EXPECT_EQ(start, from);
+    EXPECT_EQ(end, from + 8);
+    child->MDIDestroy();
+    Idle();
+}
 
 TEST_F(ShellTest, InfoViewerOpensTheReportOfTheActiveDocument) {
     app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);

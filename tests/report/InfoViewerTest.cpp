@@ -1,6 +1,9 @@
 // The report window: its report, rebuilt only when the document changes,
 // copied, saved and titled as a user sees it.
 #include "ReportTestSupport.h"
+
+#include <functional>
+#include <utility>
 #include "tests/support/DiskFull.h"
 
 #include "model/ResultBounds.h"
@@ -386,4 +389,132 @@ TEST(InfoViewerFrame, TitleNamesDocumentWindowViewAndChange)
     EXPECT_EQ(CInfoViewerFrame::FormatTitle("slope.cla", -1, "InfoViewer", false), "slope.cla - InfoViewer");
     EXPECT_EQ(CInfoViewerFrame::FormatTitle("slope.cla", 2, "InfoViewer", true), "slope.cla:2 - InfoViewer*");
     EXPECT_EQ(CInfoViewerFrame::FormatTitle("slope.cla", 0, "", false), "slope.cla");
+}
+
+namespace {
+
+// The example with its slope carried on over 200 m more, surveyed every metre:
+// a report of some 900 lines, most of them the slope's.
+class ReportUpdateTest : public ReportWindowTest {
+protected:
+    std::unique_ptr<CTalusimDoc> MakeDocument() override {
+        auto d = OpenExample();
+        CTalusimSlope* slope = d->GetSlope();
+        CTalusimSlopeType* material = slope->GetSegmentMaterial(0);
+        const CVector2D end = slope->GetVertexPoint(slope->GetVertexCount() - 1);
+        for (int i = 1; i <= 200; ++i) slope->AddVertexWithMaterial(end.x + i, end.y - 0.5 * i, material);
+        return d;
+    }
+    // The report as a window opened now shows it, its text and its formats.
+    std::pair<std::string, std::string> Fresh() {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CInfoViewer);
+        context.m_pCurrentDoc = doc.get();
+        auto* other = new CFrameWnd;
+        EXPECT_TRUE(other->Create(nullptr, "Fresh", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr, 0,
+                                  &context));
+        other->InitialUpdateFrame(doc.get(), FALSE);
+        auto* fresh = dynamic_cast<CInfoViewer*>(other->GetActiveView());
+        std::pair<std::string, std::string> shown;
+        if (fresh != nullptr) shown = Shown(*fresh);
+        other->DestroyWindow();
+        return shown;
+    }
+    static std::pair<std::string, std::string> Shown(CInfoViewer& v) {
+        CRichEditCtrl& edit = v.GetRichEdit();
+        return {static_cast<LPCSTR>(edit.GetRTF(SF_TEXT)), static_cast<LPCSTR>(edit.GetRTF(SF_RTF))};
+    }
+};
+
+}  // namespace
+
+// An edit changes the lines of the report it changes, in the control that
+// shows it (the reader's selection stays on its text), and the report then
+// reads, and is formatted, as one built whole.
+TEST_F(ReportUpdateTest, AnEditChangesItsLinesAndTheReportIsAsIfBuiltWhole)
+{
+    Idle();
+    CTalusimSlope* slope = doc->GetSlope();
+    auto materials = EntitiesOf<CTalusimSlopeType>(*doc, ID_ANY_CATEGORY, KIND_MATERIAL, ID_ANY_GROUP);
+    ASSERT_GE(materials.size(), 2u);
+    auto barriers = EntitiesOf<CTalusimBarrier>(*doc, CAT_PLACED, KIND_BARRIER, GROUP_BARRIER);
+    ASSERT_EQ(barriers.size(), 1u);
+    CTalusimBarrier* added = nullptr;
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+        bool inPlace = true;  // false: most of the report changes, which is loaded whole
+    };
+    const std::vector<Edit> edits{
+        {"a material given to a segment", [&] { slope->SetSegmentMaterial(150, materials[1]); }},
+        {"materials given to segments far apart",
+         [&] {
+             slope->SetSegmentMaterial(2, materials[1]);
+             slope->SetSegmentMaterial(199, materials[1]);
+         }},
+        {"a segment left without a material", [&] { slope->SetSegmentMaterial(60, nullptr); }},
+        {"a vertex moved",
+         [&] {
+             const CVector2D p = slope->GetVertexPoint(100);
+             slope->SetSlopeVertex(100, p.x + 0.25, p.y - 0.125);
+         }},
+        {"a vertex inserted (every later segment renumbered)",
+         [&] {
+             CPolyVertex v;
+             slope->GetSlopeVertex(v, 120);
+             v.x -= 0.5;
+             slope->InsertVertex(120, v);
+         }},
+        {"a vertex deleted (most segments renumbered)", [&] { slope->DeleteVertex(30); }, false},
+        {"a barrier added",
+         [&] {
+             added = CTalusimBarrier::NewOfGroup("Net {east} \xe9tage\t2", CAT_PLACED, GROUP_BARRIER);
+             added->SetPoints(60.0, 10.0, 60.0, 14.0);
+             doc->GetDatabase()->AddEntity(added, false);
+         }},
+        {"a barrier renamed", [&] { barriers[0]->SetName("Rockfall net {north}"); }},
+        {"a barrier deleted", [&] { doc->GetDatabase()->DeleteEntity(added, false); }},
+        {"the last line changed (a collector moved)",
+         [&] {
+             auto collectors = EntitiesOf<CTalusimBarrier>(*doc, CAT_PLACED, KIND_BARRIER, GROUP_COLLECTOR);
+             collectors.back()->SetPoints(41.0, 19.0, 41.0, 35.0);
+         }},
+        {"a collector added at the end",
+         [&] {
+             added = CTalusimBarrier::NewOfGroup("Last collector", CAT_PLACED, GROUP_COLLECTOR);
+             added->SetPoints(70.0, 0.0, 70.0, 9.0);
+             doc->GetDatabase()->AddEntity(added, false);
+         }},
+        {"the collector at the end deleted", [&] { doc->GetDatabase()->DeleteEntity(added, false); }},
+        {"project settings",
+         [&] {
+             doc->m_nRandomMode = RANDOM_USER;
+             doc->m_nRandomSeed = 4711;
+             doc->m_bConsiderAngularVelocity = !doc->m_bConsiderAngularVelocity;
+             doc->m_dMinimumVelocity = 0.25;
+         }},
+        {"the material of most segments renamed", [&] { materials[0]->SetName("Talus \\ d\xe9j\xe0 {vu}"); },
+         false},
+    };
+    CReportRichEdit& edit = viewer->GetRichEdit();
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        const HWND control = edit.GetSafeHwnd();
+        // A selection in view, above every change.
+        ASSERT_TRUE(Select("Project Settings"));
+        const CString before = edit.GetSelText();
+        e.apply();
+        doc->SetModifiedFlag();
+        Idle();
+        ASSERT_TRUE(viewer->IsReportCurrent());
+        if (e.inPlace) {
+            EXPECT_EQ(edit.GetSafeHwnd(), control) << "the report was loaded whole";
+            EXPECT_EQ(edit.GetSelText(), before);
+        }
+        const auto shown = Shown(*viewer);
+        const auto fresh = Fresh();
+        EXPECT_EQ(shown.first, fresh.first);
+        EXPECT_EQ(shown.second, fresh.second);
+    }
+    EXPECT_NE(Text().find("Material name: Talus \\ d\xe9j\xe0 {vu}\n"), std::string::npos);
 }
