@@ -435,7 +435,8 @@ void CTalusimDocEngine::File(const Report& r, bool held)
             path->AddStraightSegment(v[0], v[1], v[2], v[3], 0.0, v[6]);
         break;
     case Report::Passage:
-        doc->RecordLocationPassage(v[0], v[1], v[2], v[3], v[4], r.location, v[5]);
+        // A held passage went into the envelope when it was reported.
+        doc->RecordLocationPassage(v[0], v[1], v[2], v[3], v[4], r.location, v[5], held);
         break;
     case Report::Impact:
         doc->RecordImpact(v[0], v[1], v[2], v[3], v[4], v[5], r.entity, !held);
@@ -534,6 +535,11 @@ void CTalusimDocEngine::Take(const Report& r, std::deque<LineCrossings>* perLine
     }
     else if (perLine != nullptr)
     {
+        // A location's envelope is the largest of every passage, whether the
+        // rock's share keeps it or not: it costs no memory, so it is kept
+        // now, before the sample is chosen.
+        if (r.kind == Report::Passage)
+            m_document->UpdateLocationEnvelope(r.v[1], r.v[2], r.v[3], r.v[4], r.location, r.v[5]);
         // Held with the piece it came from, the last one reported.
         Report crossing = r;
         crossing.piece = m_pieces + static_cast<int>(m_piecesHeld) - 1;

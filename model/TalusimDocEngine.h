@@ -153,7 +153,8 @@ private:
     };
     // Held crossings a line keeps room for from one rock to the next.
     static constexpr size_t kLineRoom = 256;
-    // `held` for a crossing held back: a repeat was already told apart.
+    // `held` for a crossing held back: a repeat was already told apart, and
+    // a passage went into its location's envelope when it was reported.
     void File(const Report& r, bool held = false);
     // Files the report, or holds it back once the rock is past its bounds.
     void Take(const Report& r, std::deque<LineCrossings>* perLine, int line);
