@@ -106,9 +106,11 @@ CRockBounds CTalusimDocEngine::FileHeld()
     CTalusimRockPath* path = m_document->GetCurrentRockPath();
 
     // The crossings first: the results are built from them. Each line keeps
-    // at most `cap` of all its crossings (those filed at once included), the
-    // largest cap that fits the share, so lines crossed a few times keep all
-    // and the share is spent on the lines crossed most, alike.
+    // at most `cap` of all its crossings (those filed at once included): the
+    // run's cap per line, the same for every rock, so lines crossed a few
+    // times keep all and rocks that crossed a line as often keep as many.
+    // Only where lines crossed at once were filed past the cap (a run whose
+    // cap is below what a rock files at once) is it lowered to fit the share.
     const size_t floor = GetPathFloorBytes();
     size_t directBytes = 0;
     for (LineCrossings* line : m_heldLines)
@@ -127,10 +129,10 @@ CRockBounds CTalusimDocEngine::FileHeld()
     size_t most = 0;
     for (const LineCrossings* line : m_heldLines)
         most = std::max(most, line->direct + line->seen);
-    size_t cap = most;
-    if (bytesAtCap(most) > room)
+    size_t cap = std::min(most, m_lineCap);
+    if (bytesAtCap(cap) > room)
     {
-        size_t low = 0, high = most;   // fits at low, not at high
+        size_t low = 0, high = cap;   // fits at low, not at high
         while (high - low > 1)
         {
             const size_t mid = low + (high - low) / 2;
@@ -398,10 +400,20 @@ size_t CTalusimDocEngine::ShareOfRun(unsigned rocks)
     return std::clamp(share, kRockResultBytes, kMostRockResultBytes);
 }
 
-void CTalusimDocEngine::BeginRun(unsigned rocks)
+void CTalusimDocEngine::BeginRun(unsigned rocks, int locations)
 {
     m_run = CResultBounds{};
     m_rockBytes = m_fixedRockBytes != 0 ? m_fixedRockBytes : ShareOfRun(rocks);
+    // One cap per line for the whole run, not one per rock: the largest
+    // equal number a rock's own share has room for depends on how many other
+    // lines it crossed as often, and rocks that crossed a line as often kept
+    // four times more or fewer of it. A rock that crossed every line of the
+    // run more often than the cap still fits its share.
+    const size_t lineBytes = static_cast<size_t>(std::max(locations, 0)) * kPassageBytes +
+                             GetBarriers().size() * kHitBytes;
+    m_lineCap = lineBytes == 0 ? std::numeric_limits<size_t>::max()
+                               : std::max<size_t>((m_rockBytes - GetPathFloorBytes()) / lineBytes,
+                                                  static_cast<size_t>(kFiledCrossingsPerLine));
 }
 
 CResultBounds CTalusimDocEngine::EndRun()

@@ -1,12 +1,14 @@
 // Runs whose rocks pass what they may keep, against every crossing the
 // engine reported: a location's envelope is the largest of all of them,
-// kept or not.
+// kept or not, and rocks that crossed a line about as often keep about as
+// many of those crossings.
 #include "model/DocumentDependencies.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -128,4 +130,56 @@ TEST_F(BoundedRunTest, TheEnvelopeIsTheLargestOfEveryCrossingKeptOrNot) {
         EXPECT_GT(locations, 10);
         ExpectConsistent();
     }
+}
+
+// Rocks that crossed a line about as often keep about as many of those
+// crossings, so that the graphs and statistics of the line count them alike,
+// and each rock stays within its share. Each rock's number used to be the
+// most its own crossings of all lines left room for, so a rock that rattled
+// across a few metres of the pit kept all 187 of its crossings of a location
+// where one that rattled across the whole bottom kept 144 of 187 (161 of 224
+// such pairs were unlike).
+TEST_F(BoundedRunTest, RocksThatCrossALineAboutAsOftenKeepAboutAsMany) {
+    SetScatteredIcePit(60);
+    UseWitness();
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    const int rocks = doc->GetRockPathCount();
+    ASSERT_EQ(rocks, 60);
+    const size_t lines = static_cast<size_t>(doc->GetLastDistributionIndex() + 1);
+
+    std::unordered_map<const CTalusimRockPath*, size_t> rockOf;
+    for (int r = 0; r < rocks; ++r) rockOf[doc->GetRockPath(r)] = static_cast<size_t>(r);
+    std::vector<std::vector<int>> made(rocks, std::vector<int>(lines)), kept(rocks, std::vector<int>(lines));
+    for (const WitnessEngine::Passage& p : witness->passages) ++made[rockOf.at(p.path)][static_cast<size_t>(p.location)];
+    for (size_t i = 0; i < lines; ++i) {
+        const CDistributionSamples* d = doc->GetDistribution(static_cast<int>(i));
+        for (int j = 0; j < d->GetCount(DIST_VELOCITY); ++j) ++kept[rockOf.at(d->GetRockPath(j))][i];
+    }
+
+    const size_t share = witness->GetRockResultBytes();
+    int pairs = 0;
+    std::vector<std::string> unlike;
+    for (size_t a = 0; a < static_cast<size_t>(rocks); ++a) {
+        size_t bytes = doc->GetRockPath(static_cast<int>(a))->GetPieceBytes();
+        for (size_t i = 0; i < lines; ++i) bytes += static_cast<size_t>(kept[a][i]) * CTalusimDocEngine::kPassageBytes;
+        EXPECT_LE(bytes, share) << "rock " << a;
+        for (size_t i = 0; i < lines; ++i) {
+            const int na = made[a][i];
+            if (kept[a][i] == na) continue;
+            for (size_t b = 0; b < static_cast<size_t>(rocks); ++b) {
+                const int nb = made[b][i];
+                if (b == a || std::abs(na - nb) > na / 50) continue;
+                ++pairs;
+                if (std::abs(kept[a][i] - kept[b][i]) > kept[a][i] / 10 + 1)
+                    unlike.push_back("location " + std::to_string(i) + ": rock " + std::to_string(a) + " kept " +
+                                     std::to_string(kept[a][i]) + " of " + std::to_string(na) + ", rock " +
+                                     std::to_string(b) + " " + std::to_string(kept[b][i]) + " of " +
+                                     std::to_string(nb));
+            }
+        }
+    }
+    EXPECT_TRUE(unlike.empty()) << unlike.size() << " of " << pairs << " pairs, as " << unlike.front();
+    EXPECT_GT(pairs, 100);
+    ExpectConsistent();
 }
