@@ -407,8 +407,8 @@ void CTalusimDocEngine::BeginRun(unsigned rocks, int locations)
     // One cap per line for the whole run, not one per rock: the largest
     // equal number a rock's own share has room for depends on how many other
     // lines it crossed as often, and rocks that crossed a line as often kept
-    // four times more or fewer of it. A rock that crossed every line of the
-    // run more often than the cap still fits its share.
+    // several times more or fewer of it. A rock that crossed every line of
+    // the run more often than the cap still fits its share.
     const size_t lineBytes = static_cast<size_t>(std::max(locations, 0)) * kPassageBytes +
                              GetBarriers().size() * kHitBytes;
     m_lineCap = lineBytes == 0 ? std::numeric_limits<size_t>::max()
