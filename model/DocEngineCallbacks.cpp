@@ -73,19 +73,38 @@ void CTalusimDoc::RecordImpact(double x, double y, double vx, double vy, double 
     pBarrier->AddHit(hit, checkRepeat);
 }
 
+namespace
+{
+// -1 is the line below the slope that catches rocks leaving it; an index the
+// arrays do not hold is dropped rather than trusted.
+bool HoldsLocation(int location, int maxima, int distributions)
+{
+    return location >= 0 && location < maxima && location < distributions;
+}
+} // namespace
+
 void CTalusimDoc::RecordLocationPassage(double x, double y, double vx, double vy, double mass, int location,
-                                        double angularVelocity)
+                                        double angularVelocity, bool inEnvelope)
 {
     (void)x;
-    // -1 is the line below the slope that catches rocks leaving it; an index
-    // the arrays do not hold is dropped rather than trusted.
-    if (location < 0 || location >= m_locationMaxima.GetSize() || location >= m_distributions.GetSize())
+    if (!HoldsLocation(location, m_locationMaxima.GetSize(), m_distributions.GetSize()))
         return;
     const double v = Speed(vx, vy);
     const double energy = 0.5 * mass * v * v;
     const double rotational = RotationalEnergy(mass, angularVelocity);
-    UpdateMaxima(m_locationMaxima[location], y, energy, rotational, v, angularVelocity);
+    if (!inEnvelope)
+        UpdateMaxima(m_locationMaxima[location], y, energy, rotational, v, angularVelocity);
     m_distributions[location].AddSample(y, energy, rotational, v, angularVelocity, m_pCurrentRockPath);
+}
+
+void CTalusimDoc::UpdateLocationEnvelope(double y, double vx, double vy, double mass, int location,
+                                         double angularVelocity)
+{
+    if (!HoldsLocation(location, m_locationMaxima.GetSize(), m_distributions.GetSize()))
+        return;
+    const double v = Speed(vx, vy);
+    UpdateMaxima(m_locationMaxima[location], y, 0.5 * mass * v * v, RotationalEnergy(mass, angularVelocity), v,
+                 angularVelocity);
 }
 
 void CTalusimDoc::RecordDiscStep(double x0, double y0, double vx0, double vy0, double x1, double y1, double vx1,

@@ -510,8 +510,14 @@ public:
     // without, the caller has already told repeats apart.
     void RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
                       CTalusimBarrier* pBarrier, bool checkRepeat = true);
+    // A passage goes into its location's envelope and its samples. With
+    // `inEnvelope` it went into the envelope when the engine reported it
+    // (the rock held it back) and only its sample is added.
     void RecordLocationPassage(double x, double y, double vx, double vy, double mass, int location,
-                               double angularVelocity);
+                               double angularVelocity, bool inEnvelope = false);
+    // The envelope alone: every passage the engine reports counts in it, also
+    // one that a rock past its share of memory does not keep as a sample.
+    void UpdateLocationEnvelope(double y, double vx, double vy, double mass, int location, double angularVelocity);
     double RotationalEnergy(double mass, double angularVelocity) const;
     void RecordDiscStep(double x0, double y0, double vx0, double vy0, double x1, double y1, double vx1,
                         double vy1, double mass, double angularVelocity);

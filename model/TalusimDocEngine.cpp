@@ -106,9 +106,11 @@ CRockBounds CTalusimDocEngine::FileHeld()
     CTalusimRockPath* path = m_document->GetCurrentRockPath();
 
     // The crossings first: the results are built from them. Each line keeps
-    // at most `cap` of all its crossings (those filed at once included), the
-    // largest cap that fits the share, so lines crossed a few times keep all
-    // and the share is spent on the lines crossed most, alike.
+    // at most `cap` of all its crossings (those filed at once included): the
+    // run's cap per line, the same for every rock, so lines crossed a few
+    // times keep all and rocks that crossed a line as often keep as many.
+    // Only where lines crossed at once were filed past the cap (a run whose
+    // cap is below what a rock files at once) is it lowered to fit the share.
     const size_t floor = GetPathFloorBytes();
     size_t directBytes = 0;
     for (LineCrossings* line : m_heldLines)
@@ -127,10 +129,10 @@ CRockBounds CTalusimDocEngine::FileHeld()
     size_t most = 0;
     for (const LineCrossings* line : m_heldLines)
         most = std::max(most, line->direct + line->seen);
-    size_t cap = most;
-    if (bytesAtCap(most) > room)
+    size_t cap = std::min(most, m_lineCap);
+    if (bytesAtCap(cap) > room)
     {
-        size_t low = 0, high = most;   // fits at low, not at high
+        size_t low = 0, high = cap;   // fits at low, not at high
         while (high - low > 1)
         {
             const size_t mid = low + (high - low) / 2;
@@ -398,10 +400,20 @@ size_t CTalusimDocEngine::ShareOfRun(unsigned rocks)
     return std::clamp(share, kRockResultBytes, kMostRockResultBytes);
 }
 
-void CTalusimDocEngine::BeginRun(unsigned rocks)
+void CTalusimDocEngine::BeginRun(unsigned rocks, int locations)
 {
     m_run = CResultBounds{};
     m_rockBytes = m_fixedRockBytes != 0 ? m_fixedRockBytes : ShareOfRun(rocks);
+    // One cap per line for the whole run, not one per rock: the largest
+    // equal number a rock's own share has room for depends on how many other
+    // lines it crossed as often, and rocks that crossed a line as often kept
+    // several times more or fewer of it. A rock that crossed every line of
+    // the run more often than the cap still fits its share.
+    const size_t lineBytes = static_cast<size_t>(std::max(locations, 0)) * kPassageBytes +
+                             GetBarriers().size() * kHitBytes;
+    m_lineCap = lineBytes == 0 ? std::numeric_limits<size_t>::max()
+                               : std::max<size_t>((m_rockBytes - GetPathFloorBytes()) / lineBytes,
+                                                  static_cast<size_t>(kFiledCrossingsPerLine));
 }
 
 CResultBounds CTalusimDocEngine::EndRun()
@@ -435,7 +447,8 @@ void CTalusimDocEngine::File(const Report& r, bool held)
             path->AddStraightSegment(v[0], v[1], v[2], v[3], 0.0, v[6]);
         break;
     case Report::Passage:
-        doc->RecordLocationPassage(v[0], v[1], v[2], v[3], v[4], r.location, v[5]);
+        // A held passage went into the envelope when it was reported.
+        doc->RecordLocationPassage(v[0], v[1], v[2], v[3], v[4], r.location, v[5], held);
         break;
     case Report::Impact:
         doc->RecordImpact(v[0], v[1], v[2], v[3], v[4], v[5], r.entity, !held);
@@ -534,6 +547,11 @@ void CTalusimDocEngine::Take(const Report& r, std::deque<LineCrossings>* perLine
     }
     else if (perLine != nullptr)
     {
+        // A location's envelope is the largest of every passage, whether the
+        // rock's share keeps it or not: it costs no memory, so it is kept
+        // now, before the sample is chosen.
+        if (r.kind == Report::Passage)
+            m_document->UpdateLocationEnvelope(r.v[1], r.v[2], r.v[3], r.v[4], r.location, r.v[5]);
         // Held with the piece it came from, the last one reported.
         Report crossing = r;
         crossing.piece = m_pieces + static_cast<int>(m_piecesHeld) - 1;

@@ -7,13 +7,15 @@
 // travelled within an equal share of them, the run's budget over its rocks. A rock
 // files its reports straight into the document until it passes a few hundred
 // pieces or a few crossings of one line; from there on its reports are held
-// back and filed when it ends. A rock that ends by itself (or is cancelled, or
-// lost part-way) then keeps everything that fits its share: ordinary rocks,
-// thousands of pieces on a slope surveyed every metre, keep every piece and
-// every crossing. Past its share its crossings come first, since the results
-// are built from them: a rock that crossed one line tens of thousands of
-// times keeps as many crossings of it as every such rock does, spread evenly
-// over its travel; and its path keeps what the share leaves, drawn with less
+// back and filed when it ends. A rock that ends by itself (or is cancelled,
+// or lost part-way) then keeps everything that fits its share, but of any
+// one line no more crossings than the run's cap per line (what a share holds
+// of every line of the run at once): ordinary rocks, thousands of pieces on a
+// slope surveyed every metre, keep every piece and every crossing, and a rock
+// that crossed a line more often than the cap keeps as many crossings of it
+// as every such rock does, spread evenly over its travel, so that the line's
+// results count rocks alike. Its crossings come first, since the results are
+// built from them; its path keeps what the share leaves, drawn with less
 // detail (straight chords through evenly spaced points of it). A rock stopped
 // at the engine's move cap keeps only its first and last pieces, since what it
 // did past the bound is the same failed motion over and over. What a bound did
@@ -27,6 +29,7 @@
 
 #include <array>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "engine/TalusimEngine.h"
@@ -53,9 +56,11 @@ public:
     // After each rock's Run: files what the rock held back, within its share,
     // or for a rock stopped at the move cap only its last pieces.
     void EndRock(bool reachedCap);
-    // Before the run of `rocks` rocks: no rock of it has been bounded yet,
-    // and each rock's share is sized for that many.
-    void BeginRun(unsigned rocks);
+    // Before the run of `rocks` rocks past `locations` analysis locations
+    // and the barriers and collectors handed to the engine: no rock of it has
+    // been bounded yet, each rock's share is sized for that many, and so is
+    // what a rock keeps of any one line (GetLineCap).
+    void BeginRun(unsigned rocks, int locations = 0);
     // After the run: gives back the room the held reports took, and returns
     // what the bounds did to the rocks of the run.
     CResultBounds EndRun();
@@ -90,6 +95,13 @@ public:
     // Of a rock's share, what its path keeps at least, however many crossings
     // it made: a quarter, some two thousand chords of a thinned path.
     size_t GetPathFloorBytes() const { return m_rockBytes / 4; }
+    // The most crossings of one location, collector or barrier a rock of the
+    // run keeps, the same for every rock, so that rocks that crossed a line
+    // about as often count alike in its results: as many as a rock could
+    // keep of every line of the run at once within its share, and at least
+    // what a rock files at once. A rock that crossed a line fewer times keeps
+    // all of them.
+    size_t GetLineCap() const { return m_lineCap; }
 
     // Pieces a rock files directly; past them it holds its reports back.
     static constexpr int kFiledPieces = 128;
@@ -153,7 +165,8 @@ private:
     };
     // Held crossings a line keeps room for from one rock to the next.
     static constexpr size_t kLineRoom = 256;
-    // `held` for a crossing held back: a repeat was already told apart.
+    // `held` for a crossing held back: a repeat was already told apart, and
+    // a passage went into its location's envelope when it was reported.
     void File(const Report& r, bool held = false);
     // Files the report, or holds it back once the rock is past its bounds.
     void Take(const Report& r, std::deque<LineCrossings>* perLine, int line);
@@ -201,6 +214,7 @@ private:
     CTalusimDoc* m_document = nullptr;   // the document of the rock under way
     size_t m_rockBytes = kRockResultBytes;
     size_t m_fixedRockBytes = 0;         // a share set whatever the run's size
+    size_t m_lineCap = std::numeric_limits<size_t>::max();
     unsigned m_rock = 0;                 // marks the per-line counts of this rock
     int m_pieces = 0;                    // filed directly
     int m_crossings = 0;                 // filed directly

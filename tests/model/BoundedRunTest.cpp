@@ -1,0 +1,185 @@
+// Runs whose rocks pass what they may keep, against every crossing the
+// engine reported: a location's envelope is the largest of all of them,
+// kept or not, and rocks that crossed a line about as often keep about as
+// many of those crossings.
+#include "model/DocumentDependencies.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ComputeTestSupport.h"
+#include "../framework/WindowTestSupport.h"
+
+namespace {
+
+// The document's own engine, which also writes down every passage the engine
+// reports before the document decides what to keep of it.
+class WitnessEngine : public CTalusimDocEngine {
+public:
+    struct Passage {
+        const CTalusimRockPath* path;
+        int location;
+        double y, vx, vy, mass, omega;
+    };
+    explicit WitnessEngine(CTalusimDoc* doc) : m_doc(doc) { SetDocument(doc); }
+    std::vector<Passage> passages;
+
+protected:
+    void OnLocationPassage(void* context, double x, double y, double vx, double vy, double mass, int index, int id,
+                           double omega) override {
+        if (id >= 0) passages.push_back({m_doc->GetCurrentRockPath(), id, y, vx, vy, mass, omega});
+        CTalusimDocEngine::OnLocationPassage(context, x, y, vx, vy, mass, index, id, omega);
+    }
+
+private:
+    CTalusimDoc* m_doc;
+};
+
+class BoundedRunTest : public ComputeDocTest {
+public:
+    WitnessEngine* witness = nullptr;
+
+    // The document computes through a witness, with the share its engine had.
+    void UseWitness() {
+        const size_t share = doc->GetEngine()->GetRockResultBytes();
+        delete doc->m_pEngine;
+        doc->m_pEngine = witness = new WitnessEngine(doc);
+        witness->SetRockResultBytes(share);
+    }
+    // The ice pit with a little scatter in its restitution, and rocks let go
+    // at three heights: some rattle across the whole bottom, some across a
+    // few metres of it, and how long each goes on varies.
+    void SetScatteredIcePit(int rocks) {
+        SetIcePit(rocks);
+        material->SetRnMean(0.999);
+        material->SetRnStdDev(0.002);
+        AddPointSeeder(16.0, 2.5, 100.0, 0.0, 0.0, 0.0)->SetAngularVelocity(0, 0);
+        AddPointSeeder(27.0, 0.6, 100.0, 0.0, 0.0, 0.0)->SetAngularVelocity(0, 0);
+    }
+    // Rocks of elastic ice let go high in a wide valley with no minimum
+    // velocity: each slides to and fro until the engine's move cap stops it.
+    void SetCapValley(int rocks) {
+        SetSlope({{0, 60}, {120, 0}, {240, 60}}, MakeIce(material));
+        AddPointSeeder(24.0, 48.01, 100.0, 0.0, 0.0, 0.0)->SetAngularVelocity(0, 0);
+        doc->m_dMinimumVelocity = 0.0;
+        doc->m_bConsiderAngularVelocity = false;
+        doc->m_nRocks = rocks;
+        doc->m_nLocations = 21;
+    }
+};
+
+}  // namespace
+
+// A location's envelope holds the largest height, velocities and energies of
+// every rock that passed it, also where a rock past its share keeps only a
+// sample of its crossings, or none past its first few (stopped at the move
+// cap): the largest were kept only when their crossing was filed, and at a
+// third of a pit's locations the envelope fell below what rocks did there.
+TEST_F(BoundedRunTest, TheEnvelopeIsTheLargestOfEveryCrossingKeptOrNot) {
+    struct Case {
+        const char* what;
+        void (BoundedRunTest::*set)(int);
+        int rocks;
+    };
+    const Case cases[] = {
+        {"crossings thinned to the rock's share", &BoundedRunTest::SetIcePit, 20},
+        {"rocks stopped at the move cap", &BoundedRunTest::SetCapValley, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewDocument();
+        (this->*c.set)(c.rocks);
+        UseWitness();
+        MessageBoxRecorder boxes;
+        doc->RunSimulation(FALSE);
+        ASSERT_EQ(doc->GetRockPathCount(), c.rocks);
+        ASSERT_TRUE(doc->GetResultBounds().Any());
+
+        long long samples = 0;
+        for (int i = 0; i <= doc->GetLastDistributionIndex(); ++i)
+            samples += doc->GetDistribution(i)->GetCount(DIST_VELOCITY);
+        ASSERT_LT(samples, static_cast<long long>(witness->passages.size()));
+
+        int locations = 0;
+        for (int i = 0; i < doc->GetEnvelopeCount(); ++i) {
+            SCOPED_TRACE(i);
+            // The envelope worked out afresh from every passage reported,
+            // as a run with room for all of them would keep it.
+            CLocationEnvelope all;
+            for (const WitnessEngine::Passage& p : witness->passages) {
+                if (p.location != i) continue;
+                const double v = std::sqrt(p.vx * p.vx + p.vy * p.vy);
+                all.UpdateMaxHeight(p.y);
+                all.UpdateMaxEnergies(0.5 * p.mass * v * v, doc->RotationalEnergy(p.mass, p.omega));
+                all.UpdateMaxVelocities(v, p.omega);
+            }
+            const CLocationEnvelope& kept = doc->GetLocationMaxima(i);
+            locations += all.GetMaxHeight() != -DBL_MAX ? 1 : 0;
+            EXPECT_EQ(kept.GetMaxHeight(), all.GetMaxHeight());
+            EXPECT_EQ(kept.GetMaxVelocity(), all.GetMaxVelocity());
+            EXPECT_EQ(kept.GetMaxAngularVelocity(), all.GetMaxAngularVelocity());
+            EXPECT_EQ(kept.GetMaxTranslationalEnergy(), all.GetMaxTranslationalEnergy());
+            EXPECT_EQ(kept.GetMaxRotationalEnergy(), all.GetMaxRotationalEnergy());
+            EXPECT_EQ(kept.GetMaxTotalEnergy(), all.GetMaxTotalEnergy());
+        }
+        EXPECT_GT(locations, 10);
+        ExpectConsistent();
+    }
+}
+
+// Rocks that crossed a line about as often keep about as many of those
+// crossings, so that the graphs and statistics of the line count them alike,
+// and each rock stays within its share. Each rock's number used to be the
+// most its own crossings of all lines left room for, so a rock that rattled
+// across a few metres of the pit kept all 187 of its crossings of a location
+// where one that rattled across the whole bottom kept 144 of 187 (161 of 224
+// such pairs were unlike).
+TEST_F(BoundedRunTest, RocksThatCrossALineAboutAsOftenKeepAboutAsMany) {
+    SetScatteredIcePit(60);
+    UseWitness();
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    const int rocks = doc->GetRockPathCount();
+    ASSERT_EQ(rocks, 60);
+    const size_t lines = static_cast<size_t>(doc->GetLastDistributionIndex() + 1);
+
+    std::unordered_map<const CTalusimRockPath*, size_t> rockOf;
+    for (int r = 0; r < rocks; ++r) rockOf[doc->GetRockPath(r)] = static_cast<size_t>(r);
+    std::vector<std::vector<int>> made(rocks, std::vector<int>(lines)), kept(rocks, std::vector<int>(lines));
+    for (const WitnessEngine::Passage& p : witness->passages) ++made[rockOf.at(p.path)][static_cast<size_t>(p.location)];
+    for (size_t i = 0; i < lines; ++i) {
+        const CDistributionSamples* d = doc->GetDistribution(static_cast<int>(i));
+        for (int j = 0; j < d->GetCount(DIST_VELOCITY); ++j) ++kept[rockOf.at(d->GetRockPath(j))][i];
+    }
+
+    const size_t share = witness->GetRockResultBytes();
+    int pairs = 0;
+    std::vector<std::string> unlike;
+    for (size_t a = 0; a < static_cast<size_t>(rocks); ++a) {
+        size_t bytes = doc->GetRockPath(static_cast<int>(a))->GetPieceBytes();
+        for (size_t i = 0; i < lines; ++i) bytes += static_cast<size_t>(kept[a][i]) * CTalusimDocEngine::kPassageBytes;
+        EXPECT_LE(bytes, share) << "rock " << a;
+        for (size_t i = 0; i < lines; ++i) {
+            const int na = made[a][i];
+            if (kept[a][i] == na) continue;
+            for (size_t b = 0; b < static_cast<size_t>(rocks); ++b) {
+                const int nb = made[b][i];
+                if (b == a || std::abs(na - nb) > na / 50) continue;
+                ++pairs;
+                if (std::abs(kept[a][i] - kept[b][i]) > kept[a][i] / 10 + 1)
+                    unlike.push_back("location " + std::to_string(i) + ": rock " + std::to_string(a) + " kept " +
+                                     std::to_string(kept[a][i]) + " of " + std::to_string(na) + ", rock " +
+                                     std::to_string(b) + " " + std::to_string(kept[b][i]) + " of " +
+                                     std::to_string(nb));
+            }
+        }
+    }
+    EXPECT_TRUE(unlike.empty()) << unlike.size() << " of " << pairs << " pairs, as " << unlike.front();
+    EXPECT_GT(pairs, 100);
+    ExpectConsistent();
+}
