@@ -226,12 +226,13 @@ int CModelRegion::SegmentAtPoint(double x, double y) const
     const int n = GetVertexCount();
     if (n < 2)
         return -1;
+    const double onSegment = OnSegmentDistance();
     for (int k = 1; k <= n; ++k)
     {
         const int i = k % n;
         const CVector2D& a = m_vertices[Previous(i)].point;
         const CVector2D& b = m_vertices[i].point;
-        if (SegmentDistance(a.x, a.y, b.x, b.y, x, y) <= OnSegmentDistance())
+        if (SegmentDistance(a.x, a.y, b.x, b.y, x, y) <= onSegment)
             return i;
     }
     return -1;

@@ -60,7 +60,7 @@ public:
     // and the barriers and collectors handed to the engine: no rock of it has
     // been bounded yet, each rock's share is sized for that many, and so is
     // what a rock keeps of any one line (GetLineCap).
-    void BeginRun(unsigned rocks, int locations = 0);
+    void BeginRun(unsigned rocks, int locations);
     // After the run: gives back the room the held reports took, and returns
     // what the bounds did to the rocks of the run.
     CResultBounds EndRun();

@@ -15,6 +15,7 @@
 #include "report/InfoViewer.h"
 #include "res/resource.h"
 #include "tests/support/WhenShown.h"
+#include "tests/support/HeldKey.h"
 
 namespace {
 
@@ -25,19 +26,6 @@ double Aspect(const CRect& r)
     return r.Height() > 0 ? static_cast<double>(r.Width()) / r.Height() : 0.0;
 }
 
-// Holds Ctrl down in the thread's keyboard state while it lives.
-struct HoldingCtrl {
-    BYTE saved[256] = {};
-    HoldingCtrl()
-    {
-        ::GetKeyboardState(saved);
-        BYTE state[256];
-        std::memcpy(state, saved, sizeof state);
-        state[VK_CONTROL] |= 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~HoldingCtrl() { ::SetKeyboardState(saved); }
-};
 
 }  // namespace
 

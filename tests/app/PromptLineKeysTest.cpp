@@ -8,24 +8,13 @@
 
 #include "res/dialogs-shell.h"
 #include "res/resource.h"
+#include "tests/support/HeldKey.h"
 
 namespace {
 
 class PromptLineKeysTest : public ShellTest {};
 
-// Holds the given modifier down in the thread's keyboard state while it lives.
-struct Holding {
-    BYTE saved[256] = {};
-    explicit Holding(int key)
-    {
-        ::GetKeyboardState(saved);
-        BYTE state[256];
-        std::memcpy(state, saved, sizeof state);
-        state[key] |= 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~Holding() { ::SetKeyboardState(saved); }
-};
+using Holding = HoldingKey;
 
 // A key pressed in a window as the program's message loop takes it.
 void Press(CWinApp* app, HWND target, UINT key)

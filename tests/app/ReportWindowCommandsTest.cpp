@@ -10,6 +10,7 @@
 #include "report/InfoViewer.h"
 #include "report/InfoViewerFrame.h"
 #include "res/resource.h"
+#include "tests/support/HeldKey.h"
 
 namespace {
 
@@ -27,18 +28,6 @@ struct ShellBoxes {
     AfxMessageBoxHook previous = nullptr;
 };
 
-// Holds Ctrl down in the thread's keyboard state while it lives.
-struct HoldingCtrl {
-    BYTE saved[256] = {};
-    HoldingCtrl() {
-        ::GetKeyboardState(saved);
-        BYTE state[256];
-        std::memcpy(state, saved, sizeof state);
-        state[VK_CONTROL] |= 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~HoldingCtrl() { ::SetKeyboardState(saved); }
-};
 
 // A key pressed in a window as the program's message loop takes it: the
 // frame's accelerators first, then the window.

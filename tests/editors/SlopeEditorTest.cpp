@@ -14,6 +14,7 @@
 #include "res/dialogs-slope.h"
 #include "support/WhenShown.h"
 #include "model/SlopeViewServices.h"
+#include "tests/support/HeldKey.h"
 
 namespace {
 
@@ -286,19 +287,6 @@ struct SurveyedSlope {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Holds Ctrl down in the thread's keyboard state while it lives.
-struct HoldingCtrl {
-    BYTE saved[256] = {};
-    HoldingCtrl()
-    {
-        ::GetKeyboardState(saved);
-        BYTE state[256];
-        std::memcpy(state, saved, sizeof state);
-        state[VK_CONTROL] |= 0x80;
-        ::SetKeyboardState(state);
-    }
-    ~HoldingCtrl() { ::SetKeyboardState(saved); }
-};
 
 void PutOnClipboard(const char* text)
 {

@@ -27,24 +27,6 @@ namespace {
 const char kTarget[] = "chart.xlsx";
 const std::string kOld = "an older workbook, kept when a save fails";
 
-// Files in a folder, by name.
-std::vector<std::string> NamesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    const HANDLE h = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string n = found.cFileName;
-        if (n != "." && n != "..")
-            names.push_back(n);
-    } while (::FindNextFileA(h, &found));
-    ::FindClose(h);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void EmptyFolder(const std::string& folder)
 {
     for (const std::string& n : NamesIn(folder))

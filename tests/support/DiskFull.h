@@ -49,21 +49,7 @@ public:
     // The old file byte for byte, and nothing else in the folder (no
     // temporary file left behind).
     bool Untouched() const { return Bytes() == m_old && Names() == std::vector<std::string>{Name()}; }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE h = ::FindFirstFileA((m_folder + "*").c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE)
-            return names;
-        do {
-            const std::string n = found.cFileName;
-            if (n != "." && n != "..")
-                names.push_back(n);
-        } while (::FindNextFileA(h, &found));
-        ::FindClose(h);
-        return names;
-    }
+    std::vector<std::string> Names() const { return NamesIn(m_folder); }
 
     // Bytes that no writer produces, longer than a first block.
     static std::string OldBytes()

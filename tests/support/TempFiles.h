@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "framework/Afx.h"
 
 class TempPath
@@ -52,4 +54,25 @@ inline std::string ReadBytes(const char* path)
     std::string s(f.GetLength(), '\0');
     EXPECT_EQ(f.Read(s.data(), static_cast<UINT>(s.size())), s.size());
     return s;
+}
+
+// The names of the files in a folder (given with or without its closing
+// backslash), in order, "." and ".." left out.
+inline std::vector<std::string> NamesIn(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE h = ::FindFirstFileA((folder + "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string n = found.cFileName;
+        if (n != "." && n != "..")
+            names.push_back(n);
+    } while (::FindNextFileA(h, &found));
+    ::FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
 }
