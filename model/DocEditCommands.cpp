@@ -362,6 +362,9 @@ bool CTalusimDoc::StepMoveVertices()
         m_pSlope->MoveMarkedVertices(dx, dy);
         // Placed: this is where the vertices stand now when the mode ends.
         m_pSlope->SaveVertices();
+        // The start of the move marked the document already, and a report in
+        // view has been rebuilt since, with the vertices where they stood.
+        SetModifiedFlag();
         RedrawEntity(nullptr);
     }
     return true;

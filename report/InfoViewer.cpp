@@ -1,6 +1,7 @@
 #include "report/InfoViewer.h"
 
 #include "model/MainFrameServices.h"
+#include "controls/WorkingDlg.h"
 #include "framework/DC.h"
 #include "framework/Document.h"
 #include "framework/Preview.h"
@@ -89,7 +90,11 @@ void CInfoViewer::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
 LRESULT CInfoViewer::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
     // Rebuilt when the program has nothing else to do, so that an edit made
     // in another window answers at once and a run of edits costs one rebuild.
-    if (!m_bReportCurrent && m_bSeenOutOfDate) Rebuild();
+    // Not while a Working dialog is up: its long job (a compute) runs the idle
+    // work too, with the document half-way (a sampled run has moved every
+    // vertex). The report stays marked and seen, and is rebuilt at the first
+    // idle moment after the dialog has closed.
+    if (!m_bReportCurrent && m_bSeenOutOfDate && !CWorkingDlg::IsAnyOpen()) Rebuild();
     return 0;
 }
 

@@ -18,11 +18,16 @@
 //              the slope window, or closed, or tiled beside it (Window >
 //              Tile), in view, where each edit that changes the report has
 //              it rebuilt at the next idle moment
+//   session    the report tiled beside the slope window, in view, through a
+//              session of work: three segments given a material, a vertex
+//              moved in the Slope Editor (its OK), Compute, Ctrl+S; each
+//              step until the program is idle again with the report rebuilt
 //
 // Usage: bench_report                         the medians of three processes
 //                                             each, at 300 and 1,200 segments
 //        bench_report --segments=N --rebuilds one measuring process
 //        bench_report --segments=N --edits=open|closed|tiled   one measuring process
+//        bench_report --segments=N --session  one measuring process
 //        bench_report --segments=N --save=FILE   the slope's document saved to FILE
 // A whole-process timer may time the last two forms on their own.
 #include <windows.h>
@@ -37,6 +42,7 @@
 #include <vector>
 
 #include "model/DocumentDependencies.h"
+#include "model/SlopeViewServices.h"
 
 #include "app/MainFrame.h"
 #include "app/SplashWnd.h"
@@ -122,6 +128,21 @@ void FillDocument(CTalusimDoc& doc, int segments)
     doc.SetModifiedFlag(FALSE);
 }
 
+// The Slope Editor as a user ends it with OK after raising one vertex by
+// 20 cm: the document then takes the edited slope as it takes the dialog's.
+struct VertexMovingEditor : CSlopeViewServices
+{
+    int vertex = 0;
+    INT_PTR RunSlopeEditor(CSlopeEditorData& data) override
+    {
+        CPolyVertex v;
+        data.slope->GetSlopeVertex(v, vertex);
+        v.y += 0.2;
+        data.slope->SetVertex(vertex, v);
+        return IDOK;
+    }
+};
+
 enum class Report
 {
     open,    // behind the slope window
@@ -134,7 +155,7 @@ const char* Name(Report r)
     return r == Report::open ? "open" : r == Report::closed ? "closed" : "tiled";
 }
 
-int MeasureOnce(int segments, bool rebuilds, Report report, const char* saveAs)
+int MeasureOnce(int segments, bool rebuilds, bool session, Report report, const char* saveAs)
 {
     AnswerUpdateQuestionNo();
     InstallProgramViews();
@@ -180,6 +201,52 @@ int MeasureOnce(int segments, bool rebuilds, Report report, const char* saveAs)
         std::printf("segments %d open %.3f first %.3f second %.3f tenth %.3f second/first %.2f tenth/first %.2f\n",
                     segments, opened.idle, times[0], times[1], times[kRebuilds - 1], times[1] / times[0],
                     times[kRebuilds - 1] / times[0]);
+        std::fflush(stdout);
+        ::ExitProcess(0);
+    }
+
+    if (session)
+    {
+        frame->MDIActivate(slopeChild);
+        frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ, 0);
+        slopeChild->GetActiveView()->SetFocus();
+        PumpUntilIdle(app);
+        auto* viewer = dynamic_cast<CInfoViewer*>(reportChild->GetActiveView());
+        if (viewer == nullptr || !viewer->GetRichEdit().IsInView())
+        {
+            std::printf("  (the report is not in view beside the slope window)\n");
+            return 1;
+        }
+        double assign = 0;
+        for (int i = 1; i <= 3; ++i)
+        {
+            const double x = 10.0 * i - 0.5;
+            const double y = doc->GetSlope()->GetHeightAt(x);
+            frame->RefillMaterialCombo();
+            frame->m_comboMaterial.SetCurSel(i % std::max(1, frame->m_comboMaterial.GetCount()));
+            assign += Time(app, [&] {
+                          doc->AssignMaterialToSegments(TEST_CROSSING, y + 0.1, x - 0.1, y - 0.1, x + 0.1);
+                      }).idle;
+        }
+        VertexMovingEditor editor;
+        editor.vertex = segments / 2;
+        CSlopeViewServices* previous = InstallSlopeViewServices(&editor);
+        const double moved = Time(app, [&] { frame->PostMessage(WM_COMMAND, ID_SLOPE_EDITOR, 0); }).idle;
+        InstallSlopeViewServices(previous);
+        const double computed = Time(app, [&] { frame->PostMessage(WM_COMMAND, ID_COMPUTE, 0); }).idle;
+        const std::string path = bench::TempPath("clastor-bench-session.cla");
+        doc->SetPathName(path.c_str(), FALSE);
+        const double saved = Time(app, [&] { frame->PostMessage(WM_COMMAND, ID_FILE_SAVE, 0); }).idle;
+        ::DeleteFileA(path.c_str());
+        if (!viewer->IsReportCurrent() || doc->GetEnvelopeCount() == 0)
+        {
+            std::printf("  (the session did not run through: report %s, results %d)\n",
+                        viewer->IsReportCurrent() ? "current" : "out of date",
+                        static_cast<int>(doc->GetEnvelopeCount()));
+            return 1;
+        }
+        std::printf("segments %d session assign %.3f vertex %.3f compute %.3f save %.3f\n", segments, assign / 3,
+                    moved, computed, saved);
         std::fflush(stdout);
         ::ExitProcess(0);
     }
@@ -295,6 +362,7 @@ int main(int argc, char** argv)
 {
     int segments = 0;
     bool rebuilds = false;
+    bool session = false;
     Report report = Report::open;
     const char* saveAs = nullptr;
     for (int i = 1; i < argc; ++i)
@@ -303,6 +371,8 @@ int main(int argc, char** argv)
             segments = std::atoi(argv[i] + 11);
         else if (std::strcmp(argv[i], "--rebuilds") == 0)
             rebuilds = true;
+        else if (std::strcmp(argv[i], "--session") == 0)
+            session = true;
         else if (std::strcmp(argv[i], "--edits=closed") == 0)
             report = Report::closed;
         else if (std::strcmp(argv[i], "--edits=tiled") == 0)
@@ -311,7 +381,7 @@ int main(int argc, char** argv)
             saveAs = argv[i] + 7;
     }
     if (segments > 0)
-        return MeasureOnce(segments, rebuilds, report, saveAs);
+        return MeasureOnce(segments, rebuilds, session, report, saveAs);
 
     std::printf("seconds, medians of %d processes each\n", kRuns);
     std::printf("%9s %9s %9s %9s %9s %13s %12s\n", "segments", "open", "first", "second", "tenth", "second/first",
