@@ -637,3 +637,75 @@ bool CTalusimEngine::Carries(int k, int side) const
     const double fall = footFirst ? -dy : dy;   // the foot's height over the other end
     return faceUp > 0.0 && fall > 0.0;
 }
+
+void CTalusimEngine::PrepareRestingLines()
+{
+    const size_t count = m_barriers.size();
+    m_restingAt1.assign(count, RestingLine{});
+    m_restingAt2.assign(count, RestingLine{});
+    if (count < 2)
+        return;
+    // An end rests on another barrier where the ground would stand it: within
+    // the ground tolerance of its line, inside its length.
+    const double tolerance = GroundTolerance();
+    constexpr double BEYOND = 2.0 * BARRIER_OFFSET;
+    for (size_t k = 0; k < count; ++k)
+    {
+        if (m_barriers[k].collector)
+            continue;
+        const LineReach& own = m_reach[k];
+        const double kdx = own.x2 - own.x1, kdy = own.y2 - own.y1;
+        const double kl = std::hypot(kdx, kdy);
+        if (!(kl > 0.0))
+            continue;
+        for (int end = 1; end <= 2; ++end)
+        {
+            if ((end == 1 ? m_standsAt1[k] : m_standsAt2[k]) != 0)
+                continue;
+            const double ex = end == 1 ? own.x1 : own.x2, ey = end == 1 ? own.y1 : own.y2;
+            const double fx = end == 1 ? own.x2 : own.x1, fy = end == 1 ? own.y2 : own.y1;
+            int on = -1;
+            double nearest = tolerance;
+            for (size_t j = 0; j < count; ++j)
+            {
+                if (j == k || m_barriers[j].collector)
+                    continue;
+                const LineReach& r = m_reach[j];
+                const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+                const double l = std::hypot(dx, dy);
+                if (!(l > tolerance))
+                    continue;
+                const double along = ((ex - r.x1) * dx + (ey - r.y1) * dy) / l;
+                const double off = std::fabs(SideOf(r, ex, ey)) / l;
+                if (along < -tolerance || along > l + tolerance || !(off <= nearest))
+                    continue;
+                nearest = off;
+                on = static_cast<int>(j);
+            }
+            if (on < 0)
+                continue;
+            const LineReach& r = m_reach[on];
+            const double l = std::hypot(r.x2 - r.x1, r.y2 - r.y1);
+            const double farSide = SideOf(r, fx, fy) / l;
+            if (farSide == 0.0)
+                continue;
+            const int side = farSide > 0.0 ? 1 : -1;
+            // From the end on along this line, away from its far end, each
+            // metre takes it `rate` metres toward the other's far side.
+            const double ux = (ex - fx) / kl, uy = (ey - fy) / kl;
+            const double rate = -side * ((r.x2 - r.x1) * uy - (r.y2 - r.y1) * ux) / l;
+            if (!(rate >= 1e-3))
+                continue;   // (nearly) along the other: no end to slip round
+            const double there = side * SideOf(r, ex, ey) / l;
+            const double t = (there + BEYOND) / rate;
+            RestingLine& rest = end == 1 ? m_restingAt1[k] : m_restingAt2[k];
+            rest.on = on;
+            rest.side = side;
+            const double tx = ex + t * ux, ty = ey + t * uy;
+            if (end == 1)
+                rest.line.Set(tx, ty, own.x2, own.y2);
+            else
+                rest.line.Set(own.x1, own.y1, tx, ty);
+        }
+    }
+}

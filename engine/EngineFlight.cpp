@@ -92,7 +92,7 @@ int CTalusimEngine::FindTarget(const CRockState& state, FlightTarget& target) co
     const int n = static_cast<int>(m_vertices.size()) - 1;
     for (int k = 0; k < static_cast<int>(m_barriers.size()); ++k)
         if (!m_barriers[k].collector)
-            tryLine(m_barrierLines[k], ENGINE_KIND_BARRIER, k, true);
+            tryLine(FlightLineOfBarrier(state, k), ENGINE_KIND_BARRIER, k, true);
     tryLine(m_leftWall, ENGINE_KIND_END_WALL, 0, false);
     tryLine(m_rightWall, ENGINE_KIND_END_WALL, n, false);
     tryLine(m_topLine, ENGINE_KIND_TOP, n, true);

@@ -10,7 +10,6 @@
 namespace
 {
 constexpr double FOUR_PI = 12.566370614359172;
-constexpr double BARRIER_OFFSET = 0x1p-23;                     // 1.1920928955078125e-7
 constexpr int ROUGHNESS_TRIES = 21;
 constexpr double ROUNDING = 1e-12;
 

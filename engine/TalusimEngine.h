@@ -251,6 +251,8 @@ protected:
     double GetTop() const { return m_top; }
 
 private:
+    // An impact puts a rock this far beyond the barrier it hit.
+    static constexpr double BARRIER_OFFSET = 0x1p-23;   // 1.1920928955078125e-7
     // Bounces by segment (the ending vertex's index); as long as the vertex
     // list at its longest, so that a slope put back each rock keeps its room.
     std::vector<long> m_segmentImpacts;
@@ -480,6 +482,36 @@ private:
     // foot standing between two vertices, into the ground. A rock a hair
     // under the slope after an impact meets it before it crosses back up.
     std::vector<char> m_reachesUnder;
+    // Per barrier record, per end: the barrier that end rests on (a lean-to's
+    // roof on its post, a shelf, a T), the side of that barrier's line this
+    // one lies on, and this one's line carried on through it to two hairs
+    // beyond. A rock that bounced off the other barrier on this one's side is
+    // put a hair beyond it, where this one does not reach; until it is back
+    // on its own side its flight meets the line carried through, and it does
+    // not slip round this end.
+    struct RestingLine
+    {
+        int on = -1;
+        int side = 0;
+        CParabolaLine line{};
+    };
+    std::vector<RestingLine> m_restingAt1, m_restingAt2;
+    void PrepareRestingLines();
+    // The line a flight meets barrier k on: carried through the barrier in
+    // contact where k rests on it on the rock's side.
+    const CParabolaLine& FlightLineOfBarrier(const CRockState& state, int k) const
+    {
+        if (state.contactKind == ENGINE_KIND_BARRIER && m_contactSide != 0)
+        {
+            const RestingLine& a = m_restingAt1[k];
+            if (a.on == state.contactIndex && a.side == m_contactSide)
+                return a.line;
+            const RestingLine& b = m_restingAt2[k];
+            if (b.on == state.contactIndex && b.side == m_contactSide)
+                return b.line;
+        }
+        return m_barrierLines[k];
+    }
     // The feet of the barriers (not collectors) standing on the slope.
     std::vector<StandingFoot> m_barrierFeet;
     // Where each barrier's ends meet the current slope, and the anchors of

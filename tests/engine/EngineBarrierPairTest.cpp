@@ -393,3 +393,50 @@ TEST(EngineBarrierPair, ARockInTheCornerOfAShelfOnAPostStaysOnTheShelf)
         EXPECT_EQ(through, 0);
     }
 }
+
+// Rocks falling into the corner between a post and a roof resting on it, a
+// millimetre to a few centimetres above the junction and off the post, the
+// post upright or leaning over the roof. One that meets the post with
+// nothing left of its speed across it (Rn 0) is put a hair beyond it, on
+// the side the roof does not reach, and drifts back so slowly that it used
+// to come back across the post's line only below the junction: under the
+// roof.
+TEST(EngineBarrierPair, ARockBouncingIntoTheCornerOfALeanToStaysOverTheRoof)
+{
+    constexpr double PI = 3.14159265358979323846;
+    RecordingEngine engine;
+    SeedRandom(3);
+    for (const double leanDeg : {-4.0, -1.0, 0.0, 1.0, 4.0})
+        for (const double riseDeg : {8.0, 22.0, 50.0})
+            for (const double dir : {-1.0, 1.0})
+                for (const double minimumVelocity : {0.1, 0.01})
+                {
+                    SCOPED_TRACE("post leaning " + std::to_string(leanDeg) + " degrees, roof rising " +
+                                 std::to_string(dir * riseDeg) + ", minimum velocity " +
+                                 std::to_string(minimumVelocity));
+                    const double lean = leanDeg * PI / 180.0, rise = riseDeg * PI / 180.0;
+                    const Fence post{50.0, 0.0, 50.0 + 4.0 * std::sin(lean), 4.0 * std::cos(lean)};
+                    const double jx = 50.0 + 2.0 * std::sin(lean), jy = 2.0 * std::cos(lean);
+                    const Fence roof{jx, jy, jx + dir * 4.0 * std::cos(rise), jy + 4.0 * std::sin(rise)};
+                    engine.SetMetricUnits();
+                    engine.SetMinimumVelocity(minimumVelocity);
+                    engine.SetSlope({{0.0, 0.0}, {100.0, 0.0}}, 0.3, 0.8, 30.0);
+                    engine.ClearBarriers();
+                    for (const Fence* f : {&post, &roof})
+                        engine.AddBarrier(f->fx, f->fy, f->tx, f->ty, 0.0, nullptr, false, 0.0, 0.0, 0.8, 0.0, true);
+                    PairWatch watch(post, roof, 1e-6);
+                    int through = 0;
+                    for (int r = 0; r < 100; ++r)
+                    {
+                        const double up = 0.001 * std::pow(10.0, 1.5 * r / 99.0);
+                        const double off = 0.001 + 0.005 * NextRandom() / RANDOM_MAX;
+                        const double x = jx + up * std::sin(lean) + dir * off;
+                        const double y = jy + up * std::cos(lean) + off * std::tan(rise);
+                        const double vx = -dir * 2.0 * NextRandom() / RANDOM_MAX;
+                        const double vy = 2.0 * NextRandom() / RANDOM_MAX - 1.0;
+                        ASSERT_EQ(engine.Throw(x, y, vx, vy, 100.0), ENGINE_OK);
+                        through += watch.Through(engine.events);
+                    }
+                    EXPECT_EQ(through, 0) << "of 100";
+                }
+}

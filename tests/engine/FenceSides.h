@@ -135,3 +135,70 @@ private:
     double m_x0 = 0.0, m_y0 = 0.0, m_vx = 0.0, m_vy = 0.0, m_g = 0.0;
     double m_lastOnSide = 0.0, m_lastX = 0.0, m_lastY = 0.0;
 };
+
+// A roof resting on a post (its first end on the post's line) parts the plane
+// near them into three: beyond the post, over the roof and under it. A path
+// that goes from one to another across either barrier within its length went
+// through it; round the roof's free end or over the post's top it did not.
+// Only points more than `tolerance` off both lines tell where the rock is: a
+// rock put a hair beyond the barrier it hit is still on its own side.
+class PairWatch
+{
+public:
+    PairWatch(const Fence& post, const Fence& roof, double tolerance)
+        : m_post(post), m_roof(roof), m_tolerance(tolerance),
+          m_roofSide(post.Side(roof.tx, roof.ty) > 0.0 ? 1 : -1)
+    {
+    }
+    bool Through(const std::vector<EngineEvent>& events)
+    {
+        m_have = false;
+        bool through = false;
+        constexpr int SAMPLES = 1000;
+        for (const EngineEvent& e : events)
+        {
+            if (e.kind != EngineEvent::Flight && e.kind != EngineEvent::Sliding)
+                continue;
+            for (int i = 0; i <= SAMPLES; ++i)
+            {
+                const double t = e.t * i / SAMPLES, f = static_cast<double>(i) / SAMPLES;
+                if (e.kind == EngineEvent::Flight)
+                    through |= Point(e.x0 + e.vx0 * t, e.y0 + e.vy0 * t - 0.5 * e.g * t * t);
+                else
+                    through |= Point(e.x0 + f * (e.x1 - e.x0), e.y0 + f * (e.y1 - e.y0));
+            }
+        }
+        return through;
+    }
+
+private:
+    bool Point(double x, double y)
+    {
+        const double onPost = m_post.Side(x, y) / m_post.Length(), onRoof = m_roof.Side(x, y) / m_roof.Length();
+        if (std::fabs(onPost) <= m_tolerance || std::fabs(onRoof) <= m_tolerance)
+            return false;
+        const int space = onPost * m_roofSide > 0.0 ? (onRoof > 0.0 ? 1 : -1) : 0;
+        bool through = false;
+        if (m_have && space != m_space)
+        {
+            // Where the chord from the last telling point crossed the line
+            // between the two spaces.
+            const Fence& f = space == 0 || m_space == 0 ? m_post : m_roof;
+            const double a = f.Side(m_x, m_y), b = f.Side(x, y);
+            const double along = f.Along(m_x + a / (a - b) * (x - m_x), m_y + a / (a - b) * (y - m_y)) * f.Length();
+            through = along > m_tolerance && along < f.Length() - m_tolerance;
+        }
+        m_have = true;
+        m_space = space;
+        m_x = x;
+        m_y = y;
+        return through;
+    }
+
+    const Fence m_post, m_roof;
+    const double m_tolerance;
+    const int m_roofSide;
+    bool m_have = false;
+    int m_space = 0;
+    double m_x = 0.0, m_y = 0.0;
+};
