@@ -4,6 +4,7 @@
 #include "engine/TalusimEngine.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -37,7 +38,15 @@ bool LineMeetsSegment(double ox, double oy, double ex, double ey, double ax, dou
     const double wx = ax - ox, wy = ay - oy;
     tau = (wx * qy - wy * qx) / den;
     u = (wx * ry - wy * rx) / den;
-    if (u < -END_SNAP || u > 1.0 + END_SNAP)
+    // A line aimed at a vertex meets it only to the rounding of the
+    // coordinates' last digits, which grows with their distance from the
+    // origin: at map coordinates it may seem to pass just beside the end of
+    // both segments there. The snap covers that rounding, as a part of this
+    // segment seen along the line.
+    const double magnitude = std::max({std::fabs(ox), std::fabs(oy), std::fabs(ex), std::fabs(ey), std::fabs(ax),
+                                       std::fabs(ay), std::fabs(bx), std::fabs(by)});
+    const double snap = END_SNAP + 16.0 * DBL_EPSILON * magnitude * std::hypot(rx, ry) / std::fabs(den);
+    if (u < -snap || u > 1.0 + snap)
         return false;
     u = std::clamp(u, 0.0, 1.0);
     return std::isfinite(tau);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -430,4 +431,56 @@ TEST(EngineStandingLine, ARockALittleUnderTheSlopeCrossesACollectorSunkALittle)
             }
             EXPECT_EQ(counted, 5);
         }
+}
+
+// A foot a few millimetres up its own line from a vertex is carried down to
+// that vertex wherever the model lies. At map coordinates the line is aimed
+// at the vertex only to the rounding of the coordinates' last digits, so it
+// may seem to pass just beside the end of either segment there; the foot
+// must still come down onto the vertex, not hang where it was drawn for
+// rocks to pass under it. Random surveyed slopes, the foot on one of their
+// vertices, leaning either way.
+TEST(EngineStandingLine, AFootOverAVertexStandsThereWhereverTheModelLies)
+{
+    const std::pair<double, double> shifts[] = {{0.0, 1000.0}, {100000.0, 5000000.0}, {600000.0, 5000000.0}};
+    std::mt19937 random(20261213);
+    auto uniform = [&](double a, double b) { return a + (b - a) * (random() / 4294967296.0); };
+    int elsewhere = 0;
+    std::string first;
+    for (int c = 0; c < 400; ++c)
+    {
+        std::vector<std::pair<double, double>> v{{0.0, 0.0}};
+        for (int s = 0; s < 5; ++s)
+        {
+            const double length = uniform(5.0, 40.0), angle = uniform(10.0, 65.0) * 3.14159265358979323846 / 180.0;
+            v.push_back({v.back().first + length * std::cos(angle), v.back().second - length * std::sin(angle)});
+        }
+        const int vertex = 1 + c % 4;
+        const double lean = uniform(-45.0, 45.0) * 3.14159265358979323846 / 180.0, off = uniform(0.001, 0.005);
+        const double ux = std::sin(lean), uy = std::cos(lean);
+        const double fx = v[vertex].first + off * ux, fy = v[vertex].second + off * uy;
+        auto footAt = [&](double dx, double dy) {
+            RecordingEngine engine;
+            engine.SetMetricUnits();
+            engine.ClearSlope();
+            for (const auto& [x, y] : v)
+                engine.AddSlopeSegment(x + dx, y + dy, 0.3, 0.0, 0.8, 0.0, 30.0, 0.0, 0.0);
+            engine.ClearBarriers();
+            engine.AddBarrier(fx + dx, fy + dy, fx + 3.0 * ux + dx, fy + 3.0 * uy + dy, 0.0, FakeEntity(0), false, 0.3,
+                              0.0, 0.8, 0.0, true);
+            engine.PrepareModel();
+            const CEngineLine& b = engine.GetBarriers()[0];
+            return std::make_pair(b.x1 - dx, b.y1 - dy);
+        };
+        const auto origin = footAt(0.0, 0.0);
+        for (const auto& [dx, dy] : shifts)
+        {
+            const auto moved = footAt(dx, dy);
+            const double apart = std::hypot(moved.first - origin.first, moved.second - origin.second);
+            if (apart > 1e-6 && elsewhere++ == 0)
+                first = "slope " + std::to_string(c) + ", moved by (" + std::to_string(dx) + ", " + std::to_string(dy) +
+                        "): the foot " + std::to_string(apart) + " m from where it stands at the origin";
+        }
+    }
+    EXPECT_EQ(elsewhere, 0) << first;
 }
