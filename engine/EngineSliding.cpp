@@ -473,8 +473,20 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
             // barrier whose line passes the vertex within the hair (a fence
             // leaning up over a crest, its foot just beyond it): from the
             // rock's own track, it keeps only its part along the barrier.
+            // A track deep enough under the slope may itself lie beyond the
+            // line of a fence whose foot stands just past the vertex (the
+            // line runs on under the ground below it); the rock slid there on
+            // the side it started from, and the lift back up to that side is
+            // kept whole.
             if (!stopped && corner == CORNER_PASS && !m_barriers.empty())
-                KeepBesideBarriers(trackX, trackY, lifted.x, lifted.y);
+                for (int k = 0; k < static_cast<int>(m_barriers.size()); ++k)
+                {
+                    const double started = SideOf(m_reach[k], copy.x, copy.y);
+                    const double there = SideOf(m_reach[k], trackX, trackY);
+                    if (m_barriers[k].collector || (started > 0.0 && there < 0.0) || (started < 0.0 && there > 0.0))
+                        continue;
+                    KeepAlongBarrier(k, trackX, trackY, lifted.x, lifted.y);
+                }
             state.x = lifted.x;
             state.y = lifted.y;
             if (!stopped && (corner == CORNER_PASS || corner == CORNER_BARRIER_BOUNCE))

@@ -305,3 +305,52 @@ TEST(EngineFence, AFenceRunningUnderTheGroundFromItsFootStandsWhereItComesOut)
                     EXPECT_EQ(through, 0) << "of 20";
                 }
 }
+
+// A fence leaning downhill whose foot stands a tenth of a millimetre past a
+// crest: its line runs on under the ground just below the crest vertex. A
+// rock that slid up to the crest on a track a little deeper under the slope
+// than that (where its last landing left it) reaches the vertex beyond the
+// line, and the hair into the air there used to be kept on the track's side:
+// it flew on under the foot. It slid there on the side it started from, and
+// meets the fence.
+TEST(EngineFence, ARockSlidingOverACrestMeetsAFenceStandingJustPastIt)
+{
+    constexpr double PI = 3.14159265358979323846;
+    const double lx = 9.0, ly = -2.25, ll = std::hypot(lx, ly);   // down the lower segment from the crest
+    RecordingEngine engine;
+    for (const double past : {5e-5, 1e-4, 1.5e-4, 2e-4})
+        for (const double leanDeg : {40.0, 58.0})
+            for (const Move move : {Move::Sliding, Move::Rolling})
+            {
+                SCOPED_TRACE("foot " + std::to_string(past) + " m past the crest, leaning " + std::to_string(leanDeg) +
+                             " degrees, " + Name(move));
+                SeedRandom(5);
+                engine.SetMetricUnits();
+                engine.SetSlidingVariant();
+                if (move == Move::Rolling)
+                    engine.SetSlidingVariant21();
+                engine.SetFrictionFromRt(false);
+                engine.SetMinimumVelocity(0.1);
+                engine.SetOptions(false, false, false, false, 9.144, 1000.0);
+                engine.ClearSlope();
+                const double V[][2] = {{48.0, 17.7}, {55.5, 11.7}, {80.0, 18.0}, {89.0, 15.75}, {101.5, 0.0}};
+                for (int i = 0; i < 5; ++i)
+                    engine.AddSlopeSegment(V[i][0], V[i][1], 0.0, 0.0, i ? 0.876 : 0.0, 0.0, i ? 9.925 : 0.0, 0.0, 0.0);
+                const double fx = 80.0 + past * lx / ll, fy = 18.0 + past * ly / ll;
+                const double lean = leanDeg * PI / 180.0;
+                const Fence fence{fx, fy, fx + 3.7 * std::sin(lean), fy + 3.7 * std::cos(lean)};
+                engine.ClearBarriers();
+                engine.AddBarrier(fence.fx, fence.fy, fence.tx, fence.ty, 0.0, FakeEntity(1), false, 0.12, 0.0,
+                                  0.8875, 0.0, true);
+                SideWatch watch(fence, 1e-6);
+                int through = 0;
+                for (int r = 0; r < 200; ++r)
+                {
+                    // Thrown down into the dip at 8 to 16 m/s: up the far side to the crest.
+                    const double vx = 8.0 + 8.0 * r / 199.0;
+                    ASSERT_EQ(engine.Throw(48.2, 17.75, vx, -0.35 * vx, 500.0), ENGINE_OK);
+                    through += watch.Through(engine.events);
+                }
+                EXPECT_EQ(through, 0) << "of 200";
+            }
+}
