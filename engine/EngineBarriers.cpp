@@ -248,10 +248,9 @@ double CTalusimEngine::FootAlong(const StandingFoot& foot, int s) const
     return std::clamp(AlongSegment(s, foot.x, foot.y), 0.0, m_segmentShapes[s].length);
 }
 
-double CTalusimEngine::MeetAlong(const StandingFoot& foot, int s, double acrossX, double acrossY) const
+double CTalusimEngine::MeetAlong(const StandingFoot& foot, int s, double along0, double acrossX,
+                                 double acrossY) const
 {
-    if (foot.vertex == s || foot.vertex == s + 1)
-        return FootAlong(foot, s);
     // Where the track, parallel to the segment at the rock's distance from
     // it, crosses the barrier's line (reaching into the ground): a rock a hair
     // under the slope meets a leaning barrier a little before or after its
@@ -265,6 +264,17 @@ double CTalusimEngine::MeetAlong(const StandingFoot& foot, int s, double acrossX
     if (!(std::fabs(rate) > 0.0))
         return FootAlong(foot, s);
     const double t = -SideOf(r, a.x + acrossX, a.y + acrossY) / rate;
+    if (foot.vertex == s || foot.vertex == s + 1)
+    {
+        // A foot on a vertex is met at the vertex, so that a rock running on
+        // from one segment to the next meets it once; but it stands up to the
+        // attach distance from the vertex. A rock that starts between the
+        // two, or on the vertex, is beside the foot: where its track crosses
+        // the line decides whether it comes to it or has it behind.
+        const double f = FootAlong(foot, s);
+        if (!((along0 - t) * (along0 - f) <= 0.0 && along0 != t))
+            return f;
+    }
     return std::clamp(t, 0.0, L);
 }
 
@@ -293,7 +303,7 @@ int CTalusimEngine::FirstFootPassed(int s, double along0, double along1, bool en
         const StandingFoot& foot = m_barrierFeet[i];
         if (foot.barrier == skip || s < foot.firstSegment || s > foot.lastSegment)
             continue;
-        const double f = MeetAlong(foot, s, acrossX, acrossY);
+        const double f = MeetAlong(foot, s, along0, acrossX, acrossY);
         // Passed: beyond the start (a rock leaving the foot does not meet it
         // again) and up to the end of the piece.
         const bool passed = along1 > along0 ? f > along0 && (f < along1 || (endIncluded && f == along1))

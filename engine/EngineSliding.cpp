@@ -287,7 +287,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
             const double dirX = uphill ? -downX : downX, dirY = uphill ? -downY : downY;
             // The speed there, from the distance the rock slid on its track
             // (not from the vertex it may have run on from, a hair aside).
-            const double meet = MeetAlong(foot, s, acrossX, acrossY);
+            const double meet = MeetAlong(foot, s, along0, acrossX, acrossY);
             const double v2 = M + 2.0 * g * K * std::fabs(meet - AlongSegment(s, copy.x, copy.y));
             const double v = v2 > 0.0 ? std::sqrt(v2) : 0.0;
             const double trackX = head.x + meet * dx / L + acrossX;
@@ -379,14 +379,32 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
         }
 
         // The corner at the vertex the rock actually reached decides what follows.
-        const int corner = reachedTail ? tail.endCorner : tail.startCorner;
+        int corner = reachedTail ? tail.endCorner : tail.startCorner;
         const int vertex = reachedTail ? s + 1 : s;
         const int next = reachedTail ? s + 1 : s - 1;
         const int link = reachedTail ? tail.nextLinkIndex : tail.previousLinkIndex;
+        // A barrier standing on the vertex (up to the attach distance from
+        // it) is met by a rock coming along the segment to it. One whose
+        // track starts beyond the barrier's line already (it landed between
+        // the foot and the vertex, and was put a hair under the slope there)
+        // has the barrier behind it: it goes on as past any other corner.
+        if (corner == CORNER_BARRIER_BOUNCE || corner == CORNER_BARRIER_END)
+        {
+            const LineReach& r = m_reach[link];
+            const CEngineVertex& from = reachedTail ? head : tail;
+            const double started = SideOf(r, copy.x, copy.y), approach = SideOf(r, from.x, from.y);
+            if ((started > 0.0 && approach < 0.0) || (started < 0.0 && approach > 0.0))
+                corner = corner == CORNER_BARRIER_END ? CORNER_END : CORNER_PASS;
+        }
         if (!m_barrierFeet.empty())
         {
             const double along1 = stopped ? AlongSegment(s, state.x, state.y) : (reachedTail ? L : 0.0);
-            const int met = FirstFootPassed(s, along0, along1, !stopped, skipBarrier, acrossX, acrossY);
+            // A track that starts past the vertex it slides to (put a hair
+            // under the slope beside the vertex) passes nothing on the way.
+            const bool forward = downhill == tailIsLower;
+            const int met = (forward ? along1 < along0 : along1 > along0)
+                                ? -1
+                                : FirstFootPassed(s, along0, along1, !stopped, skipBarrier, acrossX, acrossY);
             if (met >= 0)
             {
                 // On a corner where the path would end anyway, it ends against the barrier.

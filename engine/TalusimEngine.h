@@ -299,8 +299,8 @@ private:
     double SineInAirAngle(int j, double ux, double uy) const;
     double AlongSegment(int s, double x, double y) const;
     // Where along segment s a rock sliding at (acrossX, acrossY) from the
-    // line meets the barrier of a foot standing on it.
-    double MeetAlong(const StandingFoot& foot, int s, double acrossX, double acrossY) const;
+    // line, from along0, meets the barrier of a foot standing on it.
+    double MeetAlong(const StandingFoot& foot, int s, double along0, double acrossX, double acrossY) const;
     // The point of barrier k's line (its reach) so many hairs above segment
     // s's line; otherwise when the two run parallel. A rock that reaches a
     // barrier sliding is put on its line a hair above the slope, so that the

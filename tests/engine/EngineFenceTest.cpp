@@ -354,3 +354,50 @@ TEST(EngineFence, ARockSlidingOverACrestMeetsAFenceStandingJustPastIt)
                 EXPECT_EQ(through, 0) << "of 200";
             }
 }
+
+// A fence whose foot stands up to a tenth of a millimetre from a vertex
+// counts as standing on the vertex, and a rock coming along either segment
+// meets it there. Rocks dropped between the foot and the vertex land beside
+// it, a hair under the slope: sliding down under the foot, or up to the
+// vertex with the fence behind them, they used to pass it or meet it from
+// the wrong side and bounce through.
+TEST(EngineFence, ARockLandingBetweenAFootAndItsVertexStaysOnItsSide)
+{
+    const double V[][2] = {{0.0, 13.88}, {16.74, -0.37}, {44.355, 6.814}, {54.74, 8.695}};
+    const double sx = V[2][0] - V[1][0], sy = V[2][1] - V[1][1], sl = std::hypot(sx, sy);
+    RecordingEngine engine;
+    for (const double off : {2.5e-5, 5e-5, 9e-5})   // the foot down the rise from the vertex
+        for (const double leanX : {-1.7566, 0.0, 1.0})   // over the rise, upright, over the vertex
+            for (const Move move : {Move::Sliding, Move::Rolling})
+            {
+                SCOPED_TRACE("foot " + std::to_string(off) + " m from the vertex, top " + std::to_string(leanX) +
+                             " m across, " + Name(move));
+                engine.SetMetricUnits();
+                engine.SetSlidingVariant();
+                if (move == Move::Rolling)
+                    engine.SetSlidingVariant22();
+                engine.SetFrictionFromRt(true);
+                engine.SetMinimumVelocity(0.01);
+                engine.SetOptions(false, false, false, false, 9.144, 1000.0);
+                engine.ClearSlope();
+                for (int i = 0; i < 4; ++i)
+                    engine.AddSlopeSegment(V[i][0], V[i][1], i ? 0.53 : 0.0, 0.0, i ? 0.85 : 0.0, 0.0, 0.0, 0.0, 0.0);
+                const double fx = V[2][0] - off * sx / sl, fy = V[2][1] - off * sy / sl;
+                const Fence fence{fx, fy, fx + leanX, fy + 4.2725};
+                engine.ClearBarriers();
+                engine.AddBarrier(fence.fx, fence.fy, fence.tx, fence.ty, 0.0, FakeEntity(1), false, 0.36, 0.0,
+                                  0.66, 0.0, true);
+                SideWatch watch(fence, 1e-6);
+                int through = 0;
+                for (int r = 0; r < 40; ++r)
+                {
+                    // From 1 mm to 10 cm over a point 20 % to 90 % of the way from the foot to the vertex.
+                    const double t = 0.2 + 0.7 * (r % 8) / 7.0;
+                    const double h = 0.001 * std::pow(10.0, 0.5 * (r / 8));
+                    ASSERT_EQ(engine.Throw(fx + t * off * sx / sl, fy + t * off * sy / sl + h, 0.0, 0.0, 600.0),
+                              ENGINE_OK);
+                    through += watch.Through(engine.events);
+                }
+                EXPECT_EQ(through, 0) << "of 40";
+            }
+}
