@@ -608,13 +608,18 @@ int CTalusimEngine::KeepBesideStandingBarriers(double fromX, double fromY, doubl
     return kept;
 }
 
-int CTalusimEngine::KeepBesideBarriers(double fromX, double fromY, double& toX, double& toY) const
+void CTalusimEngine::KeepBesideBarriers(double startX, double startY, double fromX, double fromY, double& toX,
+                                        double& toY) const
 {
-    int kept = -1;
     for (int k = 0; k < static_cast<int>(m_barriers.size()); ++k)
-        if (!m_barriers[k].collector && KeepAlongBarrier(k, fromX, fromY, toX, toY))
-            kept = k;
-    return kept;
+    {
+        if (m_barriers[k].collector)
+            continue;
+        const double started = SideOf(m_reach[k], startX, startY), there = SideOf(m_reach[k], fromX, fromY);
+        if ((started > 0.0 && there < 0.0) || (started < 0.0 && there > 0.0))
+            continue;
+        KeepAlongBarrier(k, fromX, fromY, toX, toY);
+    }
 }
 
 int CTalusimEngine::SideOfBarrier(int k, double x, double y, double dirX, double dirY) const
@@ -674,24 +679,7 @@ void CTalusimEngine::PrepareRestingLines()
                 continue;
             const double ex = end == 1 ? own.x1 : own.x2, ey = end == 1 ? own.y1 : own.y2;
             const double fx = end == 1 ? own.x2 : own.x1, fy = end == 1 ? own.y2 : own.y1;
-            int on = -1;
-            double nearest = tolerance;
-            for (size_t j = 0; j < count; ++j)
-            {
-                if (j == k || m_barriers[j].collector)
-                    continue;
-                const LineReach& r = m_reach[j];
-                const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
-                const double l = std::hypot(dx, dy);
-                if (!(l > tolerance))
-                    continue;
-                const double along = ((ex - r.x1) * dx + (ey - r.y1) * dy) / l;
-                const double off = std::fabs(SideOf(r, ex, ey)) / l;
-                if (along < -tolerance || along > l + tolerance || !(off <= nearest))
-                    continue;
-                nearest = off;
-                on = static_cast<int>(j);
-            }
+            const int on = RestingOn(m_reach, k, ex, ey, tolerance).barrier;
             if (on < 0)
                 continue;
             const LineReach& r = m_reach[on];

@@ -375,33 +375,36 @@ void CTalusimEngine::AnchorBarriersToSlope()
     const size_t count = m_barriers.size();
     m_restsOn.assign(count, RestingPair{});
     const double tolerance = GroundTolerance();
-    auto restOf = [&](size_t k, double x, double y) {
-        RestingEnd best;
-        double nearest = tolerance;
-        for (size_t j = 0; j < count; ++j)
-        {
-            if (j == k || m_barriers[j].collector)
-                continue;
-            const LineReach& r = m_given[j];
-            const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
-            const double l = std::hypot(dx, dy);
-            if (!(l > tolerance))
-                continue;
-            const double along = ((x - r.x1) * dx + (y - r.y1) * dy) / (l * l);
-            const double off = SideOf(r, x, y) / l;
-            if (along * l < -tolerance || (along - 1.0) * l > tolerance || !(std::fabs(off) <= nearest))
-                continue;
-            nearest = std::fabs(off);
-            best = {static_cast<int>(j), along, off};
-        }
-        return best;
-    };
     for (size_t k = 0; k < count; ++k)
     {
         const LineReach& g = m_given[k];
         if (m_anchors[k].first.segment < 0)
-            m_restsOn[k].first = restOf(k, g.x1, g.y1);
+            m_restsOn[k].first = RestingOn(m_given, k, g.x1, g.y1, tolerance);
         if (m_anchors[k].second.segment < 0)
-            m_restsOn[k].second = restOf(k, g.x2, g.y2);
+            m_restsOn[k].second = RestingOn(m_given, k, g.x2, g.y2, tolerance);
     }
+}
+
+CTalusimEngine::RestingEnd CTalusimEngine::RestingOn(const std::vector<LineReach>& lines, size_t k, double x,
+                                                     double y, double tolerance) const
+{
+    RestingEnd best;
+    double nearest = tolerance;
+    for (size_t j = 0; j < lines.size(); ++j)
+    {
+        if (j == k || m_barriers[j].collector)
+            continue;
+        const LineReach& r = lines[j];
+        const double dx = r.x2 - r.x1, dy = r.y2 - r.y1;
+        const double l = std::hypot(dx, dy);
+        if (!(l > tolerance))
+            continue;
+        const double along = ((x - r.x1) * dx + (y - r.y1) * dy) / (l * l);
+        const double off = SideOf(r, x, y) / l;
+        if (along * l < -tolerance || (along - 1.0) * l > tolerance || !(std::fabs(off) <= nearest))
+            continue;
+        nearest = std::fabs(off);
+        best = {static_cast<int>(j), along, off};
+    }
+    return best;
 }

@@ -497,14 +497,7 @@ CTalusimEngine::SlideResult CTalusimEngine::SlideOnSlope(CRockState& state)
             // the side it started from, and the lift back up to that side is
             // kept whole.
             if (!stopped && corner == CORNER_PASS && !m_barriers.empty())
-                for (int k = 0; k < static_cast<int>(m_barriers.size()); ++k)
-                {
-                    const double started = SideOf(m_reach[k], copy.x, copy.y);
-                    const double there = SideOf(m_reach[k], trackX, trackY);
-                    if (m_barriers[k].collector || (started > 0.0 && there < 0.0) || (started < 0.0 && there > 0.0))
-                        continue;
-                    KeepAlongBarrier(k, trackX, trackY, lifted.x, lifted.y);
-                }
+                KeepBesideBarriers(copy.x, copy.y, trackX, trackY, lifted.x, lifted.y);
             state.x = lifted.x;
             state.y = lifted.y;
             if (!stopped && (corner == CORNER_PASS || corner == CORNER_BARRIER_BOUNCE))

@@ -368,8 +368,11 @@ private:
     // barrier that kept it, or -1.
     int KeepBesideStandingBarriers(double fromX, double fromY, double& toX, double& toY) const;
     // The same for every barrier, standing or not: the hair into the air
-    // where a sliding rock passes a corner.
-    int KeepBesideBarriers(double fromX, double fromY, double& toX, double& toY) const;
+    // where a sliding rock passes a corner. A barrier whose line lies
+    // between where the rock started (startX, startY) and (fromX, fromY) is
+    // left out: the placement back to the side it started on is kept whole.
+    void KeepBesideBarriers(double startX, double startY, double fromX, double fromY, double& toX,
+                            double& toY) const;
     // The one step of both for barrier k: true when the placement crossed it.
     bool KeepAlongBarrier(int k, double fromX, double fromY, double& toX, double& toY) const;
     // After an impact on barrier k, the point a rock is put at, (toX, toY),
@@ -534,6 +537,10 @@ private:
         RestingEnd first, second;
     };
     std::vector<RestingPair> m_restsOn;
+    // The barrier (other than k, not a collector) of the given lines that
+    // the point (x, y) rests on: the nearest within the tolerance of its
+    // line, inside its length.
+    RestingEnd RestingOn(const std::vector<LineReach>& lines, size_t k, double x, double y, double tolerance) const;
     // Per barrier: the given line carried by its anchors, before it is put on
     // the ground (a buffer kept between rocks).
     std::vector<LineReach> m_carried;
