@@ -12,18 +12,8 @@
 #include "model/TalusimDoc.h"
 #include "model/TalusimSlope.h"
 #include "model/TalusimSlopeType.h"
-#include "report/InfoViewer.h"
+#include "ReportBesideSlope.h"
 #include "res/resource.h"
-
-namespace {
-
-std::string TextOf(CWnd& edit) {
-    CString text;
-    edit.GetWindowText(text);
-    return std::string(static_cast<LPCSTR>(text));
-}
-
-} // namespace
 
 // A vertex placed by its target click is in the report afterwards: the move
 // marks the report when it begins, and its end must do so again.
@@ -38,14 +28,8 @@ TEST_F(ShellTest, AVertexMovedWithMoveVerticesIsInTheReport) {
     for (int i = 0; i <= 4; ++i) slope->AddVertexWithMaterial(10.0 * i, 40.0 - 10.0 * i, doc->GetFirstMaterial());
     slope->Show();
     doc->SetModifiedFlag();
-    frame->SendMessage(WM_COMMAND, ID_INFO_VIEWER);
-    Idle();
-    CMDIChildWnd* reportChild = frame->MDIGetActive();
-    auto* viewer = reportChild != nullptr ? dynamic_cast<CInfoViewer*>(reportChild->GetActiveView()) : nullptr;
+    CInfoViewer* viewer = OpenReportTiledBeside(frame, slopeChild, [] { Idle(); });
     ASSERT_NE(viewer, nullptr);
-    frame->MDIActivate(slopeChild);
-    frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
-    Idle();
     ASSERT_TRUE(viewer->GetRichEdit().IsInView());
     ASSERT_EQ(TextOf(viewer->GetRichEdit()).find("Y mean=23.5"), std::string::npos);
 

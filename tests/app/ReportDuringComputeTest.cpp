@@ -14,18 +14,8 @@
 #include "model/TalusimRaker.h"
 #include "model/TalusimSlope.h"
 #include "model/TalusimSlopeType.h"
-#include "report/InfoViewer.h"
+#include "ReportBesideSlope.h"
 #include "res/resource.h"
-
-namespace {
-
-std::string TextOf(CWnd& edit) {
-    CString text;
-    edit.GetWindowText(text);
-    return std::string(static_cast<LPCSTR>(text));
-}
-
-} // namespace
 
 // The report shows the slope as drawn before, during and after the run,
 // never one of the run's samples: rebuilt mid-run it listed a sample's
@@ -56,14 +46,8 @@ TEST_F(WorkingDialogAtOnce, TheReportInViewNeverShowsTheSlopeAsARunSampledIt) {
     doc->SetRockCount(20);
     doc->SetModifiedFlag();
 
-    frame->SendMessage(WM_COMMAND, ID_INFO_VIEWER);
-    Idle();
-    CMDIChildWnd* reportChild = frame->MDIGetActive();
-    auto* viewer = reportChild != nullptr ? dynamic_cast<CInfoViewer*>(reportChild->GetActiveView()) : nullptr;
+    CInfoViewer* viewer = OpenReportTiledBeside(frame, slopeChild, [] { Idle(); });
     ASSERT_NE(viewer, nullptr);
-    frame->MDIActivate(slopeChild);
-    frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
-    Idle();
     ASSERT_TRUE(viewer->GetRichEdit().IsInView());
     const std::string drawn = TextOf(viewer->GetRichEdit());
     ASSERT_NE(drawn.find("Slope"), std::string::npos);
