@@ -432,42 +432,23 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     // the rock itself (it lies a hair beside the line after its impact).
     const double startY = state.y;
     const auto speedAt = [&](double y) { return std::sqrt(2.0 * m_gravity * std::max(0.0, startY - y)); };
-    // Off a free lower end the rock is put a lift above the end, or, without
-    // the speed for that, a lift on along the line: that last stretch is part
-    // of its way down too.
-    double offX = lx, offY = ly;
-    if (!endsAtFoot)
-    {
-        CRockState atEnd = state;
-        atEnd.vx = speedAt(ly);
-        atEnd.vy = 0.0;
-        const bool lifted = AffordsLift(atEnd, ly, ly + LIFT_AFTER_BARRIER_SLIDE);
-        offX = lifted ? lx : lx + LIFT_AFTER_BARRIER_SLIDE * downX;
-        offY = lifted ? ly + LIFT_AFTER_BARRIER_SLIDE : ly + LIFT_AFTER_BARRIER_SLIDE * downY;
-    }
-
-    // Another barrier across the way down stops the slide there: where the
-    // rock's track crosses it, or where this barrier's own line does. The
-    // rock runs a hair beside the line (an impact left it there), and one
-    // that ends on this barrier (a lean-to's roof on its post, a T) ends on
-    // the line: the track passes a hair beyond that end, so the line decides,
-    // for a barrier reaching out on the face the rock lies on. And the step
-    // off a free lower end is part of the way down:
-    // a barrier through that end, on its line to rounding on either side,
-    // is met at the end.
+    // Another barrier across the way down stops the slide there. Where the
+    // two touch, the junction decides, as the model was prepared: a lower
+    // end resting on another barrier (a lean-to's roof on its post) meets it
+    // at that end, and a barrier resting on this one (a T, a shelf on its
+    // post) is met where it rests, when it reaches out on the face the rock
+    // lies on. Any other barrier is met where the rock's track (a hair beside
+    // the line, where an impact left it) crosses it: one resting on the
+    // other face too, where the hair puts the track on that face.
     const LineReach own = ReachOf(b);
     // The rock lies on the face it came to the barrier from, whichever side
     // the hair of its impact left it (under a steep roof, into the tip of the
     // wedge at its lower end, that is the face that looks down); on the face
     // that looks up when that is not known.
     const double mySide = m_contactSide != 0 ? m_contactSide : dx != 0.0 ? dx : SideOf(own, state.x, state.y);
-    const CVector2D onLine = enginegeo::ProjectOnSegment(b.x1, b.y1, b.x2, b.y2, state.x, state.y);
-    const auto onMyFace = [&](const CEngineLine& other) {
-        const double rounding = 1e-12 * L * (1.0 + std::fabs(other.x1) + std::fabs(other.y1) +
-                                             std::fabs(other.x2) + std::fabs(other.y2));
-        const double s1 = SideOf(own, other.x1, other.y1), s2 = SideOf(own, other.x2, other.y2);
-        return mySide > 0.0 ? std::max(s1, s2) > rounding : std::min(s1, s2) < -rounding;
-    };
+    const RestingLine& lowerEnd = lowerIsFirst ? m_restingAt1[k] : m_restingAt2[k];
+    const int restsOn = atGround || endsAtFoot ? -1 : lowerEnd.on;
+    const double toLower = (lx - state.x) * downX + (ly - state.y) * downY;
     double tx = lx, ty = ly;
     double nearest = -1.0;
     int otherBarrier = -1;
@@ -477,14 +458,23 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
         if (j == k || other.collector)
             continue;
         double x, y;
-        if (!PieceMeets(state.x, state.y, lx, ly, ReachOf(other), x, y) &&
-            !(PieceMeets(onLine.x, onLine.y, lx, ly, ReachOf(other), x, y) && onMyFace(other)))
+        const RestingLine& a1 = m_restingAt1[j];
+        const RestingLine& a2 = m_restingAt2[j];
+        if (j == restsOn)
         {
-            if (endsAtFoot || !PieceMeets(lx, ly, offX, offY, ReachOf(other), x, y))
-                continue;
             x = lx;
             y = ly;
         }
+        else if ((a1.on == k && (a1.side > 0) == (mySide > 0.0)) || (a2.on == k && (a2.side > 0) == (mySide > 0.0)))
+        {
+            x = a1.on == k ? other.x1 : other.x2;
+            y = a1.on == k ? other.y1 : other.y2;
+            const double ahead = (x - state.x) * downX + (y - state.y) * downY;
+            if (!(ahead > 0.0 && ahead <= toLower))
+                continue;
+        }
+        else if (!PieceMeets(state.x, state.y, lx, ly, ReachOf(other), x, y))
+            continue;
         const double d = std::hypot(x - state.x, y - state.y);
         if (nearest < 0.0 || d < nearest)
         {
@@ -629,7 +619,7 @@ int CTalusimEngine::SideOfBarrier(int k, double x, double y, double dirX, double
     const double side = SideOf(r, x, y);
     // Off the line by more than its rounding, the point says; on it, the way
     // the rock came does.
-    const double rounding = 1e-12 * std::hypot(dx, dy) * (1.0 + std::fabs(x) + std::fabs(y));
+    const double rounding = std::hypot(dx, dy) * RoundingAt(x, y);
     if (std::fabs(side) > rounding)
         return side > 0.0 ? 1 : -1;
     return dx * dirY - dy * dirX > 0.0 ? -1 : 1;
@@ -653,57 +643,60 @@ bool CTalusimEngine::Carries(int k, int side) const
     return faceUp > 0.0 && fall > 0.0;
 }
 
-void CTalusimEngine::PrepareRestingLines()
+void CTalusimEngine::PrepareJunctions()
 {
     const size_t count = m_barriers.size();
     m_restingAt1.assign(count, RestingLine{});
     m_restingAt2.assign(count, RestingLine{});
     if (count < 2)
         return;
-    // An end rests on another barrier where the ground would stand it: within
-    // the ground tolerance of its line, inside its length.
+    // An end rests on another barrier where the ground would stand it: its
+    // own line meets the other's within the ground tolerance of the end. It
+    // is put there, on the other's line, so that a roof drawn or saved a
+    // rounding short of its post leaves no gap a rock slips through.
     const double tolerance = GroundTolerance();
     constexpr double BEYOND = 2.0 * BARRIER_OFFSET;
     for (size_t k = 0; k < count; ++k)
     {
         if (m_barriers[k].collector)
             continue;
-        const LineReach& own = m_reach[k];
-        const double kdx = own.x2 - own.x1, kdy = own.y2 - own.y1;
-        const double kl = std::hypot(kdx, kdy);
-        if (!(kl > 0.0))
-            continue;
         for (int end = 1; end <= 2; ++end)
         {
             if ((end == 1 ? m_standsAt1[k] : m_standsAt2[k]) != 0)
                 continue;
+            const RestingEnd rest = RestingOn(m_reach, k, end, tolerance);
+            if (rest.barrier < 0)
+                continue;
+            LineReach& own = m_reach[k];
+            CEngineLine& line = m_barriers[k];
+            (end == 1 ? own.x1 : own.x2) = (end == 1 ? line.x1 : line.x2) = rest.meetX;
+            (end == 1 ? own.y1 : own.y2) = (end == 1 ? line.y1 : line.y2) = rest.meetY;
             const double ex = end == 1 ? own.x1 : own.x2, ey = end == 1 ? own.y1 : own.y2;
             const double fx = end == 1 ? own.x2 : own.x1, fy = end == 1 ? own.y2 : own.y1;
-            const int on = RestingOn(m_reach, k, ex, ey, tolerance).barrier;
-            if (on < 0)
-                continue;
-            const LineReach& r = m_reach[on];
+            const double kl = std::hypot(ex - fx, ey - fy);
+            const LineReach& r = m_reach[rest.barrier];
             const double l = std::hypot(r.x2 - r.x1, r.y2 - r.y1);
-            const double farSide = SideOf(r, fx, fy) / l;
-            if (farSide == 0.0)
+            const double farSide = SideOf(r, fx, fy);
+            if (!(kl > 0.0) || farSide == 0.0)
                 continue;
-            const int side = farSide > 0.0 ? 1 : -1;
-            // From the end on along this line, away from its far end, each
-            // metre takes it `rate` metres toward the other's far side.
+            RestingLine& at = end == 1 ? m_restingAt1[k] : m_restingAt2[k];
+            at.on = rest.barrier;
+            at.side = farSide > 0.0 ? 1 : -1;
+            // Carried on through the other barrier, two hairs beyond its line
+            // square to it, so that a rock put a hair beyond it meets this
+            // one: from a line meeting the other at least 0.6 degrees steep,
+            // at most two hundred hairs along itself. A line lying nearly
+            // along the other is carried nowhere.
             const double ux = (ex - fx) / kl, uy = (ey - fy) / kl;
-            const double rate = -side * ((r.x2 - r.x1) * uy - (r.y2 - r.y1) * ux) / l;
-            if (!(rate >= 1e-3))
-                continue;   // (nearly) along the other: no end to slip round
-            const double there = side * SideOf(r, ex, ey) / l;
-            const double t = (there + BEYOND) / rate;
-            RestingLine& rest = end == 1 ? m_restingAt1[k] : m_restingAt2[k];
-            rest.on = on;
-            rest.side = side;
-            const double tx = ex + t * ux, ty = ey + t * uy;
+            const double rate = std::fabs((r.x2 - r.x1) * uy - (r.y2 - r.y1) * ux) / l;
+            if (!(rate >= MIN_STANDING_SINE))
+                continue;
+            const double t = BEYOND / rate;
+            at.carried = true;
             if (end == 1)
-                rest.line.Set(tx, ty, own.x2, own.y2);
+                at.line.Set(ex + t * ux, ey + t * uy, own.x2, own.y2);
             else
-                rest.line.Set(own.x1, own.y1, tx, ty);
+                at.line.Set(own.x1, own.y1, ex + t * ux, ey + t * uy);
         }
     }
 }

@@ -313,8 +313,7 @@ bool CTalusimEngine::SimulateRock(CRockState& state)
             const LineReach& off = m_reach[offIndex];
             const double side = SideOf(off, before.x, before.y);
             const double stillBeyond = SideOf(off, target.x, target.y);
-            const double rounding = 1e-12 * std::hypot(off.x2 - off.x1, off.y2 - off.y1) *
-                                    (1.0 + std::fabs(target.x) + std::fabs(target.y));
+            const double rounding = std::hypot(off.x2 - off.x1, off.y2 - off.y1) * RoundingAt(target.x, target.y);
             if (side != 0.0 && ((stillBeyond > 0.0) == (side > 0.0) || std::fabs(stillBeyond) <= rounding))
             {
                 m_hairBeyondBarrier = offIndex;

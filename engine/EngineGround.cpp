@@ -377,18 +377,29 @@ void CTalusimEngine::AnchorBarriersToSlope()
     const double tolerance = GroundTolerance();
     for (size_t k = 0; k < count; ++k)
     {
-        const LineReach& g = m_given[k];
         if (m_anchors[k].first.segment < 0)
-            m_restsOn[k].first = RestingOn(m_given, k, g.x1, g.y1, tolerance);
+            m_restsOn[k].first = RestingOn(m_given, k, 1, tolerance);
         if (m_anchors[k].second.segment < 0)
-            m_restsOn[k].second = RestingOn(m_given, k, g.x2, g.y2, tolerance);
+            m_restsOn[k].second = RestingOn(m_given, k, 2, tolerance);
     }
 }
 
-CTalusimEngine::RestingEnd CTalusimEngine::RestingOn(const std::vector<LineReach>& lines, size_t k, double x,
-                                                     double y, double tolerance) const
+CTalusimEngine::RestingEnd CTalusimEngine::RestingOn(const std::vector<LineReach>& lines, size_t k, int end,
+                                                     double tolerance) const
 {
+    // An end rests on another barrier when its own line, carried on from the
+    // end or cut back, reaches the other's line within the tolerance, inside
+    // the other's length: measured along its own line, so that a line lying
+    // nearly along another a few millimetres off it (a post leaning to within
+    // millimetres of a fence) rests on nothing.
     RestingEnd best;
+    const LineReach& own = lines[k];
+    const double x = end == 1 ? own.x1 : own.x2, y = end == 1 ? own.y1 : own.y2;
+    const double fx = end == 1 ? own.x2 : own.x1, fy = end == 1 ? own.y2 : own.y1;
+    const double kl = std::hypot(x - fx, y - fy);
+    if (!(kl > 0.0))
+        return best;
+    const double ux = (x - fx) / kl, uy = (y - fy) / kl;
     double nearest = tolerance;
     for (size_t j = 0; j < lines.size(); ++j)
     {
@@ -399,12 +410,19 @@ CTalusimEngine::RestingEnd CTalusimEngine::RestingOn(const std::vector<LineReach
         const double l = std::hypot(dx, dy);
         if (!(l > tolerance))
             continue;
-        const double along = ((x - r.x1) * dx + (y - r.y1) * dy) / (l * l);
         const double off = SideOf(r, x, y) / l;
-        if (along * l < -tolerance || (along - 1.0) * l > tolerance || !(std::fabs(off) <= nearest))
+        // How fast the end's distance from the other's line changes along its own line.
+        const double rate = (dx * uy - dy * ux) / l;
+        if (!(std::fabs(rate) > 0.0) || !(std::fabs(off) <= nearest * std::fabs(rate)))
             continue;
-        nearest = std::fabs(off);
-        best = {static_cast<int>(j), along, off};
+        const double t = -off / rate;
+        const double along = ((x + t * ux - r.x1) * dx + (y + t * uy - r.y1) * dy) / (l * l);
+        if (along * l < -tolerance || (along - 1.0) * l > tolerance)
+            continue;
+        nearest = std::fabs(t);
+        best = {static_cast<int>(j), ((x - r.x1) * dx + (y - r.y1) * dy) / (l * l), off};
+        best.meetX = x + t * ux;
+        best.meetY = y + t * uy;
     }
     return best;
 }

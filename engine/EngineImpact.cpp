@@ -3,6 +3,7 @@
 #include "engine/TalusimEngine.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "geometry/Constants.h"
@@ -383,12 +384,22 @@ void CTalusimEngine::OntoBarrier(CRockState& state, int k, int side)
     m_junction = {true, x0, y0, state.x, state.y};
 }
 
+double CTalusimEngine::RoundingAt(double x, double y) const
+{
+    // A part in 1e12 of the distance from the frame's origin: the same
+    // wherever the model lies, unless the coordinates it is given in cannot
+    // tell so little apart (at map coordinates their last digits are
+    // nanometres).
+    return std::max(ROUNDING * (1.0 + std::fabs(x - m_frameX) + std::fabs(y - m_frameY)),
+                    4.0 * DBL_EPSILON * (std::fabs(m_frameX) + std::fabs(m_frameY)));
+}
+
 bool CTalusimEngine::AffordsLift(const CRockState& state, double fromY, double toY) const
 {
     // A lift within the rounding of the heights (a projection onto a line the
     // rock is already on) is none.
     const double lift = toY - fromY;
-    return !(lift > ROUNDING * (1.0 + std::fabs(fromY))) ||
+    return !(lift > RoundingAt(state.x, fromY)) ||
            state.vx * state.vx + state.vy * state.vy >= 2.0 * m_gravity * lift;
 }
 

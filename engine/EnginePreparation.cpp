@@ -70,6 +70,8 @@ void CTalusimEngine::BuildRegion()
         lowest = std::min(lowest, v.y);
     }
     m_top = highest + m_topMargin;
+    m_frameX = m_vertices[0].x;
+    m_frameY = m_vertices[0].y;
     m_bottom = lowest;
 
     m_region.Clear();

@@ -243,6 +243,7 @@ void CTalusimEngine::PrepareLines()
     }
     PrepareStraightRuns();
     FindStandingFeet();
+    PrepareJunctions();
     // A flight meets a barrier, and crosses a collector, where a slide
     // would: past a foot standing on the slope included.
     m_barrierLines.resize(m_barriers.size());
@@ -251,7 +252,6 @@ void CTalusimEngine::PrepareLines()
         const LineReach& r = m_reach[k];
         m_barrierLines[k].Set(r.x1, r.y1, r.x2, r.y2);
     }
-    PrepareRestingLines();
     m_collectorFlags.resize(m_barriers.size());
     for (size_t k = 0; k < m_barriers.size(); ++k)
         m_collectorFlags[k] = m_barriers[k].collector;

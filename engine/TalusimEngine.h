@@ -485,21 +485,27 @@ private:
     // foot standing between two vertices, into the ground. A rock a hair
     // under the slope after an impact meets it before it crosses back up.
     std::vector<char> m_reachesUnder;
-    // Per barrier record, per end: the barrier that end rests on (a lean-to's
-    // roof on its post, a shelf, a T), the side of that barrier's line this
-    // one lies on, and this one's line carried on through it to two hairs
-    // beyond. A rock that bounced off the other barrier on this one's side is
-    // put a hair beyond it, where this one does not reach; until it is back
-    // on its own side its flight meets the line carried through, and it does
-    // not slip round this end.
+    // Per barrier record, per end: the junction, decided once for the model
+    // a rock is thrown on. The barrier that end rests on (a lean-to's roof on
+    // its post, a shelf, a T; the end is put on that barrier's line), the
+    // side of that barrier's line this one lies on, and this one's line
+    // carried on through it to two hairs beyond. Slides meet the other
+    // barrier at the junction by this fact, never by the sign of a distance
+    // of the last digits. A rock that bounced off the other barrier on this
+    // one's side is put a hair beyond it, where this one does not reach;
+    // until it is back on its own side its flight meets the line carried
+    // through, and it does not slip round this end.
     struct RestingLine
     {
         int on = -1;
         int side = 0;
+        bool carried = false;
         CParabolaLine line{};
     };
     std::vector<RestingLine> m_restingAt1, m_restingAt2;
-    void PrepareRestingLines();
+    // Finds the junctions and puts each resting end on its barrier's line;
+    // before the lines a flight meets are built from the reaches.
+    void PrepareJunctions();
     // The line a flight meets barrier k on: carried through the barrier in
     // contact where k rests on it on the rock's side.
     const CParabolaLine& FlightLineOfBarrier(const CRockState& state, int k) const
@@ -507,14 +513,21 @@ private:
         if (state.contactKind == ENGINE_KIND_BARRIER && m_contactSide != 0)
         {
             const RestingLine& a = m_restingAt1[k];
-            if (a.on == state.contactIndex && a.side == m_contactSide)
+            if (a.carried && a.on == state.contactIndex && a.side == m_contactSide)
                 return a.line;
             const RestingLine& b = m_restingAt2[k];
-            if (b.on == state.contactIndex && b.side == m_contactSide)
+            if (b.carried && b.on == state.contactIndex && b.side == m_contactSide)
                 return b.line;
         }
         return m_barrierLines[k];
     }
+    // The model's own frame: the slope's first vertex. What is rounding is
+    // sized from a point's distance to it and from the rounding of the
+    // frame's own coordinates, never from the distance to the document's
+    // origin, so that the same model decides alike wherever it lies.
+    double m_frameX = 0.0, m_frameY = 0.0;
+    // How far off a line of length 1 near (x, y) a point still lies on it to rounding.
+    double RoundingAt(double x, double y) const;
     // The feet of the barriers (not collectors) standing on the slope.
     std::vector<StandingFoot> m_barrierFeet;
     // Where each barrier's ends meet the current slope, and the anchors of
@@ -531,6 +544,7 @@ private:
     {
         int barrier = -1;
         double along = 0.0, off = 0.0;
+        double meetX = 0.0, meetY = 0.0;   // where its own line meets the other's
     };
     struct RestingPair
     {
@@ -538,9 +552,9 @@ private:
     };
     std::vector<RestingPair> m_restsOn;
     // The barrier (other than k, not a collector) of the given lines that
-    // the point (x, y) rests on: the nearest within the tolerance of its
-    // line, inside its length.
-    RestingEnd RestingOn(const std::vector<LineReach>& lines, size_t k, double x, double y, double tolerance) const;
+    // end 1 or 2 of line k rests on: the one its own line meets nearest the
+    // end, within the tolerance along it, inside the other's length.
+    RestingEnd RestingOn(const std::vector<LineReach>& lines, size_t k, int end, double tolerance) const;
     // Per barrier: the given line carried by its anchors, before it is put on
     // the ground (a buffer kept between rocks).
     std::vector<LineReach> m_carried;

@@ -1,0 +1,162 @@
+// Barriers that touch: a roof resting on a post (a lean-to), a shelf on a
+// post, a T. Which end rests on which barrier is decided once for the model,
+// so the same model gives the same rocks wherever it lies, drawn or with its
+// slope sampled for every rock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "FenceSides.h"
+#include "RecordingEngine.h"
+
+namespace
+{
+constexpr double PI = 3.14159265358979323846;
+
+// The line-seeder example's slope and materials (Rn, Rt, friction angle).
+struct SlopeVertex
+{
+    double x, y, rn, rt, phi;
+};
+const SlopeVertex SLOPE[] = {{0, 40, 0.53, 0.99, 30}, {20, 31, 0.53, 0.99, 30}, {50, 13, 0.35, 0.85, 30},
+                             {80, 5, 0.32, 0.82, 30}, {110, 0, 0.3, 0.8, 30}};
+
+double Ground(double x)
+{
+    for (int i = 1; i < 5; ++i)
+        if (x <= SLOPE[i].x)
+            return SLOPE[i - 1].y + (SLOPE[i].y - SLOPE[i - 1].y) * (x - SLOPE[i - 1].x) / (SLOPE[i].x - SLOPE[i - 1].x);
+    return SLOPE[4].y;
+}
+
+struct Junction
+{
+    std::string what;
+    std::vector<Fence> lines;   // barriers, inelastic as a new document's
+    bool drop;                  // rocks dropped 3 m over the V at dropX, else thrown from the seeder's line
+    double dropX, dropY, minimumVelocity;
+};
+
+std::vector<Junction> Junctions()
+{
+    std::vector<Junction> out;
+    const double px = 40.0, py = Ground(40.0);
+    // A post at x = 40, its top leaning downhill (positive) or uphill, and a
+    // roof from the ground at x = 30 resting on it.
+    auto post = [&](double leanDeg, double along) {
+        const double lean = leanDeg * PI / 180.0;
+        return CVector2D(px + along * std::sin(lean), py + along * std::cos(lean));
+    };
+    for (const double lean : {-8.0, 0.0, 11.0})
+        for (const double up : {1.0, 2.0, 3.0})
+        {
+            const CVector2D top = post(lean, 3.5), rest = post(lean, up);
+            out.push_back({"lean-to, post leaning " + std::to_string(lean) + ", roof resting " + std::to_string(up) +
+                               " m up",
+                           {{px, py, top.x, top.y}, {30.0, Ground(30.0), rest.x, rest.y}}, false, 0, 0, 0.1});
+        }
+    out.push_back({"shelf on a post", {{px, py, px, py + 4.0}, {px, py + 2.5, 36.0, py + 2.7}}, false, 0, 0, 0.1});
+    const CVector2D top = post(11.0, 3.5), rest = post(11.0, 2.0);
+    out.push_back({"T", {{px, py, top.x, top.y}, {36.0, Ground(36.0), rest.x, rest.y}}, false, 0, 0, 0.1});
+    out.push_back({"V between roof and post, a fence below",
+                   {{px, py, top.x, top.y}, {30.0, Ground(30.0), rest.x, rest.y}, {60.0, Ground(60.0), 60.0, Ground(60.0) + 3.0}},
+                   true, rest.x - 0.05, rest.y + 3.0, 0.001});
+    return out;
+}
+
+struct Outcome
+{
+    std::vector<int> hits;
+    std::vector<CVector2D> ends;
+    int capped = 0;
+};
+
+// 150 rocks of one case with the whole model moved by (dx, dy); with a
+// scatter, every slope vertex moved at random for every rock, the barriers
+// carried with the ground.
+Outcome Throw(const Junction& c, double dx, double dy, double scatter)
+{
+    RecordingEngine engine;
+    engine.SetMetricUnits();
+    engine.SetMinimumVelocity(c.minimumVelocity);
+    SeedRandom(190274);
+    auto setSlope = [&](const double* moved) {
+        engine.ClearSlope();
+        for (int i = 0; i < 5; ++i)
+            engine.AddSlopeSegment(SLOPE[i].x + dx + moved[2 * i], SLOPE[i].y + dy + moved[2 * i + 1], SLOPE[i].rn,
+                                   0.04, SLOPE[i].rt, 0.04, SLOPE[i].phi, 2.0, 0.0);
+    };
+    const double none[10] = {};
+    setSlope(none);
+    for (const Fence& f : c.lines)
+        engine.AddBarrier(f.fx + dx, f.fy + dy, f.tx + dx, f.ty + dy, 0.0, nullptr, false, 0.0, 0.0, 0.0, 0.0, true);
+    if (scatter > 0.0)
+        engine.AnchorBarriersToSlope();
+    CNormalVariable where(0.5, 0.3, 0.0, 1.0), speed(0.5, 0.25, -DBL_MAX, DBL_MAX),
+        shift(0.0, scatter, -DBL_MAX, DBL_MAX), mass(200.0, 40.0, 1.0, 1e9);
+    Outcome out;
+    out.hits.assign(c.lines.size(), 0);
+    for (int r = 0; r < 150; ++r)
+    {
+        if (scatter > 0.0)
+        {
+            double moved[10];
+            for (double& m : moved)
+                m = shift.Sample();
+            setSlope(moved);
+        }
+        const double a = where.Sample(), v = speed.Sample();
+        const double x = c.drop ? c.dropX + (a - 0.5) * 0.1 : 2.0 + 14.0 * a;
+        const double y = c.drop ? c.dropY : 40.5 - 6.5 * a;
+        const int result = engine.Throw(x + dx, y + dy, c.drop ? 0.0 : v, 0.0, mass.Sample());
+        out.capped += result == ENGINE_TIME_LIMIT;
+        for (const EngineEvent& e : engine.Of(EngineEvent::Barrier))
+            ++out.hits[e.index];
+        const std::vector<EngineEvent> ends = engine.Of(EngineEvent::End);
+        out.ends.emplace_back(ends.empty() ? 0.0 : ends[0].x0 - dx, ends.empty() ? 0.0 : ends[0].y0 - dy);
+    }
+    return out;
+}
+} // namespace
+
+// A rock sliding down a roof to the end that rests on its post meets the post
+// there because it rests on it, not by the sign of a distance of the last
+// digits, which changes when the model is moved: the post was hit by hundreds
+// of rocks at one shift and by none at another. Nor does the junction's
+// rounding grow into a loop at map coordinates.
+TEST(EngineJunction, TouchingBarriersGiveTheSameRocksWhereverTheModelLies)
+{
+    struct Shift
+    {
+        double dx, dy;
+    };
+    const Shift SHIFTS[] = {{0.0, 0.1}, {0.0, 1500.0}, {0.0, 10000.0}, {600000.0, 5000000.0}};
+    for (const Junction& c : Junctions())
+        for (const double scatter : {0.0, 0.05})
+        {
+            const Outcome origin = Throw(c, 0.0, 0.0, scatter);
+            for (const Shift& s : SHIFTS)
+            {
+                // At map coordinates the coordinates' last digits are
+                // nanometres: on a slope sampled for every rock a post leans
+                // by enough that the rise of a hair beside it (1e-10 m) cannot
+                // be told from rounding there.
+                if (scatter > 0.0 && s.dx > 0.0)
+                    continue;
+                SCOPED_TRACE(c.what + ", vertices moved by " + std::to_string(scatter) + " m, model moved by (" +
+                             std::to_string(s.dx) + ", " + std::to_string(s.dy) + ")");
+                const Outcome moved = Throw(c, s.dx, s.dy, scatter);
+                EXPECT_EQ(moved.hits, origin.hits);
+                EXPECT_EQ(moved.capped, 0);
+                double farthest = 0.0;
+                for (size_t i = 0; i < origin.ends.size(); ++i)
+                    farthest = std::max(farthest, moved.ends[i].DistanceTo(origin.ends[i].x, origin.ends[i].y));
+                EXPECT_LT(farthest, 1e-3);
+            }
+        }
+}
+
