@@ -160,3 +160,66 @@ TEST(EngineJunction, TouchingBarriersGiveTheSameRocksWhereverTheModelLies)
         }
 }
 
+
+// A post leaning to within 7.5 mm of a fence's line, 0.2 degrees off parallel,
+// lies along the fence rather than resting on it: nothing is carried on from
+// its top through empty air, and no rock bouncing off the fence meets the post
+// above its top (174 did, up to 1.75 m above it).
+TEST(EngineJunction, APostNearlyAlongAFenceReachesNoHigherThanItsTop)
+{
+    RecordingEngine engine;
+    engine.SetMetricUnits();
+    engine.SetMinimumVelocity(0.1);
+    engine.SetSlope({{0.0, 30.0}, {80.0, 0.0}}, 0.3, 0.8, 30.0);
+    const double groundAt60 = 30.0 - 60.0 * 30.0 / 80.0;
+    const double lean = 0.2 * PI / 180.0;
+    const double topX = 60.0 - 0.0075, footX = topX - 2.0 * std::sin(lean);
+    const double footY = 30.0 - footX * 30.0 / 80.0, topY = footY + 2.0 * std::cos(lean);
+    engine.ClearBarriers();
+    engine.AddBarrier(60.0, groundAt60, 60.0, groundAt60 + 4.0, 0.0, nullptr, false, 0.3, 0.0, 0.8, 0.0, true);
+    engine.AddBarrier(footX, footY, topX, topY, 0.0, nullptr, false, 0.3, 0.0, 0.8, 0.0, true);
+    int onPost = 0, abovePost = 0;
+    for (int r = 0; r < 200; ++r)
+    {
+        // Thrown at the fence from up the slope, over the post's top and under it.
+        ASSERT_EQ(engine.Throw(58.0, 10.5 + 0.01 * r, 4.0, 0.0, 100.0), ENGINE_OK);
+        for (const EngineEvent& e : engine.Of(EngineEvent::Barrier))
+            if (e.index == 1)
+            {
+                ++onPost;
+                abovePost += e.y0 > topY + 1e-6;
+            }
+    }
+    EXPECT_GT(onPost, 0);
+    EXPECT_EQ(abovePost, 0);
+}
+
+// A roof whose end a file left a twentieth or a tenth of a millimetre off its
+// post's line (six significant digits round by up to 0.05 mm), short of it or
+// through it, still rests on it: rocks dropped into the V between the two do
+// not slip through the gap into the space under the roof.
+TEST(EngineJunction, ARoofRoundedOffItsPostStillRestsOnIt)
+{
+    RecordingEngine engine;
+    engine.SetMetricUnits();
+    engine.SetMinimumVelocity(0.01);
+    engine.SetSlope({{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}}, 0.3, 0.8, 30.0);
+    for (const double off : {-1e-4, -5e-5, 5e-5, 1e-4})   // positive: a gap on the roof's side
+        for (const double rn : {0.0, 0.3})
+        {
+            SCOPED_TRACE("roof end " + std::to_string(off) + " m off the post's line, Rn " + std::to_string(rn));
+            const double jx = 40.0 - off, jy = 21.0;
+            engine.ClearBarriers();
+            engine.AddBarrier(40.0, 19.0, 40.0, 22.5, 0.0, nullptr, false, rn, 0.0, rn > 0.0 ? 0.8 : 0.0, 0.0, true);
+            engine.AddBarrier(30.0, 25.0, jx, jy, 0.0, nullptr, false, rn, 0.0, rn > 0.0 ? 0.8 : 0.0, 0.0, true);
+            int under = 0;
+            for (int r = 0; r < 200; ++r)
+            {
+                ASSERT_EQ(engine.Throw(jx - 0.002 - 0.0005 * r, jy + 2.5, 0.0, 0.0, 100.0), ENGINE_OK);
+                const EngineEvent end = engine.Of(EngineEvent::End).at(0);
+                const double roofY = 25.0 + (jy - 25.0) * (end.x0 - 30.0) / (jx - 30.0);
+                under += end.x0 > 30.01 && end.x0 < 40.0 && end.y0 < roofY - 0.01;
+            }
+            EXPECT_EQ(under, 0);
+        }
+}
