@@ -77,6 +77,33 @@ auto CollectorAt(double above, double tall) {
     };
 }
 
+// A barrier of infinite capacity added to the model, by name.
+CTalusimBarrier* AddBarrier(CTalusimDoc& doc, std::vector<CTalusimBarrier*>& lines, const char* name, double x1,
+                            double y1, double x2, double y2) {
+    auto* b = new CTalusimBarrier;
+    b->SetPoints(x1, y1, x2, y2);
+    b->SetGroupId(GROUP_BARRIER);
+    b->SetCategoryId(CAT_PLACED);
+    b->SetName(name);
+    b->SetInfiniteCapacity(true);
+    doc.GetDatabase()->AddEntity(b, false);
+    lines.push_back(b);
+    return b;
+}
+
+// A lean-to where the collector stands: a post 3.5 m tall at x = 40, its top
+// leaning downhill by `leanDeg` (uphill when negative), and a roof from the
+// ground at x = 30 resting on the post `up` metres up its line; with `tee`,
+// a second fence from the ground at x = 36 resting on the post instead.
+auto LeanTo(double leanDeg, double up, bool tee = false) {
+    return [=](CTalusimDoc& doc, std::vector<CTalusimBarrier*>& lines) {
+        const double lean = leanDeg * PI / 180.0, py = LineSeederGround(40.0);
+        AddBarrier(doc, lines, "Post", 40.0, py, 40.0 + 3.5 * std::sin(lean), py + 3.5 * std::cos(lean));
+        const double rx = tee ? 36.0 : 30.0;
+        AddBarrier(doc, lines, "Roof", rx, LineSeederGround(rx), 40.0 + up * std::sin(lean), py + up * std::cos(lean));
+    };
+}
+
 const Row ROWS[] = {
     {"the line-seeder example as it is", Example::LineSeeder, nullptr},
     {"its barrier at x = 30 on the ground", Example::LineSeeder, BarrierAt(30.0, 0.0)},
@@ -87,6 +114,12 @@ const Row ROWS[] = {
     {"its collector 3 mm over the ground", Example::LineSeeder, CollectorAt(0.003, 15.0)},
     {"its collector from 1 m to 9 m over the ground", Example::LineSeeder, CollectorAt(1.0, 8.0)},
     {"its collector from 20 m over the ground", Example::LineSeeder, CollectorAt(20.0, 8.0)},
+    // A slide down a roof to the end resting on its post meets the post there
+    // because it rests on it, not by the sign of a distance of the last digits.
+    {"a lean-to, the post leaning 11 degrees downhill, the roof resting 2 m up", Example::LineSeeder, LeanTo(11.0, 2.0)},
+    {"a lean-to, the post leaning 11 degrees downhill, the roof resting 1 m up", Example::LineSeeder, LeanTo(11.0, 1.0)},
+    {"a lean-to, the post leaning 8 degrees uphill, the roof resting 3 m up", Example::LineSeeder, LeanTo(-8.0, 3.0)},
+    {"a T on a post leaning 11 degrees downhill", Example::LineSeeder, LeanTo(11.0, 2.0, true)},
     // The cliff example, (0, 60), (10, 60), (14, 20), (40, 9), (70, 2), (100, 0):
     // a 4 m fence on the talus at x = 20, leaning 40 degrees toward the
     // cliff's face, its top 3.5 m from it.
