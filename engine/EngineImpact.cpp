@@ -390,8 +390,7 @@ double CTalusimEngine::RoundingAt(double x, double y) const
     // wherever the model lies, unless the coordinates it is given in cannot
     // tell so little apart (at map coordinates their last digits are
     // nanometres).
-    return std::max(ROUNDING * (1.0 + std::fabs(x - m_frameX) + std::fabs(y - m_frameY)),
-                    4.0 * DBL_EPSILON * (std::fabs(m_frameX) + std::fabs(m_frameY)));
+    return std::max(ROUNDING * (1.0 + std::fabs(x - m_frameX) + std::fabs(y - m_frameY)), m_frameDigits);
 }
 
 bool CTalusimEngine::AffordsLift(const CRockState& state, double fromY, double toY) const

@@ -3,6 +3,8 @@
 #include "engine/TalusimEngine.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 int CTalusimEngine::ClassifyCorner(double ax, double ay, double bx, double by, double cx, double cy)
 {
@@ -72,6 +74,7 @@ void CTalusimEngine::BuildRegion()
     m_top = highest + m_topMargin;
     m_frameX = m_vertices[0].x;
     m_frameY = m_vertices[0].y;
+    m_frameDigits = 4.0 * DBL_EPSILON * (std::fabs(m_frameX) + std::fabs(m_frameY));
     m_bottom = lowest;
 
     m_region.Clear();
