@@ -104,6 +104,21 @@ auto LeanTo(double leanDeg, double up, bool tee = false) {
     };
 }
 
+// Every slope vertex moved at random by 5 cm for every rock, the lines
+// carried with the ground and with the barriers they rest on.
+auto Sampled(std::function<void(CTalusimDoc&, std::vector<CTalusimBarrier*>&)> edit) {
+    return [=](CTalusimDoc& doc, std::vector<CTalusimBarrier*>& lines) {
+        edit(doc, lines);
+        for (int i = 0; i < doc.GetSlope()->GetSlopeVertexCount(); ++i) {
+            CPolyVertex v;
+            doc.GetSlope()->GetSlopeVertex(v, i);
+            v.auxA = v.auxB = 0.05;
+            doc.GetSlope()->SetVertex(i, v);
+        }
+        doc.SetGenerateSlopeSamples(true);
+    };
+}
+
 const Row ROWS[] = {
     {"the line-seeder example as it is", Example::LineSeeder, nullptr},
     {"its barrier at x = 30 on the ground", Example::LineSeeder, BarrierAt(30.0, 0.0)},
@@ -120,6 +135,10 @@ const Row ROWS[] = {
     {"a lean-to, the post leaning 11 degrees downhill, the roof resting 1 m up", Example::LineSeeder, LeanTo(11.0, 1.0)},
     {"a lean-to, the post leaning 8 degrees uphill, the roof resting 3 m up", Example::LineSeeder, LeanTo(-8.0, 3.0)},
     {"a T on a post leaning 11 degrees downhill", Example::LineSeeder, LeanTo(11.0, 2.0, true)},
+    {"a lean-to, the post upright, the roof resting 2 m up, on a sampled slope", Example::LineSeeder,
+     Sampled(LeanTo(0.0, 2.0))},
+    {"a lean-to, the post leaning 11 degrees downhill, the roof resting 3 m up, on a sampled slope",
+     Example::LineSeeder, Sampled(LeanTo(11.0, 3.0))},
     // The cliff example, (0, 60), (10, 60), (14, 20), (40, 9), (70, 2), (100, 0):
     // a 4 m fence on the talus at x = 20, leaning 40 degrees toward the
     // cliff's face, its top 3.5 m from it.
