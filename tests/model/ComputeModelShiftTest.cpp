@@ -108,7 +108,8 @@ class ComputeModelShiftTest : public ComputeDocTest {
 protected:
     static constexpr int ROCKS = 400;
 
-    Outcome Compute(const Row& row, const Shift& shift) {
+    // The line-seeder example's slope, or `profile` in its place.
+    Outcome Compute(const Row& row, const Shift& shift, const std::vector<CVector2D>& profile = {}) {
         Outcome out;
         NewDocument();
         doc->m_nRocks = ROCKS;
@@ -117,7 +118,9 @@ protected:
             // examples/line-seeder-barrier-collectors.cla: a line seeder over
             // a slope with a barrier hanging 5 cm over it and two collectors
             // standing on it.
-            SetSlope({{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}});
+            if (profile.empty())
+                SetSlope({{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}});
+            for (const CVector2D& v : profile) SetSlope({{v.x, v.y}});
             AddLineSeeder({{2, 40}, {16, 33.5}});
             lines.push_back(AddLine(65, 9.05, 65, 13, false));
             lines.back()->SetName("Barrier001");
@@ -176,6 +179,81 @@ TEST_F(ComputeModelShiftTest, TheSameModelGivesTheSameResultWhereverItLies) {
             }
             EXPECT_EQ(apart, 0) << "end points more than 1 cm from the unshifted ones; the farthest " << farthest;
         }
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// How far the slope runs decides nothing either: the same profile with a
+// level run-out of 2 km or 10 km appended (a valley's profile) lets the same
+// rocks under a barrier hanging 5 cm over the slope, and collectors hanging
+// 0.1 m to 1 m over it record the same crossings. The 110 m profile gets a
+// vertex in the middle of its last segment (a straight run, nothing to a
+// rock), so that both hand the engine as many vertices, whose materials
+// draw from the one random sequence; no rock comes that far.
+TEST_F(ComputeModelShiftTest, ALongRunOutChangesNothingUpTheSlope) {
+    const std::vector<CVector2D> drawnProfile = {{0, 40}, {20, 31}, {50, 13}, {80, 5}, {95, 2.5}, {110, 0}};
+    const Row rows[] = {
+        {"its barrier at x = 30, 5 cm over the ground", Example::LineSeeder, BarrierAt(30.0, 0.05)},
+        {"its collector from 0.1 m over the ground", Example::LineSeeder, CollectorAt(0.1, 8.0)},
+        {"its collector from 0.5 m over the ground", Example::LineSeeder, CollectorAt(0.5, 8.0)},
+        {"its collector from 1 m over the ground", Example::LineSeeder, CollectorAt(1.0, 8.0)},
+    };
+    MessageBoxRecorder boxes;
+    for (const Row& row : rows) {
+        const Outcome drawn = Compute(row, SHIFTS[0], drawnProfile);
+        for (const double runOut : {2000.0, 10000.0}) {
+            SCOPED_TRACE(testing::Message() << row.what << ", a run-out of " << runOut << " m");
+            const Outcome longer =
+                Compute(row, SHIFTS[0], {{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}, {110 + runOut, 0}});
+            EXPECT_EQ(longer.hits, drawn.hits);
+            EXPECT_EQ(longer.beyond, drawn.beyond);
+            ASSERT_EQ(longer.ends.size(), drawn.ends.size());
+            int apart = 0;
+            for (size_t i = 0; i < drawn.ends.size(); ++i)
+                apart += longer.ends[i].DistanceTo(drawn.ends[i].x, drawn.ends[i].y) > 0.01;
+            EXPECT_EQ(apart, 0);
+        }
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A rock sliding down a roof is reported from piece after piece; the hits
+// that repeat one another merge within 1e-4 of the roof's largest end
+// coordinate, taken from the slope's first vertex. The line-seeder example's
+// slope with a lean-to (a post at x = 40 leaning 11 degrees downhill, a roof
+// from the ground at x = 30 resting on it 2 m up) moved up 250 m, 3 km and to
+// map coordinates keeps the hits it has at the origin.
+TEST_F(ComputeModelShiftTest, RepeatHitsMergeAlikeWhereverTheModelLies) {
+    const Row leanTo{"a lean-to", Example::LineSeeder,
+                     [](CTalusimDoc& doc, std::vector<CTalusimBarrier*>& lines) {
+                         // The collector that stands at x = 40 out of the way.
+                         Named(lines, "Collector001")->SetPoints(45.0, 16.0, 45.0, 31.0);
+                         const double lean = 11.0 * PI / 180.0;
+                         const double jx = 40.0 - 2.0 * std::sin(lean), jy = 19.0 + 2.0 * std::cos(lean);
+                         auto add = [&](double x1, double y1, double x2, double y2, const char* name) {
+                             auto* b = new CTalusimBarrier;
+                             b->SetPoints(x1, y1, x2, y2);
+                             b->SetGroupId(GROUP_BARRIER);
+                             b->SetCategoryId(CAT_PLACED);
+                             b->SetName(name);
+                             b->SetInfiniteCapacity(true);
+                             doc.GetDatabase()->AddEntity(b, false);
+                             lines.push_back(b);
+                         };
+                         add(40.0, 19.0, 40.0 - 3.0 * std::sin(lean), 19.0 + 3.0 * std::cos(lean), "Post");
+                         add(30.0, 25.0, jx, jy, "Roof");
+                     }};
+    MessageBoxRecorder boxes;
+    const Outcome origin = Compute(leanTo, SHIFTS[0]);
+    for (const Shift& shift : {Shift{0.0, 250.0}, Shift{0.0, 3000.0}, Shift{600000.0, 5000000.0}}) {
+        SCOPED_TRACE(testing::Message() << "moved by (" << shift.dx << ", " << shift.dy << ")");
+        const Outcome moved = Compute(leanTo, shift);
+        ASSERT_EQ(moved.ends.size(), origin.ends.size());
+        int apart = 0;
+        for (size_t i = 0; i < origin.ends.size(); ++i)
+            apart += moved.ends[i].DistanceTo(origin.ends[i].x, origin.ends[i].y) > 0.01;
+        ASSERT_EQ(apart, 0) << "the rocks themselves went elsewhere";
+        EXPECT_EQ(moved.hits, origin.hits);
     }
     EXPECT_TRUE(boxes.texts.empty());
 }
