@@ -107,7 +107,7 @@ TEST_F(ComputeSampledBarrierTest, NoRockEndsUnderARoofRestingOnAPost) {
 // down to 1 cm/s) keeps the hits it has at the origin when it is moved up
 // 250 m, 3 km or to map coordinates: 950 on the roof, where the roof's ends in
 // the document's frame kept 770 at 250 m and 670 from 3 km up, merging hops
-// up to 2.5 cm and 0.3 m long.
+// up to 2.7 cm and 0.3 m apart.
 TEST_F(ComputeSampledBarrierTest, RepeatHitsMergeAlikeWhereverTheModelLies) {
     struct Shift { double dx, dy; };
     MessageBoxRecorder boxes;
