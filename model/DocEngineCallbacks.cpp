@@ -62,11 +62,16 @@ void CTalusimDoc::RecordEndPoint(double x, double y)
 
 CVector2D CTalusimDoc::GetModelFrame() const
 {
-    if (m_pSlope == nullptr || m_pSlope->GetSlopeVertexCount() < 1)
+    const int m = m_pSlope != nullptr ? m_pSlope->GetSlopeVertexCount() : 0;
+    if (m < 1)
         return CVector2D(0.0, 0.0);
-    CPolyVertex first;
+    // The vertex the engine is given first: a slope drawn right to left is
+    // handed over from its other end.
+    CPolyVertex first, last;
     m_pSlope->GetSlopeVertex(first, 0);
-    return CVector2D(first.x, first.y);
+    m_pSlope->GetSlopeVertex(last, m - 1);
+    const CPolyVertex& left = first.x > last.x ? last : first;
+    return CVector2D(left.x, left.y);
 }
 
 void CTalusimDoc::RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,

@@ -507,8 +507,9 @@ public:
     void SetCurrentRockPath(CTalusimRockPath* path) { m_pCurrentRockPath = path; }
     void RecordEndPoint(double x, double y);
     // The point of the model its own sizes are measured from: the slope's
-    // first vertex ((0, 0) without a slope). A size taken from coordinates
-    // relative to it is the same wherever the model lies.
+    // first vertex from the left, the one the engine is given first ((0, 0)
+    // without a slope). A size taken from coordinates relative to it is the
+    // same wherever the model lies.
     CVector2D GetModelFrame() const;
     // With checkRepeat, the barrier drops a repeat of the path's last hit;
     // without, the caller has already told repeats apart.
