@@ -60,6 +60,16 @@ void CTalusimEngine::SetOptions(bool angularVelocityModel, bool scaleRnByVelocit
 
 void CTalusimEngine::SetModelFrame(double x, double y)
 {
+    if (x == m_context.x && y == m_context.y)
+        return;
+    // What was given in the frame before is no longer where it was: the model
+    // is given again in the new one. The rock's start stays where the caller
+    // put it.
+    ClearSlope();
+    ClearBarriers();
+    ClearLocations();
+    m_initial.x += m_context.x - x;
+    m_initial.y += m_context.y - y;
     m_context.x = x;
     m_context.y = y;
 }

@@ -123,8 +123,8 @@ public:
     // so that the engine decides in the model's own frame: every allowance
     // for the rounding of a coordinate is then the same for the same model,
     // at the origin, on a survey's heights or on a map. Given before the
-    // model (a model given before keeps the frame it was given in); (0, 0)
-    // until then.
+    // model: a new frame forgets the slope, barriers and locations given in
+    // the one before. (0, 0) until then.
     void SetModelFrame(double x, double y);
     void SetMetricUnits();
     void SetImperialUnits();
