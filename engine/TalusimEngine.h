@@ -449,8 +449,10 @@ private:
     int m_startMode = 0;
     CRockState m_initial;
     // Where the reports go: the caller's context, and the origin of the
-    // model's frame that puts their coordinates back in the caller's. Every
-    // report of a run is made through the overloads below, which take it.
+    // model's frame that puts their coordinates back in the caller's. A run
+    // reports as OnEndPoint(m_context, x, y) and the like: m_context being no
+    // void*, that is one of the overloads below, which adds the origin back
+    // and calls the caller's callback with its context.
     struct ReportTarget
     {
         void* context = nullptr;
