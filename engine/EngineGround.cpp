@@ -12,11 +12,14 @@ namespace
 // Within this of the slope's line a foot stands on it as it was given: the
 // line is not moved at all (the distance attachment and standing feet use).
 constexpr double ON_LINE_DISTANCE = 0.001 * 0.1;
-// A foot off the line by this part of the model's size (how far its slope
-// reaches across or up) still stands on the slope: an edit, a sampled
-// survey or a file's rounding leaves a foot that far off, and a foot hanging
-// visibly higher is not standing.
-constexpr double GROUND_TOLERANCE_PER_SIZE = 1e-4;
+// A foot this far off the slope's line (in the model's length unit: 1 cm,
+// or a hundredth of a foot) still stands on it. It absorbs what an edit or a
+// file's rounding leaves: a vertex typed again to the millimetre, two
+// decimals kept (six significant digits at a kilometre's coordinates round
+// each by 5 mm). What rounding leaves does not grow with the model's size:
+// a fence hanging 5 cm over the slope hangs clear on a 100 m profile and on
+// the same profile with a 10 km run-out, at the origin and on a map.
+constexpr double GROUND_TOLERANCE = 0.01;
 // A foot above the slope is carried down its own line to the ground only
 // where the line rises from the slope at least this steeply (the sine of
 // its angle to the slope): a flatter line lies along the slope.
@@ -55,22 +58,7 @@ bool LineMeetsSegment(double ox, double oy, double ex, double ey, double ax, dou
 
 double CTalusimEngine::GroundTolerance() const
 {
-    // The model's own size, never its distance from the origin: the same
-    // model at a survey's or a map's coordinates stands the same feet.
-    double size = 1.0;
-    if (!m_vertices.empty())
-    {
-        double xmin = m_vertices.front().x, xmax = xmin, ymin = m_vertices.front().y, ymax = ymin;
-        for (const CEngineVertex& v : m_vertices)
-        {
-            xmin = std::min(xmin, v.x);
-            xmax = std::max(xmax, v.x);
-            ymin = std::min(ymin, v.y);
-            ymax = std::max(ymax, v.y);
-        }
-        size = std::max({size, xmax - xmin, ymax - ymin});
-    }
-    return std::max(ON_LINE_DISTANCE, GROUND_TOLERANCE_PER_SIZE * size);
+    return GROUND_TOLERANCE;
 }
 
 CTalusimEngine::GroundPoint CTalusimEngine::GroundOf(double ox, double oy, double& ex, double& ey,

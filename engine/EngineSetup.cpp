@@ -58,6 +58,22 @@ void CTalusimEngine::SetOptions(bool angularVelocityModel, bool scaleRnByVelocit
     m_C = C;
 }
 
+void CTalusimEngine::SetModelFrame(double x, double y)
+{
+    if (x == m_context.x && y == m_context.y)
+        return;
+    // What was given in the frame before is no longer where it was: the model
+    // is given again in the new one. The rock's start stays where the caller
+    // put it.
+    ClearSlope();
+    ClearBarriers();
+    ClearLocations();
+    m_initial.x += m_context.x - x;
+    m_initial.y += m_context.y - y;
+    m_context.x = x;
+    m_context.y = y;
+}
+
 void CTalusimEngine::ClearSlope()
 {
     m_vertices.clear();
@@ -69,6 +85,8 @@ int CTalusimEngine::AddSlopeSegment(double x, double y, double RnMean, double Rn
 {
     if (!Within(phiMean, 0.0, 90.0) || !Within(RnMean, 0.0, 1.0) || !Within(RtMean, 0.0, 1.0))
         return ENGINE_INVALID_PARAMETER;
+    x -= m_context.x;
+    y -= m_context.y;
     if (!m_vertices.empty() && m_vertices.back().x == x && m_vertices.back().y == y)
         return ENGINE_DUPLICATE_VERTEX;
     try
@@ -122,6 +140,10 @@ int CTalusimEngine::AddBarrier(double x1, double y1, double x2, double y2, doubl
 {
     if (!(capacity >= 0.0) || !Within(RnMean, 0.0, 1.0) || !Within(RtMean, 0.0, 1.0))
         return ENGINE_INVALID_PARAMETER;
+    x1 -= m_context.x;
+    y1 -= m_context.y;
+    x2 -= m_context.x;
+    y2 -= m_context.y;
     try
     {
         CEngineLine line;
@@ -162,10 +184,10 @@ int CTalusimEngine::AddLocation(double x1, double y1, double x2, double y2, int 
     try
     {
         CEngineLine line;
-        line.x1 = x1;
-        line.y1 = y1;
-        line.x2 = x2;
-        line.y2 = y2;
+        line.x1 = x1 - m_context.x;
+        line.y1 = y1 - m_context.y;
+        line.x2 = x2 - m_context.x;
+        line.y2 = y2 - m_context.y;
         line.id = id;
         m_locations.push_back(line);
         m_locationsPrepared = false;
@@ -180,8 +202,8 @@ int CTalusimEngine::AddLocation(double x1, double y1, double x2, double y2, int 
 void CTalusimEngine::SetRockStart(double x, double y, double vx, double vy, double mass,
                                   double angularVelocity)
 {
-    m_initial.x = x;
-    m_initial.y = y;
+    m_initial.x = x - m_context.x;
+    m_initial.y = y - m_context.y;
     m_initial.vx = vx;
     m_initial.vy = vy;
     m_initial.mass = mass;

@@ -115,7 +115,17 @@ public:
     CTalusimEngine& operator=(const CTalusimEngine&) = delete;
 
     // Set-up, in the order the compute driver calls it.
-    void SetDocument(void* context) { m_context = context; }
+    void SetDocument(void* context) { m_context.context = context; }
+    // The point the engine measures every coordinate from: the slope, the
+    // barriers, the locations and the rock start are taken relative to it as
+    // they are given, and every report gives its coordinates back as the
+    // caller's again. The compute driver gives the drawn slope's first vertex,
+    // so that the engine decides in the model's own frame: every allowance
+    // for the rounding of a coordinate is then the same for the same model,
+    // at the origin, on a survey's heights or on a map. Given before the
+    // model: a new frame forgets the slope, barriers and locations given in
+    // the one before. (0, 0) until then.
+    void SetModelFrame(double x, double y);
     void SetMetricUnits();
     void SetImperialUnits();
     int SetMinimumVelocity(double v);
@@ -328,8 +338,8 @@ private:
     {
         GroundPoint first, second;
     };
-    // How far off the slope's line a foot may lie and still stand on it,
-    // from the slope's extent across and up (not from where it lies).
+    // How far off the slope's line a foot may lie and still stand on it:
+    // what rounding and small edits leave, the same for every model.
     double GroundTolerance() const;
     // Whether a barrier other than k has an end on slope vertex `vertex`.
     bool SharesVertex(int k, int vertex) const;
@@ -438,7 +448,39 @@ private:
     std::chrono::steady_clock::time_point m_runStart;
     int m_startMode = 0;
     CRockState m_initial;
-    void* m_context = nullptr;
+    // Where the reports go: the caller's context, and the origin of the
+    // model's frame that puts their coordinates back in the caller's. A run
+    // reports as OnEndPoint(m_context, x, y) and the like: m_context being no
+    // void*, that is one of the overloads below, which adds the origin back
+    // and calls the caller's callback with its context.
+    struct ReportTarget
+    {
+        void* context = nullptr;
+        double x = 0.0, y = 0.0;
+    };
+    ReportTarget m_context;
+    void OnFlightSegment(const ReportTarget& to, double x0, double y0, double x1, double y1, double vx0,
+                         double vy0, double g, double mass, double t)
+    {
+        OnFlightSegment(to.context, x0 + to.x, y0 + to.y, x1 + to.x, y1 + to.y, vx0, vy0, g, mass, t);
+    }
+    void OnLocationPassage(const ReportTarget& to, double x, double y, double vx, double vy, double mass,
+                           int locationIndex, int locationId, double omega)
+    {
+        OnLocationPassage(to.context, x + to.x, y + to.y, vx, vy, mass, locationIndex, locationId, omega);
+    }
+    void OnSlidingSegment(const ReportTarget& to, double x0, double y0, double x1, double y1, double vx0,
+                          double vy0, double vx1, double vy1, double g, double mass)
+    {
+        OnSlidingSegment(to.context, x0 + to.x, y0 + to.y, x1 + to.x, y1 + to.y, vx0, vy0, vx1, vy1, g, mass);
+    }
+    void OnBarrierImpact(const ReportTarget& to, double x, double y, double vx, double vy, double mass,
+                         int lineIndex, CTalusimBarrier* entity, double omega)
+    {
+        OnBarrierImpact(to.context, x + to.x, y + to.y, vx, vy, mass, lineIndex, entity, omega);
+    }
+    void OnEndPoint(const ReportTarget& to, double x, double y) { OnEndPoint(to.context, x + to.x, y + to.y); }
+    bool OnStillRunning(const ReportTarget& to) { return OnStillRunning(to.context); }
     double m_topMargin = 100.0;
 
     std::vector<CEngineVertex> m_vertices;

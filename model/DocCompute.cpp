@@ -387,6 +387,10 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     // Sampling moves the slope's vertices; they are put back at the end.
     m_pSlope->SaveVertices();
 
+    // The engine decides in the model's own frame, from the drawn slope's
+    // first vertex, and reports in the document's coordinates.
+    const CVector2D frame = GetModelFrame();
+    m_pEngine->SetModelFrame(frame.x, frame.y);
     CString error;
     if (TransferSlope(*this, &error) != ENGINE_OK)
     {
@@ -688,6 +692,11 @@ BOOL CTalusimDoc::ValidateSlope(BOOL report)
 
 void CTalusimDoc::TransferSlopeToEngine()
 {
+    if (m_pEngine != nullptr)
+    {
+        const CVector2D frame = GetModelFrame();
+        m_pEngine->SetModelFrame(frame.x, frame.y);
+    }
     TransferSlope(*this, nullptr);
 }
 

@@ -60,6 +60,20 @@ void CTalusimDoc::RecordEndPoint(double x, double y)
     }
 }
 
+CVector2D CTalusimDoc::GetModelFrame() const
+{
+    const int m = m_pSlope != nullptr ? m_pSlope->GetSlopeVertexCount() : 0;
+    if (m < 1)
+        return CVector2D(0.0, 0.0);
+    // The vertex the engine is given first: a slope drawn right to left is
+    // handed over from its other end.
+    CPolyVertex first, last;
+    m_pSlope->GetSlopeVertex(first, 0);
+    m_pSlope->GetSlopeVertex(last, m - 1);
+    const CPolyVertex& left = first.x > last.x ? last : first;
+    return CVector2D(left.x, left.y);
+}
+
 void CTalusimDoc::RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
                                CTalusimBarrier* pBarrier, bool checkRepeat)
 {
@@ -70,7 +84,7 @@ void CTalusimDoc::RecordImpact(double x, double y, double vx, double vy, double 
     const double rotational = RotationalEnergy(mass, angularVelocity);
     CBarrierHit hit;
     hit.Set(x, y, v, angularVelocity, energy, rotational, mass, m_pCurrentRockPath, vx, vy, 1);
-    pBarrier->AddHit(hit, checkRepeat);
+    pBarrier->AddHit(hit, checkRepeat, GetModelFrame());
 }
 
 namespace
@@ -136,6 +150,7 @@ void CTalusimDoc::RecordDiscStep(double x0, double y0, double vx0, double vy0, d
                 inSet.push_back(barrier);
         lines = &inSet;
     }
+    const CVector2D frame = GetModelFrame();
     for (CTalusimBarrier* barrier : *lines)
     {
         CSegmentIntersector crossing;
@@ -146,7 +161,7 @@ void CTalusimDoc::RecordDiscStep(double x0, double y0, double vx0, double vy0, d
         CBarrierHit hit;
         hit.Set(crossing.GetX(), crossing.GetY(), v, angularVelocity, energy, rotational, mass, m_pCurrentRockPath,
                 0.5 * (vx0 + vx1), 0.5 * (vy0 + vy1), 1);
-        barrier->AddHit(hit, true);
+        barrier->AddHit(hit, true, frame);
     }
 }
 

@@ -137,7 +137,8 @@ void CTalusimBarrier::UpdateRange(int kind, double value)
 
 void CTalusimBarrier::AddHit(double x, double y, double velocity, double angularVelocity,
                              double translationalEnergy, double rotationalEnergy, double mass,
-                             CTalusimRockPath* path, double vx, double vy, bool checkDuplicate)
+                             CTalusimRockPath* path, double vx, double vy, bool checkDuplicate,
+                             const CVector2D& frame)
 {
     if (!path)
         return;
@@ -145,7 +146,7 @@ void CTalusimBarrier::AddHit(double x, double y, double velocity, double angular
     hit.Set(x, y, velocity, angularVelocity, translationalEnergy, rotationalEnergy, mass, path, vx, vy,
             path->GetSegmentUpperBound());
 
-    if (checkDuplicate && m_hits.GetSize() > 0 && IsRepeatOf(m_hits[m_hits.GetUpperBound()], hit))
+    if (checkDuplicate && m_hits.GetSize() > 0 && IsRepeatOf(m_hits[m_hits.GetUpperBound()], hit, frame))
         return;
 
     m_hits.Add(hit);
@@ -156,12 +157,16 @@ void CTalusimBarrier::AddHit(double x, double y, double velocity, double angular
     UpdateRange(kGraphAngularVelocity, angularVelocity);
 }
 
-bool CTalusimBarrier::IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit) const
+bool CTalusimBarrier::IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit, const CVector2D& frame) const
 {
     // The engine may report one crossing from two consecutive pieces of
     // the path: same path, next piece, same point, same direction.
     const int step = hit.GetSegmentIndex() - last.GetSegmentIndex();
-    const double t = ScaledTolerancePts(GetStartPoint(), GetEndPoint(), kHitTolerance);
+    // The ends' size in the model's own frame, not the document's: a roof
+    // moved 3 km up would otherwise merge hits 0.3 m apart, 4 mm at the origin.
+    const CVector2D a = GetStartPoint(), b = GetEndPoint();
+    const double t = ScaledTolerancePts(CVector2D(a.x - frame.x, a.y - frame.y),
+                                        CVector2D(b.x - frame.x, b.y - frame.y), kHitTolerance);
     return last.GetRockPath() == hit.GetRockPath() && (step == 0 || step == 1) &&
            PointsCoincide(hit.GetX(), hit.GetY(), last.GetX(), last.GetY(), t) && last.GetVx() * hit.GetVx() >= 0 &&
            last.GetVy() * hit.GetVy() >= 0;
@@ -172,11 +177,11 @@ const CBarrierHit* CTalusimBarrier::GetLastHit() const
     return m_hits.GetSize() > 0 ? &m_hits[m_hits.GetUpperBound()] : nullptr;
 }
 
-void CTalusimBarrier::AddHit(const CBarrierHit& values, bool checkDuplicate)
+void CTalusimBarrier::AddHit(const CBarrierHit& values, bool checkDuplicate, const CVector2D& frame)
 {
     AddHit(values.GetX(), values.GetY(), values.GetVelocity(), values.GetAngularVelocity(),
            values.GetTranslationalEnergy(), values.GetRotationalEnergy(), values.GetMass(), values.GetRockPath(),
-           values.GetVx(), values.GetVy(), checkDuplicate);
+           values.GetVx(), values.GetVy(), checkDuplicate, frame);
 }
 
 void CTalusimBarrier::ClearHits()

@@ -68,17 +68,22 @@ public:
     // ---- hits --------------------------------------------------------------------
     // Records one impact of the rock on path; nothing without a path. With
     // checkDuplicate, a repeat of the last hit (the engine reporting one
-    // crossing twice) is dropped.
+    // crossing twice) is dropped; `frame` is the model's own origin the
+    // repeat's tolerance is measured from (see IsRepeatOf).
     void AddHit(double x, double y, double velocity, double angularVelocity, double translationalEnergy,
                 double rotationalEnergy, double mass, CTalusimRockPath* path, double vx, double vy,
-                bool checkDuplicate);
+                bool checkDuplicate, const CVector2D& frame = CVector2D(0.0, 0.0));
     // The same from a record holding those values (its segment index and
     // compare kind are not used).
-    void AddHit(const CBarrierHit& values, bool checkDuplicate);
+    void AddHit(const CBarrierHit& values, bool checkDuplicate, const CVector2D& frame = CVector2D(0.0, 0.0));
     // Whether `hit` is `last` reported again: the same path, the same piece
     // or the next one, the same point within the line's tolerance and the
     // same direction. The segment indices are those of the rock's own pieces.
-    bool IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit) const;
+    // The tolerance is 1e-4 of the line's largest end coordinate (at least
+    // 1e-4), its ends taken from `frame`, a point of the model (the slope's
+    // first vertex): sized by the model, so that the same model anywhere
+    // merges the same hits.
+    bool IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit, const CVector2D& frame) const;
     // The last hit recorded, or null.
     const CBarrierHit* GetLastHit() const;
     // Hit i (0 to count - 1).

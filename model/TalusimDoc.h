@@ -506,6 +506,11 @@ public:
     CTalusimRockPath* GetCurrentRockPath() const { return m_pCurrentRockPath; }
     void SetCurrentRockPath(CTalusimRockPath* path) { m_pCurrentRockPath = path; }
     void RecordEndPoint(double x, double y);
+    // The point of the model its own sizes are measured from: the slope's
+    // first vertex from the left, the one the engine is given first ((0, 0)
+    // without a slope). A size taken from coordinates relative to it is the
+    // same wherever the model lies.
+    CVector2D GetModelFrame() const;
     // With checkRepeat, the barrier drops a repeat of the path's last hit;
     // without, the caller has already told repeats apart.
     void RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,

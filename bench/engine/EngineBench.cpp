@@ -1,7 +1,8 @@
 // Rocks per second and impacts per second of the engine alone, on a 20-segment
 // and a 200-segment slope with the default materials, then on the 20-segment
 // slope with 51 and 1,000 analysis locations and with two fences standing on
-// it, and a check that a run allocates nothing once the engine is set up.
+// it (also at map coordinates), and a check that a run allocates nothing once
+// the engine is set up.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -60,15 +61,21 @@ protected:
 // A concave mountainside 300 m high over 600 m with small deterministic bumps.
 // With a scatter, every vertex is moved up or down by a draw from it, as the
 // document samples the slope for every rock.
-void BuildSlope(CTalusimEngine& engine, int segments, CNormalVariable* scatter = nullptr)
+// Everything is placed `at` (x, y) from the origin: the same model on a map.
+struct At
+{
+    double x = 0.0, y = 0.0;
+};
+
+void BuildSlope(CTalusimEngine& engine, int segments, CNormalVariable* scatter = nullptr, At at = {})
 {
     engine.ClearSlope();
     for (int i = 0; i <= segments; ++i)
     {
         const double f = static_cast<double>(i) / segments;
-        const double x = 600.0 * f;
+        const double x = 600.0 * f + at.x;
         const double y = 300.0 * std::pow(1.0 - f, 1.6) + 2.0 * std::sin(37.0 * f) +
-                         (scatter != nullptr ? scatter->Sample() : 0.0);
+                         (scatter != nullptr ? scatter->Sample() : 0.0) + at.y;
         const double* m = DEFAULT_MATERIALS[i % 6];
         engine.AddSlopeSegment(x, y, m[0], 0.04, m[1], 0.04, 30.0, 2.0, 0.0);
     }
@@ -76,7 +83,7 @@ void BuildSlope(CTalusimEngine& engine, int segments, CNormalVariable* scatter =
 
 // The locations as the document hands them over: vertical lines at even steps
 // over the slope, the last at its right end, then the line below it.
-void AddLocations(CTalusimEngine& engine, int locations)
+void AddLocations(CTalusimEngine& engine, int locations, At at = {})
 {
     engine.ClearLocations();
     if (locations < 2)
@@ -84,16 +91,16 @@ void AddLocations(CTalusimEngine& engine, int locations)
     const double step = 600.0 / (locations - 1);
     for (int i = 0; i < locations; ++i)
     {
-        const double x = i == locations - 1 ? 600.0 : i * step;
-        engine.AddLocation(x, 402.0, x, -10.0, i);
+        const double x = (i == locations - 1 ? 600.0 : i * step) + at.x;
+        engine.AddLocation(x, 402.0 + at.y, x, -10.0 + at.y, i);
     }
-    engine.AddLocation(-1000.0, -10.0, 1600.0, -10.0, -1);
+    engine.AddLocation(-1000.0 + at.x, -10.0 + at.y, 1600.0 + at.x, -10.0 + at.y, -1);
 }
 
 // Two fences standing on the slope (one on a vertex, one between two),
 // leaning 15 degrees downhill, bouncing: rocks that come down to the first
 // stop there.
-void AddFences(CTalusimEngine& engine, int segments)
+void AddFences(CTalusimEngine& engine, int segments, At place = {})
 {
     auto height = [](double f) { return 300.0 * std::pow(1.0 - f, 1.6) + 2.0 * std::sin(37.0 * f); };
     for (const double x : {150.0, 400.0})
@@ -102,12 +109,12 @@ void AddFences(CTalusimEngine& engine, int segments)
         const double f0 = std::floor(at) / segments, f1 = (std::floor(at) + 1.0) / segments;
         const double y = height(f0) + (height(f1) - height(f0)) * (at - std::floor(at));
         const double lean = 15.0 * 3.14159265358979323846 / 180.0;
-        engine.AddBarrier(x, y, x + 3.0 * std::sin(lean), y + 3.0 * std::cos(lean), 0.0, nullptr, false, 0.3, 0.02,
-                          0.5, 0.02, true);
+        engine.AddBarrier(x + place.x, y + place.y, x + 3.0 * std::sin(lean) + place.x,
+                          y + 3.0 * std::cos(lean) + place.y, 0.0, nullptr, false, 0.3, 0.02, 0.5, 0.02, true);
     }
 }
 
-void Bench(int segments, int rocks, int locations = 0, bool fences = false, bool sampled = false)
+void Bench(int segments, int rocks, int locations = 0, bool fences = false, bool sampled = false, At at = {})
 {
     SeedRandom(190274);
     CountingEngine engine;
@@ -116,18 +123,20 @@ void Bench(int segments, int rocks, int locations = 0, bool fences = false, bool
     engine.SetSlidingVariant();
     engine.SetFrictionFromRt(false);
     engine.SetOptions(true, false, false, false, 9.144, 1000.0);
-    BuildSlope(engine, segments);
+    // As the document gives a model: in its own frame, from its first vertex.
+    engine.SetModelFrame(at.x, 300.0 + at.y);
+    BuildSlope(engine, segments, nullptr, at);
     engine.ClearBarriers();
     if (fences)
-        AddFences(engine, segments);
-    AddLocations(engine, locations);
+        AddFences(engine, segments, at);
+    AddLocations(engine, locations, at);
     engine.AnchorBarriersToSlope();
     CNormalVariable scatter(0.0, 0.05, -DBL_MAX, DBL_MAX);
 
     CNormalVariable vx(1.0, 0.5, -DBL_MAX, DBL_MAX), vy(0.0, 0.5, -DBL_MAX, DBL_MAX);
     CNormalVariable mass(500.0, 100.0, -DBL_MAX, DBL_MAX);
     // Warm-up: the first run prepares the model.
-    engine.SetRockStart(5.0, 310.0, 1.0, 0.0, 500.0, 0.0);
+    engine.SetRockStart(5.0 + at.x, 310.0 + at.y, 1.0, 0.0, 500.0, 0.0);
     engine.Run();
     engine.flights = engine.slides = 0;
 
@@ -137,8 +146,8 @@ void Bench(int segments, int rocks, int locations = 0, bool fences = false, bool
     for (int r = 0; r < rocks; ++r)
     {
         if (sampled)
-            BuildSlope(engine, segments, &scatter);
-        engine.SetRockStart(5.0, 310.0, vx.Sample(), vy.Sample(), std::fabs(mass.Sample()) + 1.0, 0.0);
+            BuildSlope(engine, segments, &scatter, at);
+        engine.SetRockStart(5.0 + at.x, 310.0 + at.y, vx.Sample(), vy.Sample(), std::fabs(mass.Sample()) + 1.0, 0.0);
         if (engine.Run() == ENGINE_TIME_LIMIT)
             ++timeouts;
     }
@@ -146,9 +155,10 @@ void Bench(int segments, int rocks, int locations = 0, bool fences = false, bool
     const long allocations = g_allocations.load() - allocationsBefore;
 
     const long steps = engine.flights + engine.slides;
-    std::printf("%3d segments, %4d locations%s: %8.0f rocks/s  %10.0f impacts/s  %6.1f steps/rock  %7.3f us/step"
+    std::printf("%3d segments, %4d locations%s%s: %8.0f rocks/s  %10.0f impacts/s  %6.1f steps/rock  %7.3f us/step"
                 "  allocations during %d runs: %ld  time-outs: %d\n",
-                segments, locations, fences ? (sampled ? ", 2 fences, sampled slope" : ", 2 fences") : "", rocks / seconds, engine.flights / seconds,
+                segments, locations, fences ? (sampled ? ", 2 fences, sampled slope" : ", 2 fences") : "",
+                at.x != 0.0 || at.y != 0.0 ? ", at map coordinates" : "", rocks / seconds, engine.flights / seconds,
                 static_cast<double>(steps) / rocks, 1e6 * seconds / steps, rocks, allocations, timeouts);
 }
 } // namespace
@@ -171,6 +181,10 @@ int main(int argc, char** argv)
         // The same with the slope sampled for every rock: the model is
         // prepared again for each, and still allocates nothing.
         Bench(20, rocks, 0, true, true);
+        // The same two models at an easting of 600,000 and a northing of
+        // 5,000,000: the engine works in the model's own frame.
+        Bench(20, rocks, 0, true, false, {600000.0, 5000000.0});
+        Bench(20, rocks, 0, true, true, {600000.0, 5000000.0});
     }
     return 0;
 }

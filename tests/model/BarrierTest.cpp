@@ -139,6 +139,31 @@ TEST(Barrier, RepeatedCrossingsAreDroppedOnce)
     EXPECT_EQ(copy.GetSize(), 7);
 }
 
+// The repeat tolerance is 1e-4 of the line's largest end coordinate, taken
+// from the model's own frame (its slope's first vertex): a roof from (30, 25)
+// to (39.6, 21) on a slope starting at (0, 40) merges hits within 3.96 mm at
+// the origin, and the same model moved up 3 km or onto a map's coordinates
+// merges the same ones (in the document's frame it would merge hits 0.3 m
+// and 500 m apart there).
+TEST(Barrier, RepeatToleranceIsTakenInTheModelsFrame)
+{
+    struct Shift { double dx, dy; };
+    for (const Shift s : {Shift{0, 0}, Shift{0, 3000}, Shift{600000, 5000000}}) {
+        SCOPED_TRACE(testing::Message() << "moved by (" << s.dx << ", " << s.dy << ")");
+        const CVector2D frame(s.dx, 40 + s.dy);
+        for (const double apart : {0.003, 0.005, 0.25}) {
+            CTalusimBarrier roof;
+            roof.SetPoints(30 + s.dx, 25 + s.dy, 39.6 + s.dx, 21 + s.dy);
+            CTalusimRockPath p;
+            GrowTo(p, 4);
+            roof.AddHit(35 + s.dx, 23 + s.dy, 2, 3, 1, 0.5, 100, &p, 1, -1, true, frame);
+            GrowTo(p, 5);
+            roof.AddHit(35 + apart + s.dx, 23 + s.dy, 2, 3, 1, 0.5, 100, &p, 1, -1, true, frame);
+            EXPECT_EQ(roof.GetHitUpperBound(false) + 1, apart < 0.00396 ? 1 : 2) << apart << " m apart";
+        }
+    }
+}
+
 TEST(Barrier, GraphRanges)
 {
     CTalusimBarrier b;

@@ -160,7 +160,8 @@ class ComputeModelShiftTest : public ComputeDocTest {
 protected:
     static constexpr int ROCKS = 400;
 
-    Outcome Compute(const Row& row, const Shift& shift) {
+    // The line-seeder example's slope, or `profile` in its place.
+    Outcome Compute(const Row& row, const Shift& shift, const std::vector<CVector2D>& profile = {}) {
         Outcome out;
         NewDocument();
         doc->m_nRocks = ROCKS;
@@ -169,7 +170,9 @@ protected:
             // examples/line-seeder-barrier-collectors.cla: a line seeder over
             // a slope with a barrier hanging 5 cm over it and two collectors
             // standing on it.
-            SetSlope({{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}});
+            if (profile.empty())
+                SetSlope({{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}});
+            for (const CVector2D& v : profile) SetSlope({{v.x, v.y}});
             AddLineSeeder({{2, 40}, {16, 33.5}});
             lines.push_back(AddLine(65, 9.05, 65, 13, false));
             lines.back()->SetName("Barrier001");
@@ -227,6 +230,40 @@ TEST_F(ComputeModelShiftTest, TheSameModelGivesTheSameResultWhereverItLies) {
                 farthest = std::max(farthest, d);
             }
             EXPECT_EQ(apart, 0) << "end points more than 1 cm from the unshifted ones; the farthest " << farthest;
+        }
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// How far the slope runs decides nothing either: the same profile with a
+// level run-out of 2 km or 10 km appended (a valley's profile) lets the same
+// rocks under a barrier hanging 5 cm over the slope, and collectors hanging
+// 0.1 m to 1 m over it record the same crossings. The 110 m profile gets a
+// vertex in the middle of its last segment (a straight run, nothing to a
+// rock), so that both hand the engine as many vertices, whose materials
+// draw from the one random sequence; no rock comes that far.
+TEST_F(ComputeModelShiftTest, ALongRunOutChangesNothingUpTheSlope) {
+    const std::vector<CVector2D> drawnProfile = {{0, 40}, {20, 31}, {50, 13}, {80, 5}, {95, 2.5}, {110, 0}};
+    const Row rows[] = {
+        {"its barrier at x = 30, 5 cm over the ground", Example::LineSeeder, BarrierAt(30.0, 0.05)},
+        {"its collector from 0.1 m over the ground", Example::LineSeeder, CollectorAt(0.1, 8.0)},
+        {"its collector from 0.5 m over the ground", Example::LineSeeder, CollectorAt(0.5, 8.0)},
+        {"its collector from 1 m over the ground", Example::LineSeeder, CollectorAt(1.0, 8.0)},
+    };
+    MessageBoxRecorder boxes;
+    for (const Row& row : rows) {
+        const Outcome drawn = Compute(row, SHIFTS[0], drawnProfile);
+        for (const double runOut : {2000.0, 10000.0}) {
+            SCOPED_TRACE(testing::Message() << row.what << ", a run-out of " << runOut << " m");
+            const Outcome longer =
+                Compute(row, SHIFTS[0], {{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}, {110 + runOut, 0}});
+            EXPECT_EQ(longer.hits, drawn.hits);
+            EXPECT_EQ(longer.beyond, drawn.beyond);
+            ASSERT_EQ(longer.ends.size(), drawn.ends.size());
+            int apart = 0;
+            for (size_t i = 0; i < drawn.ends.size(); ++i)
+                apart += longer.ends[i].DistanceTo(drawn.ends[i].x, drawn.ends[i].y) > 0.01;
+            EXPECT_EQ(apart, 0);
         }
     }
     EXPECT_TRUE(boxes.texts.empty());

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "ComputeTestSupport.h"
+#include "DocumentFixture.h"
 #include "geometry/Constants.h"
 #include "../framework/WindowTestSupport.h"
 
@@ -95,5 +97,57 @@ TEST_F(ComputeSampledBarrierTest, NoRockEndsUnderARoofRestingOnAPost) {
             EXPECT_GT(notch, 300);
             EXPECT_EQ(inside, 0);
         }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A rock hopping down a roof is reported from piece after piece; the hits
+// that repeat one another merge within 1e-4 of the roof's largest end
+// coordinate, taken from the slope's first vertex. The example with a lean-to
+// (the post leaning 11 degrees toward the roof, a bouncy roof, rocks going on
+// down to 1 cm/s) keeps the hits it has at the origin when it is moved up
+// 250 m, 3 km or to map coordinates: 950 on the roof, where the roof's ends in
+// the document's frame kept 770 at 250 m and 670 from 3 km up, merging hops
+// up to 2.7 cm and 0.3 m apart.
+TEST_F(ComputeSampledBarrierTest, RepeatHitsMergeAlikeWhereverTheModelLies) {
+    struct Shift { double dx, dy; };
+    MessageBoxRecorder boxes;
+    std::vector<int> originHits;
+    std::vector<CVector2D> originEnds;
+    for (const Shift shift : {Shift{0, 0}, Shift{0, 250}, Shift{0, 3000}, Shift{600000, 5000000}}) {
+        SCOPED_TRACE(testing::Message() << "moved by (" << shift.dx << ", " << shift.dy << ")");
+        NewDocument();
+        doc->m_nRocks = 500;
+        LineSeederExample();
+        const double lean = 11.0 * PI / 180.0;
+        const double jx = 40.0 - 2.0 * std::sin(lean), jy = 19.0 + 2.0 * std::cos(lean);
+        CTalusimBarrier* post = AddLine(40.0, 19.0, 40.0 - 3.0 * std::sin(lean), 19.0 + 3.0 * std::cos(lean), false);
+        CTalusimBarrier* roof = AddLine(30.0, 25.0, jx, jy, false);
+        doc->GetSlope()->MoveBy(shift.dx, shift.dy);
+        for (CTalusimRaker* s : EntitiesOf<CTalusimRaker>(*doc, CAT_PLACED, KIND_SEEDER, ID_ANY_GROUP))
+            s->MoveBy(shift.dx, shift.dy);
+        doc->m_dMinimumVelocity = 0.01;
+        roof->SetElasticity(2158);
+        roof->SetCustomCoefficients(0.3, 0.0, 0.8, 0.0);
+        for (CTalusimBarrier* b : {post, roof}) {
+            b->SetInfiniteCapacity(true);
+            b->MoveBy(shift.dx, shift.dy);
+        }
+        doc->RunSimulation(FALSE);
+        ASSERT_EQ(doc->GetEndPointCount(), 500);
+        const std::vector<int> hits = {post->GetHitUpperBound(false) + 1, roof->GetHitUpperBound(false) + 1};
+        std::vector<CVector2D> ends;
+        for (int i = 0; i < doc->GetEndPointCount(); ++i)
+            ends.emplace_back(doc->GetEndPoint(i).x - shift.dx, doc->GetEndPoint(i).y - shift.dy);
+        if (originEnds.empty()) {
+            originHits = hits;
+            originEnds = ends;
+            EXPECT_GT(hits[1], 500);
+            continue;
+        }
+        int apart = 0;
+        for (size_t i = 0; i < ends.size(); ++i) apart += ends[i].DistanceTo(originEnds[i].x, originEnds[i].y) > 0.01;
+        ASSERT_EQ(apart, 0) << "the rocks themselves went elsewhere";
+        EXPECT_EQ(hits, originHits);
+    }
     EXPECT_TRUE(boxes.texts.empty());
 }

@@ -48,6 +48,8 @@ void ThrowReference(CTalusimDoc& doc, CTalusimRaker& seeder, const std::vector<C
     e.SetSlidingVariant();
     e.SetFrictionFromRt(false);
     e.SetOptions(true, false, false, false, 9.144, 1000.0);
+    // In the model's own frame, as the document gives the model.
+    e.SetModelFrame(doc.GetModelFrame().x, doc.GetModelFrame().y);
     CTalusimSlope* slope = doc.GetSlope();
     const int m = slope->GetSlopeVertexCount();
     for (int i = 0; i < m; ++i) {
