@@ -19,6 +19,7 @@
 #include "excel/XlsxWorkbook.h"
 #include "framework/FileNames.h"
 #include "tests/support/FillingDisk.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/UnixCommand.h"
 
@@ -219,54 +220,6 @@ TEST(XlsxFillingDiskTest, AWorkbookSaidSavedOpensOnASmallRealDisk)
     EXPECT_GT(refused, 0);
     opened.ExpectAllOpen();
 }
-
-// A small disk of `kb` KB mounted at `folder` for one case (a tmpfs, which
-// needs the right to mount, as the tests have when run as root).
-class SmallDisk
-{
-public:
-    SmallDisk(const std::string& folder, int kb) : m_unix(UnixNameOf(folder))
-    {
-        ::CreateDirectoryA(folder.c_str(), nullptr);
-        m_mounted = !m_unix.empty() &&
-                    RunUnixScript("mount -t tmpfs -o size=" + std::to_string(kb) + "k clastor-small-disk '" + m_unix +
-                                  "'") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            RunUnixScript("umount '" + m_unix + "'");
-    }
-    bool Mounted() const { return m_mounted; }
-
-private:
-    std::string m_unix;
-    bool m_mounted = false;
-};
-
-// The system's folder for temporary files, where the library writes each
-// part of a workbook before it packs it, set for as long as this lives.
-class TempFolderAt
-{
-public:
-    explicit TempFolderAt(const std::string& folder)
-    {
-        for (const char* name : {"TMP", "TEMP"}) {
-            char old[MAX_PATH] = {};
-            const DWORD n = ::GetEnvironmentVariableA(name, old, MAX_PATH);
-            m_old.emplace_back(name, n > 0 && n < MAX_PATH ? std::string(old) : std::string());
-            ::SetEnvironmentVariableA(name, folder.c_str());
-        }
-    }
-    ~TempFolderAt()
-    {
-        for (const auto& [name, value] : m_old)
-            ::SetEnvironmentVariableA(name.c_str(), value.empty() ? nullptr : value.c_str());
-    }
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_old;
-};
 
 // Where the parts go: the system's folder for temporary files on the same
 // small disk as the workbook, as on an ordinary one-disk machine, or on a
