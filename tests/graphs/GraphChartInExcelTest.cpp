@@ -277,9 +277,9 @@ TEST_F(GraphWindowTest, ChartInExcelOnADiskThatFillsSaysSoAndLeavesNoBrokenWorkb
 
 // Chart in Excel with the folder for temporary files on a full disk and the
 // document on a roomy one: the library writes the workbook's parts there
-// first, and each is cut. The user is told that folder's disk is full, and
-// no workbook is left; with room there again, the workbook is whole and
-// opens.
+// first, and they are cut. The user is told that folder's disk is full, and
+// no workbook is left, or the workbook said saved is whole; with room there
+// again, the workbook is whole.
 TEST_F(GraphWindowTest, ChartInExcelWithTheTemporaryFolderOnAFullDiskSaysSo)
 {
     MakeSlope();
@@ -292,9 +292,10 @@ TEST_F(GraphWindowTest, ChartInExcelWithTheTemporaryFolderOnAFullDiskSaysSo)
     ASSERT_NE(view, nullptr);
     const std::string book = folder + "\\excel-graph - " + std::string(WindowText(view)) + ".xlsx";
     ::DeleteFileA(book.c_str());
-    {
-        // A disk of one page, filled.
-        SmallDisk disk(parts, 4);
+    for (const int freeKb : {0, 4, 8, 12, 16, 24}) {
+        SCOPED_TRACE(std::to_string(freeKb) + " KB free for temporary files");
+        // A filler takes one page.
+        SmallDisk disk(parts, 4 + freeKb);
         if (!disk.Mounted())
             GTEST_SKIP() << "a small disk could not be mounted (mounting needs root)";
         WriteBytes((parts + "\\filler").c_str(), std::string(4096, 'f'));
@@ -306,11 +307,16 @@ TEST_F(GraphWindowTest, ChartInExcelWithTheTemporaryFolderOnAFullDiskSaysSo)
             view->SendMessage(WM_COMMAND, ID_GRAPH_CHART_IN_EXCEL);
         }
         ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.texts[0].find("\n" + book + "\nIts parts could not be written in the folder for temporary "
-                                      "files\n" + static_cast<LPCSTR>(tempDir) + "\nThe disk is full."),
-                  std::string::npos)
-            << boxes.texts[0];
-        EXPECT_FALSE(FileExists(book));
+        if (boxes.texts[0].find("saved in the workbook\n" + book) != std::string::npos) {
+            EXPECT_GT(freeKb, 0);
+            EXPECT_TRUE(IsWholeZip(ReadBytes(book.c_str())));
+            ::DeleteFileA(book.c_str());
+        } else {
+            EXPECT_NE(boxes.texts[0].find("\n" + book + "\nIts parts could not be written in the folder for "
+                                          "temporary files\n" + static_cast<LPCSTR>(tempDir) + "\nThe disk is full."),
+                      std::string::npos)
+                << boxes.texts[0];
+        }
         EXPECT_EQ(NamesIn(folder), std::vector<std::string>{});
         EXPECT_EQ(NamesIn(parts), std::vector<std::string>{"filler"});
         ::DeleteFileA((parts + "\\filler").c_str());
