@@ -27,6 +27,8 @@ uint32_t Get(std::string_view b, size_t at, int bytes)
 bool Inflate(std::string_view data, uint32_t method, uint32_t size, uint32_t crc, std::string& content)
 {
     content.clear();
+    // Room for what the directory says, as far as deflate can grow it.
+    content.reserve(std::min<std::size_t>(size, data.size() * std::size_t{1032} + 64));
     if (method == 0) {
         content.assign(data);
         return data.size() == size && crc32(0, reinterpret_cast<const Bytef*>(data.data()),
@@ -67,23 +69,19 @@ bool EndsWith(std::string_view s, std::string_view end)
 
 bool IsWholeXml(std::string_view x)
 {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    const auto nameEnd = [&](size_t at) {
-        while (at < x.size() && !space(x[at]) && x[at] != '>' && x[at] != '/')
-            ++at;
-        return at;
-    };
+    constexpr std::string_view kSpace = " \t\r\n";
+    const auto nameEnd = [&](size_t at) { return std::min(x.find_first_of(" \t\r\n/>", at), x.size()); };
     std::vector<std::string_view> open;
     bool rooted = false;
-    size_t at = EndsWith(x.substr(0, 3), "\xEF\xBB\xBF") ? 3 : 0;
-    while (at < x.size()) {
-        if (x[at] != '<') {
-            // Text belongs inside the root element; outside it, only spaces.
-            if (open.empty() && !space(x[at]))
-                return false;
-            ++at;
-            continue;
-        }
+    size_t at = x.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    for (;;) {
+        // Text belongs inside the root element; outside it, only spaces.
+        const size_t tag = std::min(x.find('<', at), x.size());
+        if (open.empty() && x.substr(at, tag - at).find_first_not_of(kSpace) != std::string_view::npos)
+            return false;
+        if (tag == x.size())
+            break;
+        at = tag;
         const std::string_view rest = x.substr(at);
         std::string_view closer = ">";
         if (rest.substr(0, 2) == "<?")
@@ -116,29 +114,25 @@ bool IsWholeXml(std::string_view x)
         const size_t end = nameEnd(at + 1);
         if (end == at + 1)
             return false;
-        const std::string_view name = x.substr(at + 1, end - at - 1);
-        char quote = 0;
         size_t close = end;
-        for (; close < x.size(); ++close) {
-            if (quote != 0) {
-                if (x[close] == quote)
-                    quote = 0;
-            } else if (x[close] == '"' || x[close] == '\'') {
-                quote = x[close];
-            } else if (x[close] == '>' || x[close] == '<') {
+        for (;;) {
+            close = x.find_first_of("\"'<>", close);
+            if (close == std::string_view::npos || x[close] == '<')
+                return false;
+            if (x[close] == '>')
                 break;
-            }
+            const size_t quoteEnd = x.find(x[close], close + 1);
+            if (quoteEnd == std::string_view::npos)
+                return false;
+            close = quoteEnd + 1;
         }
-        if (close == x.size() || x[close] != '>')
-            return false;
         rooted = true;
         if (x[close - 1] != '/')
-            open.push_back(name);
+            open.push_back(x.substr(at + 1, end - at - 1));
         at = close + 1;
     }
     return rooted && open.empty();
 }
-
 
 bool IsWholeZip(std::string_view bytes)
 {
