@@ -77,13 +77,32 @@ uint8_t LegendOf(const XlsxChartSpec& spec)
 // system said nothing, so the program says what it found.
 constexpr DWORD kNotWhole = 0x20000101;
 
+// Whether the disk of `folder` had no room left for a file that stopped at
+// `written` bytes: less is free than that and one of the library's buffers.
+// The file may have been removed since (the library's temporary files are),
+// which gives back no more than the room it held.
+bool FilledUp(const std::string& folder, unsigned long long written)
+{
+    ULARGE_INTEGER free{};
+    return !::GetDiskFreeSpaceExA(folder.c_str(), &free, nullptr, nullptr) || free.QuadPart < written + 65536;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
+}
+
 // The library closes its file without hearing of a last write that the disk
 // cut short (its streams are buffered, and the system reports a cut write as
-// a shorter one that succeeded), so the file is read back, after it is on
-// the disk, before it may take the target's place. ERROR_SUCCESS for a whole
-// workbook, else why not.
-DWORD CheckWritten(const std::string& path)
+// a shorter one that succeeded), and it writes each part first as a file in
+// the folder for temporary files, unchecked, then packs what that file holds.
+// So the workbook is read back, after it is on the disk, before it may take
+// the target's place. ERROR_SUCCESS for a whole workbook, else why not;
+// `inTemp` says whether it was a part in the folder for temporary files.
+DWORD CheckWritten(const std::string& path, const std::string& tempDir, bool& inTemp)
 {
+    inTemp = false;
     const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -103,16 +122,18 @@ DWORD CheckWritten(const std::string& path)
             bytes.append(block, got);
     }
     ::CloseHandle(file);
-    if (why != ERROR_SUCCESS || IsWholeZip(bytes))
+    if (why != ERROR_SUCCESS)
         return why;
-    // Cut short with the disk full: it has no room for even one more of the
-    // library's buffers (the file still holds all it took).
-    const std::size_t slash = path.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
-    ULARGE_INTEGER free{};
-    if (!::GetDiskFreeSpaceExA(folder.c_str(), &free, nullptr, nullptr) || free.QuadPart < 65536)
-        return ERROR_DISK_FULL;
-    return kNotWhole;
+    const ZipReadBack found = ReadBackZip(bytes);
+    if (found.whole)
+        return ERROR_SUCCESS;
+    // A part cut as its temporary file was written: the disk of that folder
+    // filled. The archive itself cut: the workbook's own disk did.
+    if (found.partCut) {
+        inTemp = true;
+        return FilledUp(tempDir, found.largestCutPart) ? static_cast<DWORD>(ERROR_DISK_FULL) : kNotWhole;
+    }
+    return FilledUp(FolderOf(path), 0) ? static_cast<DWORD>(ERROR_DISK_FULL) : kNotWhole;
 }
 
 CString TempFolder()
@@ -251,27 +272,35 @@ void CXlsxWorkbook::Save()
     errno = 0;
     _doserrno = 0;
     const lxw_error error = workbook_close(book);
+    const std::string tempDir = static_cast<LPCSTR>(m_tempDir);
+    bool inTemp = false;
+    DWORD why = ERROR_SUCCESS;
     if (error != LXW_NO_ERROR) {
         // The library names only its own step ("Zip generic error"); the
-        // runtime keeps the system's reason of the write that failed.
-        const DWORD system = errno == ENOSPC ? static_cast<DWORD>(ERROR_DISK_FULL) : static_cast<DWORD>(_doserrno);
+        // runtime keeps the system's reason of a write that failed, when
+        // the write went through it. Where it does not, a disk with no room
+        // left is the reason.
+        why = errno == ENOSPC ? static_cast<DWORD>(ERROR_DISK_FULL) : static_cast<DWORD>(_doserrno);
+        inTemp = error == LXW_ERROR_CREATING_TMPFILE;
+        if (why == 0 && FilledUp(FolderOf(m_file.TemporaryPath()), 0))
+            why = ERROR_DISK_FULL;
+        else if (why == 0 && FilledUp(tempDir, 0))
+            why = ERROR_DISK_FULL, inTemp = true;
+    } else {
+        why = CheckWritten(m_file.TemporaryPath(), tempDir, inTemp);
+        if (why == ERROR_SUCCESS && !m_file.Commit(m_replaceExisting))
+            why = m_file.Error();
+    }
+    if (error != LXW_NO_ERROR || why != ERROR_SUCCESS) {
         m_file.Discard();
         std::string text = std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n";
-        if (error == LXW_ERROR_CREATING_TMPFILE && system != 0)
-            text += std::string("Its parts could not be written in the folder for temporary files\n") +
-                    static_cast<LPCSTR>(m_tempDir) + "\n";
-        text += system != 0 ? std::string(AfxFileErrorText(system)) : std::string(lxw_strerror(error));
+        if (inTemp)
+            text += "Its parts could not be written in the folder for temporary files\n" + tempDir + "\n";
+        if (why == kNotWhole)
+            text += "What was written does not read back as a whole workbook.";
+        else
+            text += why != 0 ? std::string(AfxFileErrorText(why)) : std::string(lxw_strerror(error));
         throw CExcelError(text);
-    }
-    DWORD why = CheckWritten(m_file.TemporaryPath());
-    if (why == ERROR_SUCCESS && !m_file.Commit(m_replaceExisting))
-        why = m_file.Error();
-    if (why != ERROR_SUCCESS) {
-        m_file.Discard();
-        const CString reason = why == kNotWhole ? CString("What was written does not read back as a whole workbook.")
-                                                : AfxFileErrorText(why);
-        throw CExcelError(std::string("The workbook could not be saved as\n") + static_cast<LPCSTR>(m_path) + "\n" +
-                          static_cast<LPCSTR>(reason));
     }
     m_saved = true;
 }

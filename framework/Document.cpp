@@ -203,7 +203,7 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
             // would call it a missing file or an unexpected error.
             const DWORD error = static_cast<DWORD>(static_cast<CFileException*>(e)->m_lOsError);
             if (error == ERROR_FILENAME_EXCED_RANGE || AfxIsNotDiskFile(error) ||
-                error == AFX_ERROR_FOLDER_TOO_LONG) {
+                error == AFX_ERROR_FOLDER_TOO_LONG || error == AFX_ERROR_LONG_NAME_FORM) {
                 AfxMessageBox(AfxFileFailureMessage(bSaving ? "Unable to write file" : "Unable to open file",
                                                     lpszPathName, error),
                               MB_ICONEXCLAMATION);

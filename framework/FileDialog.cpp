@@ -148,7 +148,8 @@ std::wstring AddedExtension(HWND dialog, const DialogGuard& guard) {
 // there, with the dialog left open for the user to shorten it. A single name
 // typed without an extension is measured with the one the dialog will put
 // on it: a name that fits only without it would pass here and be refused
-// once the dialog had closed.
+// once the dialog had closed. An Open dialog puts it on only where the file
+// with it exists, so an existing file named without one opens by its name.
 bool TypedNameTooLong(HWND dialog, const DialogGuard& guard, std::wstring& full) {
     HWND box = ::GetDlgItem(dialog, cmb13);
     if (box == nullptr) box = ::GetDlgItem(dialog, edt1);
@@ -173,7 +174,13 @@ bool TypedNameTooLong(HWND dialog, const DialogGuard& guard, std::wstring& full)
             full = folder.substr(0, 2) + name;  // from the root of the folder's drive
         else
             full = folder + (folder.back() == L'\\' ? L"" : L"\\") + name;
-        if (names.size() == 1 && !HasExtension(full)) full += AddedExtension(dialog, guard);
+        if (names.size() == 1 && !HasExtension(full)) {
+            // An Open dialog tries the name with the extension, and keeps it
+            // only where a file of that name exists; else it opens the name
+            // as typed (a file without an extension).
+            const std::wstring added = full + AddedExtension(dialog, guard);
+            if (!guard.open || ::GetFileAttributesW(added.c_str()) != INVALID_FILE_ATTRIBUTES) full = added;
+        }
         if (full.size() > static_cast<size_t>(AFX_MAX_FILE_NAME)) return true;
     }
     full.clear();

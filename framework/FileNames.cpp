@@ -23,40 +23,60 @@ bool WideFullName(const std::wstring& name, std::wstring& full, DWORD& error)
     return false;
 }
 
+bool Slash(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+bool DriveLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+// Whether the name begins in the system's device space: two slashes, a dot
+// or a question mark, a slash. The system reads forward slashes there as
+// backslashes, except that only "\\?\" as it stands is the long-name form.
+bool DevicePrefix(const std::wstring& name)
+{
+    return name.size() > 4 && Slash(name[0]) && Slash(name[1]) && (name[2] == L'.' || name[2] == L'?') &&
+           Slash(name[3]);
+}
+
+bool LongNamePrefix(const std::wstring& name)
+{
+    return name.compare(0, 4, L"\\\\?\\") == 0;
+}
+
 // A name in the system's long-name form names a file on a disk by its plain
 // name: "\\?\C:\models\plain.cla" is "C:\models\plain.cla", and
 // "\\?\UNC\server\share\plain.cla" is "\\server\share\plain.cla". The
-// plain name, or empty for any other name: one without the prefix, or one of
-// the system's device space after it ("\\?\pipe\...", "\\?\COM1",
-// "\\?\C:", the volume itself), which stays what it is.
+// plain name, or empty for any other name.
 std::wstring PlainOfLongName(const std::wstring& name)
 {
-    if (name.size() < 4 || name.compare(0, 4, L"\\\\?\\") != 0)
+    if (!LongNamePrefix(name))
         return std::wstring();
     const std::wstring rest = name.substr(4);
-    const auto letter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
-    if (rest.size() >= 3 && letter(rest[0]) && rest[1] == L':' && rest[2] == L'\\')
+    if (rest.size() >= 3 && DriveLetter(rest[0]) && rest[1] == L':' && rest[2] == L'\\')
         return rest;
     if (rest.size() > 4 && ::CompareStringOrdinal(rest.c_str(), 4, L"UNC\\", 4, TRUE) == CSTR_EQUAL)
         return L"\\\\" + rest.substr(4);
     return std::wstring();
 }
 
-// A device's full name is in the system's device space ("aux.cla" is
-// "\\.\aux"), and so is a named pipe's: what it is, or ERROR_SUCCESS for a
-// name of a file. A name given in that space ("\\.\C:") is some device; one
-// the system put there is one of its reserved device names.
-DWORD DeviceOfName(const std::wstring& given, const std::wstring& full)
+// What a name given in the system's device space is, when it is no long-name
+// form of a file's name: a pipe, a long-name form that holds a drive's
+// relative or mixed name ("\\?\C:models\...", "\\?\C:/models/..."), or
+// some device. ERROR_SUCCESS for a name outside that space.
+DWORD DeviceSpaceName(const std::wstring& given)
 {
-    const auto devicePrefix = [](const std::wstring& name) {
-        return name.size() > 4 && name[0] == L'\\' && name[1] == L'\\' && (name[2] == L'.' || name[2] == L'?') &&
-               name[3] == L'\\';
-    };
-    if (!devicePrefix(full))
+    if (!DevicePrefix(given))
         return ERROR_SUCCESS;
-    if (full.size() > 9 && ::CompareStringOrdinal(full.c_str() + 4, 5, L"pipe\\", 5, TRUE) == CSTR_EQUAL)
+    if (given.size() > 9 && ::CompareStringOrdinal(given.c_str() + 4, 4, L"pipe", 4, TRUE) == CSTR_EQUAL &&
+        Slash(given[8]))
         return AFX_ERROR_PIPE;
-    return devicePrefix(given) ? AFX_ERROR_DEVICE : AFX_ERROR_NOT_DISK_FILE;
+    if (LongNamePrefix(given) && given.size() > 6 && DriveLetter(given[4]) && given[5] == L':')
+        return AFX_ERROR_LONG_NAME_FORM;  // what follows the drive is no "\\"
+    return AFX_ERROR_DEVICE_PREFIX;
 }
 
 // The wide text in the code page, exactly, or false.
@@ -83,12 +103,15 @@ DWORD AfxGetFullFileName(LPCSTR name, CString& full)
     const std::wstring plain = PlainOfLongName(given);
     if (!plain.empty())
         given = plain;
+    else if (const DWORD space = DeviceSpaceName(given); space != ERROR_SUCCESS)
+        return space;
     std::wstring wideFull;
     DWORD error = ERROR_SUCCESS;
     if (!WideFullName(given, wideFull, error))
         return error;
-    if (const DWORD device = DeviceOfName(given, wideFull); device != ERROR_SUCCESS)
-        return device;
+    // A reserved device name ("aux.cla") has a full name in the device space.
+    if (DevicePrefix(wideFull))
+        return DeviceSpaceName(wideFull) == AFX_ERROR_PIPE ? AFX_ERROR_PIPE : AFX_ERROR_NOT_DISK_FILE;
     // Counted in characters, as the system's limit is.
     if (wideFull.size() > static_cast<size_t>(AFX_MAX_FILE_NAME))
         return ERROR_FILENAME_EXCED_RANGE;
@@ -98,7 +121,7 @@ DWORD AfxGetFullFileName(LPCSTR name, CString& full)
     if (!plain.empty() && (wideFull.size() != plain.size() ||
                            ::CompareStringOrdinal(wideFull.c_str(), static_cast<int>(wideFull.size()), plain.c_str(),
                                                   static_cast<int>(plain.size()), TRUE) != CSTR_EQUAL))
-        return ERROR_INVALID_NAME;
+        return AFX_ERROR_LONG_NAME_FORM;
     CString exact;
     if (!ExactAnsi(wideFull, exact))
         return ERROR_NO_UNICODE_TRANSLATION;
@@ -127,7 +150,9 @@ HANDLE AfxOpenDiskFile(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIB
     case AFX_ERROR_NOT_DISK_FILE:
     case AFX_ERROR_PIPE:
     case AFX_ERROR_DEVICE:
+    case AFX_ERROR_DEVICE_PREFIX:
     case ERROR_INVALID_NAME:
+    case AFX_ERROR_LONG_NAME_FORM:
         break;
     default:
         // Other doubts about the full name are left to the system, which
@@ -204,6 +229,17 @@ CString AfxFileErrorText(DWORD error)
                "take.";
     case AFX_ERROR_DEVICE:
         return "It is a device, not a file on a disk.";
+    case AFX_ERROR_DEVICE_PREFIX:
+        return "Its name begins with a prefix that this system reads as a device's, not a file's on a disk: "
+               "\\\\.\\ does, and so do //./ and //?/ (with forward slashes \\\\?\\ is read as \\\\.\\); "
+               "\\\\?\\ names a file only when a drive's or a server's path follows it, as in "
+               "\\\\?\\C:\\models\\slope.cla.";
+    case AFX_ERROR_LONG_NAME_FORM:
+        return "After \\\\?\\ this system takes a name exactly as it stands, and this one is no whole name of "
+               "a file there: it must give the drive, a backslash and every folder, with backslashes only, no . "
+               "or .. folder and no dot or space at its end, as in \\\\?\\C:\\models\\slope.cla or "
+               "\\\\?\\UNC\\server\\share\\slope.cla. A name relative to a drive's folder (C:models) "
+               "or written with / names no file there.";
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "The disk is full.";

@@ -33,25 +33,37 @@ constexpr DWORD AFX_ERROR_PIPE = 0x20000003;
 // folder ("Z:\dev\zero"), or a name in the system's device space ("\\.\C:").
 constexpr DWORD AFX_ERROR_DEVICE = 0x20000004;
 
+// The name begins with a prefix of the system's device space: "\\.\", the
+// same with forward slashes ("//./"), "//?/" (which the system reads as
+// "\\.\"), or "\\?\" with no drive's or server's path after it ("\\?\COM1").
+constexpr DWORD AFX_ERROR_DEVICE_PREFIX = 0x20000005;
+// The name is in the long-name form ("\\?\C:\...") but is no whole name of a
+// file there: the system takes what follows the prefix exactly as it stands,
+// so a name relative to a drive's folder ("\\?\C:models\..."), one written
+// with "/", or one that the plain name would complete into another file (a
+// trailing dot, a "..") names no file the user meant.
+constexpr DWORD AFX_ERROR_LONG_NAME_FORM = 0x20000006;
+
 // Whether the error says that the name opens something that is no file on a
-// disk (any of the three above).
+// disk (any of the four above that say what it opens).
 constexpr bool AfxIsNotDiskFile(DWORD error)
 {
-    return error == AFX_ERROR_NOT_DISK_FILE || error == AFX_ERROR_PIPE || error == AFX_ERROR_DEVICE;
+    return error == AFX_ERROR_NOT_DISK_FILE || error == AFX_ERROR_PIPE || error == AFX_ERROR_DEVICE ||
+           error == AFX_ERROR_DEVICE_PREFIX;
 }
 
 // The full name of `name` (completed from the current folder), whole. A name
 // in the system's long-name form ("\\?\C:\...", "\\?\UNC\server\share\...")
 // names a file by its plain name, which is its full name and is held to the
-// same checks; ERROR_INVALID_NAME when the plain name would be another file
-// (a trailing dot, a ".."). "\\.\" names, and "\\?\" ones that are no
-// such form ("\\?\pipe\...", "\\?\COM1"), stay devices and pipes.
+// same checks; AFX_ERROR_LONG_NAME_FORM when what follows the prefix is no
+// whole name there. Other names in the system's device space ("\\.\...",
+// "//?/...", "\\?\COM1") are AFX_ERROR_DEVICE_PREFIX, pipes AFX_ERROR_PIPE.
 // ERROR_SUCCESS; ERROR_FILENAME_EXCED_RANGE when it is longer than
-// AFX_MAX_FILE_NAME; AFX_ERROR_NOT_DISK_FILE, AFX_ERROR_PIPE or
-// AFX_ERROR_DEVICE when it names a device or a pipe by its name;
-// ERROR_NO_UNICODE_TRANSLATION when the current folder, which completes it,
-// holds characters the code page lacks; ERROR_INVALID_NAME for no name.
-// `full` takes the full name when it is known, else the name as given.
+// AFX_MAX_FILE_NAME; AFX_ERROR_NOT_DISK_FILE when it is a reserved device
+// name; ERROR_NO_UNICODE_TRANSLATION when the current folder, which
+// completes it, holds characters the code page lacks; ERROR_INVALID_NAME for
+// no name. `full` takes the full name when it is known, else the name as
+// given.
 DWORD AfxGetFullFileName(LPCSTR name, CString& full);
 
 // Whether the name is one the program can use, without opening anything:

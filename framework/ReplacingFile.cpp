@@ -79,7 +79,8 @@ bool CReplacingFile::Begin(LPCSTR target, LPCSTR prefix)
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, &why);
     if (existing != INVALID_HANDLE_VALUE)
         ::CloseHandle(existing);
-    else if (why == ERROR_FILENAME_EXCED_RANGE || why == ERROR_INVALID_NAME || AfxIsNotDiskFile(why))
+    else if (why == ERROR_FILENAME_EXCED_RANGE || why == ERROR_INVALID_NAME || why == AFX_ERROR_LONG_NAME_FORM ||
+             AfxIsNotDiskFile(why))
         return Fail(why);
     // The temporary name: the folder, up to three letters of the prefix, four
     // hexadecimal digits and ".tmp".

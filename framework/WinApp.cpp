@@ -625,7 +625,8 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
     // ("aux.cla") is no file to read.
     CString full;
     const DWORD error = AfxGetFullFileName(lpszFileName, full);
-    if (error == ERROR_FILENAME_EXCED_RANGE || AfxIsNotDiskFile(error) || error == ERROR_INVALID_NAME) {
+    if (error == ERROR_FILENAME_EXCED_RANGE || AfxIsNotDiskFile(error) || error == ERROR_INVALID_NAME ||
+        error == AFX_ERROR_LONG_NAME_FORM) {
         AfxMessageBox(AfxFileFailureMessage("Unable to open file", lpszFileName, error), MB_ICONEXCLAMATION);
         return nullptr;
     }

@@ -442,6 +442,8 @@ TEST_F(FileCommands, LongNamesAndDevicesThroughEveryWayANameComesIn) {
     // A name in the system's long-name form is the file of its plain name,
     // held to the same checks; a "\\.\" name is a device's.
     const std::string longForm = "\\\\?\\";
+    std::string slashed = folder.Folder();
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
     const struct {
         std::string name;
         const char* reason;  // null: used whole
@@ -456,10 +458,14 @@ TEST_F(FileCommands, LongNamesAndDevicesThroughEveryWayANameComesIn) {
         {longForm + folder.Name(259, ".cla"), nullptr, folder.Name(259, ".cla")},
         {longForm + folder.Name(260, ".cla"), "too long", folder.Name(260, ".cla")},
         {"\\\\.\\" + folder.Folder() + "plain.cla", "device", ""},
+        // The system reads "//?/" as "\\.\"; after "\\?\" it takes "/" as part of a name.
+        {"//?/" + slashed + "plain.cla", "device", ""},
+        {longForm + slashed + "plain.cla", "exactly as it stands", folder.Folder() + "plain.cla"},
     };
     for (const auto& n : names) {
         const std::string& file = n.file.empty() ? n.name : n.file;
         for (const Way way : {commandLine, dropped, recentList, fileOpen, saveAs}) {
+            if (way == commandLine && n.name[0] == '/') continue;  // there a switch, not a name
             SCOPED_TRACE(std::string(wayNames[way]) + ", " + n.name.substr(0, 8) + "..." +
                          n.name.substr(n.name.size() - 12) + " of " + std::to_string(n.name.size()));
             const std::string lookAlike = LongNameFolder::Cut(file);

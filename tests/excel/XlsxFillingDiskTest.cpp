@@ -19,6 +19,7 @@
 #include "excel/XlsxWorkbook.h"
 #include "framework/FileNames.h"
 #include "tests/support/FillingDisk.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/UnixCommand.h"
 
@@ -220,6 +221,94 @@ TEST(XlsxFillingDiskTest, AWorkbookSaidSavedOpensOnASmallRealDisk)
     opened.ExpectAllOpen();
 }
 
+// Where the parts go: the system's folder for temporary files on the same
+// small disk as the workbook, as on an ordinary one-disk machine, or on a
+// small disk of its own with the workbook on a roomy one. Either way a
+// workbook said saved opens with all its rows, and any other is refused as
+// a full disk, naming the folder for temporary files where a part was cut
+// there (as it must where the workbook's own disk has room), with the old
+// workbook as it was and no file of the save left on either disk.
+TEST(XlsxFillingDiskTest, AWorkbookSaidSavedOpensWhereverItsPartsAreWritten)
+{
+    const std::string root = FreshTempPath("clastor-part-disks");
+    ::CreateDirectoryA(root.c_str(), nullptr);
+    const std::string roomy = root + "\\roomy", small = root + "\\small";
+    ::CreateDirectoryA(roomy.c_str(), nullptr);
+    {
+        SmallDisk probe(small, 64);
+        if (!probe.Mounted()) {
+            ::RemoveDirectoryA(small.c_str());
+            ::RemoveDirectoryA(roomy.c_str());
+            ::RemoveDirectoryA(root.c_str());
+            GTEST_SKIP() << "a small disk could not be mounted (mounting needs root)";
+        }
+    }
+    OpenedLater opened;
+    int saved = 0, refused = 0, refusedNamingParts = 0;
+    for (const bool oneDisk : {true, false}) {
+        for (const int freeKb : {4, 8, 12, 16, 24, 32, 48, 64, 96, 128}) {
+            for (const int rows : {20, 200, 2000, 20000}) {
+                const std::string label = std::to_string(freeKb) + " KB free" + (oneDisk ? "" : ", parts apart");
+                SCOPED_TRACE(std::to_string(rows) + " rows, " + label);
+                // The old workbook and a filler take a page each.
+                SmallDisk disk(small, freeKb + 8);
+                ASSERT_TRUE(disk.Mounted());
+                const std::string folder = oneDisk ? small : roomy;
+                const std::string parts = small + "\\temp";
+                ::CreateDirectoryA(parts.c_str(), nullptr);
+                WriteBytes((small + "\\filler").c_str(), std::string(4096, 'f'));
+                WriteBytes((folder + "\\" + kTarget).c_str(), kOld);
+                if (!oneDisk)
+                    WriteBytes((small + "\\old").c_str(), std::string(4096, 'o'));
+                TempFolderAt temp(parts);
+                CString tempDir;
+                ASSERT_TRUE(AfxGetTempFolder(tempDir));
+
+                const std::string target = folder + "\\" + kTarget;
+                auto book = CXlsxWorkbook::Create(target.c_str());
+                ASSERT_NE(book, nullptr);
+                Fill(*book, rows);
+                try {
+                    book->Save();
+                    ++saved;
+                    opened.Add(target, rows, label);
+                } catch (const CExcelError& e) {
+                    ++refused;
+                    const std::string head = "The workbook could not be saved as\n" + target + "\n";
+                    const std::string full = static_cast<LPCSTR>(AfxFileErrorText(ERROR_DISK_FULL));
+                    const std::string namingParts = head +
+                                                    "Its parts could not be written in the folder for temporary "
+                                                    "files\n" + static_cast<LPCSTR>(tempDir) + "\n" + full;
+                    if (oneDisk)
+                        EXPECT_TRUE(e.what() == head + full || e.what() == namingParts) << e.what();
+                    else
+                        EXPECT_EQ(e.what(), namingParts);
+                    refusedNamingParts += e.what() == namingParts;
+                    EXPECT_EQ(ReadBytes(target.c_str()), kOld);
+                }
+                EXPECT_EQ(NamesIn(parts), std::vector<std::string>{});
+                if (oneDisk)
+                    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{kTarget, "filler", "temp"}));
+                else
+                    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{kTarget});
+                book.reset();
+                EmptyFolder(parts);
+                ::RemoveDirectoryA(parts.c_str());
+                EmptyFolder(small);
+                EmptyFolder(roomy);
+            }
+        }
+    }
+    ::RemoveDirectoryA(small.c_str());
+    ::RemoveDirectoryA(roomy.c_str());
+    ::RemoveDirectoryA(root.c_str());
+    // The table reaches both ends, and parts cut in the folder for temporary files.
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(refusedNamingParts, 0);
+    opened.ExpectAllOpen();
+}
+
 // What the read-back takes for whole: a workbook as written, and none of it
 // cut at any length, nor with a byte of an entry's data changed.
 TEST(XlsxFillingDiskTest, OnlyAWholeWorkbookReadsBackWhole)
@@ -241,4 +330,21 @@ TEST(XlsxFillingDiskTest, OnlyAWholeWorkbookReadsBackWhole)
     std::string changed = whole;
     changed[data + 8] ^= 0x20;
     EXPECT_FALSE(IsWholeZip(changed));
+}
+
+// A part of a workbook is a whole XML document; cut anywhere, it is not.
+TEST(XlsxFillingDiskTest, APartCutAnywhereIsNoWholeXml)
+{
+    const std::string part =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<!-- a comment > with a sign --><dimension ref=\"A1:B2\"/>"
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\" note='a > b'><v>0</v></c></row>"
+        "<row r=\"2\"><c r=\"B2\"><v>7.5</v></c></row></sheetData></worksheet>\n";
+    ASSERT_TRUE(IsWholeXml(part));
+    for (size_t length = 0; length < part.size() - 1; ++length)
+        ASSERT_FALSE(IsWholeXml(std::string_view(part).substr(0, length))) << "cut at " << length;
+    for (const char* broken : {"<a><b></a></b>", "<a></a><b></b>", "<a>text</a>tail", "text<a/>", "<a></b>", "",
+                               "<?xml version=\"1.0\"?>", "<a b=\"1>\"</a>"})
+        EXPECT_FALSE(IsWholeXml(broken)) << broken;
 }

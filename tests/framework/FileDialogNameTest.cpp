@@ -391,6 +391,46 @@ TEST(FileDialogName, ANameWithoutAnExtensionIsMeasuredWithTheOneTheDialogAdds) {
     ::RemoveDirectoryW(base.c_str());
 }
 
+// File > Open of an existing file named without an extension: the dialog
+// adds none to a name whose file exists, so a full name of 256 to 259
+// characters opens as it stands (it used to be measured with ".cla" and
+// refused as too long, naming a file that does not exist).
+TEST(FileDialogName, AnExistingNameWithoutAnExtensionOpens) {
+    const std::wstring base = TempFolder();
+    const std::wstring deep = DeepFolder(base, 236);
+    std::string deepAnsi;
+    ASSERT_TRUE(AfxWideToAnsiExact(deep.c_str(), -1, deepAnsi));
+    for (const size_t length : {255u, 256u, 257u, 258u, 259u}) {
+        for (const bool full : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (full ? " typed full" : " typed relative"));
+            std::wstring own;
+            while (deep.size() + 1 + own.size() < length) own += L'n';
+            const std::wstring path = deep + L"\\" + own;
+            WriteFile(path, "a slope without an extension");
+            MessageBoxRecorder boxes;
+            CFileDialog dlg(TRUE, "cla", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                            "Clastor Files (*.cla)|*.cla|All Files (*.*)|*.*||");
+            dlg.m_ofn.lpstrInitialDir = deepAnsi.c_str();
+            INT_PTR result = 0;
+            std::string leftOpen;
+            {
+                DialogTyper typer(full ? path : own);
+                result = dlg.DoModal();
+                leftOpen = typer.Finish();
+                ASSERT_TRUE(typer.Typed()) << "the file dialog never showed";
+            }
+            EXPECT_EQ(result, IDOK);
+            EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+            EXPECT_EQ(leftOpen, "");
+            EXPECT_EQ(std::string(dlg.GetPathName()), deepAnsi + "\\" + std::string(own.begin(), own.end()));
+            ::DeleteFileW(path.c_str());
+        }
+    }
+    for (std::wstring folder = deep; folder.size() > base.size(); folder.erase(folder.find_last_of(L'\\')))
+        ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(base.c_str());
+}
+
 // A name proposed that is too long for the dialog (a drawings file beside a
 // document of a long name) opens the dialog in that name's folder, with the
 // name's own part: a name typed there lands in that folder, not elsewhere.

@@ -80,15 +80,23 @@ TEST(FileNames, LongNameFormsNameTheFileOfTheirPlainName)
         {lp + "unc\\clastor-server\\share\\plain.cla", ERROR_SUCCESS, "\\\\clastor-server\\share\\plain.cla"},
         // Its plain name is a device's, which is how the program would open it.
         {lp + folder.Folder() + "aux.cla", AFX_ERROR_NOT_DISK_FILE, ""},
-        // The long-name form takes a name as it stands; its plain name, completed, would be another file.
-        {lp + folder.Folder() + "plain.cla.", ERROR_INVALID_NAME, ""},
-        {lp + folder.Folder() + "sub\\..\\plain.cla", ERROR_INVALID_NAME, ""},
-        // The system's device space, after either prefix.
+        // The long-name form takes a name as it stands; its plain name, completed, would be another file,
+        // and a drive's relative or mixed name is no name there.
+        {lp + folder.Folder() + "plain.cla.", AFX_ERROR_LONG_NAME_FORM, ""},
+        {lp + folder.Folder() + "sub\\..\\plain.cla", AFX_ERROR_LONG_NAME_FORM, ""},
+        {lp + "C:/models/plain.cla", AFX_ERROR_LONG_NAME_FORM, ""},
+        {lp + "C:models\\plain.cla", AFX_ERROR_LONG_NAME_FORM, ""},
+        {lp + "C:\\models/plain.cla", AFX_ERROR_LONG_NAME_FORM, ""},
+        // The system's device space, after either prefix, with either slash.
         {lp + "pipe\\clastor-no-such-pipe", AFX_ERROR_PIPE, ""},
-        {lp + "C:", AFX_ERROR_DEVICE, ""},
-        {lp + "COM1", AFX_ERROR_DEVICE, ""},
-        {"\\\\.\\" + folder.Folder() + "plain.cla", AFX_ERROR_DEVICE, ""},
-        {"\\\\.\\C:", AFX_ERROR_DEVICE, ""},
+        {"//./pipe/clastor-no-such-pipe", AFX_ERROR_PIPE, ""},
+        {lp + "C:", AFX_ERROR_DEVICE_PREFIX, ""},
+        {lp + "COM1", AFX_ERROR_DEVICE_PREFIX, ""},
+        {"\\\\.\\" + folder.Folder() + "plain.cla", AFX_ERROR_DEVICE_PREFIX, ""},
+        {"\\\\.\\C:", AFX_ERROR_DEVICE_PREFIX, ""},
+        {"//?/C:/models/plain.cla", AFX_ERROR_DEVICE_PREFIX, ""},
+        {"//./C:/models/plain.cla", AFX_ERROR_DEVICE_PREFIX, ""},
+        {"\\\\?/C:/models/plain.cla", AFX_ERROR_DEVICE_PREFIX, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 40) + "..." + c.name.substr(c.name.size() > 20 ? c.name.size() - 20 : 0));
@@ -96,6 +104,10 @@ TEST(FileNames, LongNameFormsNameTheFileOfTheirPlainName)
         EXPECT_EQ(AfxGetFullFileName(c.name.c_str(), full), c.error);
         EXPECT_EQ(std::string(full), c.error == ERROR_SUCCESS ? c.full : c.name);
         EXPECT_EQ(AfxCheckFileName(c.name.c_str()), c.error);
+        // The message says what the name holds: no reserved device name is among them.
+        if (c.error != ERROR_SUCCESS && c.error != AFX_ERROR_NOT_DISK_FILE) {
+            EXPECT_EQ(std::string(AfxFileErrorText(c.error)).find("aux, con"), std::string::npos);
+        }
     }
     // Written, replaced and read by the long name, the file is the plain name's.
     for (const size_t length : {40u, 259u}) {
@@ -188,7 +200,8 @@ TEST(FileNames, EachThingThatIsNoFileSaysWhatItIs)
         {"aux.cla", AFX_ERROR_NOT_DISK_FILE, "names aux, con"},
         {"\\\\.\\pipe\\clastor-no-such-pipe", AFX_ERROR_PIPE, "It is a pipe"},
         {"\\\\.\\PIPE\\clastor.cla", AFX_ERROR_PIPE, "It is a pipe"},
-        {"\\\\.\\C:", AFX_ERROR_DEVICE, "It is a device, not a file on a disk."},
+        {"\\\\.\\C:", AFX_ERROR_DEVICE_PREFIX, "a prefix that this system reads as a device's"},
+        {"//?/C:/models/plain.cla", AFX_ERROR_DEVICE_PREFIX, "a prefix that this system reads as a device's"},
     };
     for (const std::string& device : CharacterDevices())
         cases.push_back({device, AFX_ERROR_DEVICE, "It is a device, not a file on a disk."});

@@ -12,8 +12,10 @@
 #include "excel/ExcelDispatch.h"
 #include "excel/WholeZip.h"
 #include "excel/XlsxWorkbook.h"
+#include "framework/FileNames.h"
 #include "res/resource.h"
 #include "tests/support/FillingDisk.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFiles.h"
 
 namespace {
@@ -270,5 +272,61 @@ TEST_F(GraphWindowTest, ChartInExcelOnADiskThatFillsSaysSoAndLeavesNoBrokenWorkb
         }
         EXPECT_EQ(files(true), 0);  // nothing else beside the document: no temporary file
     }
+    ::RemoveDirectoryA(folder.c_str());
+}
+
+// Chart in Excel with the folder for temporary files on a full disk and the
+// document on a roomy one: the library writes the workbook's parts there
+// first, and they are cut. The user is told that folder's disk is full, and
+// no workbook is left, or the workbook said saved is whole; with room there
+// again, the workbook is whole.
+TEST_F(GraphWindowTest, ChartInExcelWithTheTemporaryFolderOnAFullDiskSaysSo)
+{
+    MakeSlope();
+    Compute();
+    const std::string folder = CurrentFolder() + "\\clastor-chart-parts";
+    const std::string parts = CurrentFolder() + "\\clastor-chart-temp";
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    doc->SetPathName((folder + "\\excel-graph.cla").c_str(), FALSE);
+    CTalusimOlectraView* view = Open(2940);
+    ASSERT_NE(view, nullptr);
+    const std::string book = folder + "\\excel-graph - " + std::string(WindowText(view)) + ".xlsx";
+    ::DeleteFileA(book.c_str());
+    for (const int freeKb : {0, 4, 8, 12, 16, 24}) {
+        SCOPED_TRACE(std::to_string(freeKb) + " KB free for temporary files");
+        // A filler takes one page.
+        SmallDisk disk(parts, 4 + freeKb);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "a small disk could not be mounted (mounting needs root)";
+        WriteBytes((parts + "\\filler").c_str(), std::string(4096, 'f'));
+        CString tempDir;
+        MessageBoxRecorder boxes;
+        {
+            TempFolderAt temp(parts);
+            ASSERT_TRUE(AfxGetTempFolder(tempDir));
+            view->SendMessage(WM_COMMAND, ID_GRAPH_CHART_IN_EXCEL);
+        }
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        if (boxes.texts[0].find("saved in the workbook\n" + book) != std::string::npos) {
+            EXPECT_GT(freeKb, 0);
+            EXPECT_TRUE(IsWholeZip(ReadBytes(book.c_str())));
+            ::DeleteFileA(book.c_str());
+        } else {
+            EXPECT_NE(boxes.texts[0].find("\n" + book + "\nIts parts could not be written in the folder for "
+                                          "temporary files\n" + static_cast<LPCSTR>(tempDir) + "\nThe disk is full."),
+                      std::string::npos)
+                << boxes.texts[0];
+        }
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{});
+        EXPECT_EQ(NamesIn(parts), std::vector<std::string>{"filler"});
+        ::DeleteFileA((parts + "\\filler").c_str());
+    }
+    MessageBoxRecorder boxes;
+    view->SendMessage(WM_COMMAND, ID_GRAPH_CHART_IN_EXCEL);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("saved in the workbook\n" + book), std::string::npos) << boxes.texts[0];
+    EXPECT_TRUE(IsWholeZip(ReadBytes(book.c_str())));
+    ::DeleteFileA(book.c_str());
+    ::RemoveDirectoryA(parts.c_str());
     ::RemoveDirectoryA(folder.c_str());
 }
