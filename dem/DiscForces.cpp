@@ -161,8 +161,13 @@ int CDisc::FloorHold(int i, double& fx, double& fy, double& moment, double& roll
     int floor = 0;
     for (int node : m_wallWork) {
         const int w = -lists.Body(node);
-        if (m_search.Floor(w) != 0 && m_search.State(lists.Number(node)).engaged &&
-            m_search.InsideFloor(w, NearestOn(m_model.walls[w].Line(), x, y))) {
+        if (m_search.Floor(w) == 0 || !m_search.State(lists.Number(node)).engaged)
+            continue;
+        const Wall& wall = m_model.walls[w];
+        const double behind = wall.side * ((x - (wall.xc + wall.dx)) * wall.sw - (y - (wall.yc + wall.dy)) * wall.cw);
+        if (!(behind > 0))
+            continue;   // in front of the wall's line: not inside its floor here
+        if (m_search.InsideFloor(w, NearestOn(wall.Line(), x, y))) {
             floor = m_search.Floor(w);
             break;
         }
