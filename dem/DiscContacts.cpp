@@ -260,7 +260,10 @@ bool ContactSearch::ListFloorAhead(const Model& m, int i)
         const int w = -m_contacts.Body(n);
         if (w <= 0 || m_floor[w] == 0 || !m_state[m_contacts.Number(n)].engaged)
             continue;
-        const NearestPoint p = NearestOn(m.walls[w].Line(), x, y);
+        const WallLine line = m.walls[w].Line();
+        if (!((x - line.cx) * line.P() + (y - line.cy) * line.Q() > 0))
+            continue;   // in front of the wall's line
+        const NearestPoint p = NearestOn(line, x, y);
         if (InsideFloor(w, p) && p.distance < nearest) {
             nearest = p.distance;
             floor = m_floor[w];

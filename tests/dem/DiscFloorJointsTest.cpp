@@ -196,8 +196,8 @@ Held PushAcross(const Floor& f, double share, double speed, double friction, boo
 // each is held at its depth (W cos tilt / kn) all the way across, and its
 // energy, the floor's spring included, never rises by more than 1 % of what
 // it had to give (the step's own error, and the two contacts a ball meets
-// where a floor bends up: the same as before). 38 of 56 fell through at the
-// joint of a level floor.
+// where a floor bends up: the same as before). 406 of the 560 fell through
+// the floor at a joint.
 TEST(DiscFloorJoints, ABallHeldByOneWallIsHeldByTheNextAcrossTheJoint)
 {
     int fell = 0, runs = 0;
