@@ -209,6 +209,11 @@ void ContactSearch::JoinFloors(const Model& m)
         const double nx = -w.side * w.sw, ny = w.side * w.cw;   // out of the face
         return tx * ny - ty * nx > 0;
     };
+    struct Pair {
+        double turn;   // the cosine of the angle between the two walls at the joint: -1 straight on
+        End e, f;
+    };
+    std::vector<Pair> pairs;
     for (size_t a = 0; a < ends.size(); ++a) {
         const End& e = ends[a];
         const double reach = 0.1 * m_dntol + 1e-12 * (std::fabs(e.x) + std::fabs(e.y));
@@ -221,14 +226,23 @@ void ContactSearch::JoinFloors(const Model& m)
             away(f, fx, fy);
             // Coming along e's wall to the joint, then on along f's; a wall
             // folded back onto the other (a barrier's other face) carries nothing on.
-            if (ex * fx + ey * fy > 1 - 1e-9 || hand(e.wall, -ex, -ey) != hand(f.wall, fx, fy))
+            const double turn = ex * fx + ey * fy;
+            if (turn > 1 - 1e-9 || hand(e.wall, -ex, -ey) != hand(f.wall, fx, fy))
                 continue;
-            int& ej = m_joined[e.wall][e.end - 1];
-            int& fj = m_joined[f.wall][f.end - 1];
-            if (ej == 0 && fj == 0) {
-                ej = f.wall;
-                fj = e.wall;
-            }
+            pairs.push_back({turn, e, f});
+        }
+    }
+    // Where more than two walls meet (a fence standing on a vertex of the
+    // slope), the walls that go on straightest are joined first.
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        return a.turn != b.turn ? a.turn < b.turn : a.e.wall != b.e.wall ? a.e.wall < b.e.wall : a.f.wall < b.f.wall;
+    });
+    for (const Pair& p : pairs) {
+        int& ej = m_joined[p.e.wall][p.e.end - 1];
+        int& fj = m_joined[p.f.wall][p.f.end - 1];
+        if (ej == 0 && fj == 0) {
+            ej = p.f.wall;
+            fj = p.e.wall;
         }
     }
     // Each floor is named by the first of its walls reached.
