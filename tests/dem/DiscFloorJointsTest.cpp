@@ -121,7 +121,8 @@ struct Held {
 
 // One ball settled on the floor before its first joint, then given a speed
 // along the floor; every frame while it is on the floor is measured.
-Held PushAcross(const Floor& f, double share, double speed, double friction, bool reversed, std::string& error)
+Held PushAcross(const Floor& f, double share, double speed, double friction, bool reversed, std::string& error,
+                const std::vector<DiscWallSpec>& fence = {})
 {
     const double r = 0.1, k = 1e4, g = 9.81;
     const double weight = share * 2 * k * r, m = weight / g, inertia = 0.5 * m * r * r;
@@ -132,6 +133,8 @@ Held PushAcross(const Floor& f, double share, double speed, double friction, boo
     // Settled held fast: friction and a rolling resistance keep it in place on a tilt.
     cb.wallProps = {k, 0.5 * k, cn, cn, 0, 1, 1};
     AddFloor(cb, f.corners, reversed);
+    if (!fence.empty())
+        cb.walls.insert(cb.walls.begin() + 1, fence.begin(), fence.end());
     const Point a = f.corners[0], b = f.corners[1];
     const double len = std::hypot(b.x - a.x, b.y - a.y), tx = (b.x - a.x) / len, ty = (b.y - a.y) / len;
     const Point at{b.x - 0.5 * tx, b.y - 0.5 * ty};
@@ -222,6 +225,29 @@ TEST(DiscFloorJoints, ABallHeldByOneWallIsHeldByTheNextAcrossTheJoint)
                         ++runs;
                     }
     EXPECT_EQ(fell, 0) << "of " << runs;
+}
+
+// A fence stands on the joint of a level floor, its two faces meeting the
+// floor there too, and listed between the floor's walls: the floor's walls,
+// which go on straight, are the ones joined. Balls held deep under the first
+// wall cross under the fence onto the second and are held there; they fell
+// through where the fence's face was joined to the first wall instead.
+TEST(DiscFloorJoints, AFenceOnTheJointLeavesTheFloorWhole)
+{
+    const Floor level{"level", {{-2, 0}, {0, 0}, {3, 0}}, 2.0};
+    DiscCaseBuilder faces;
+    faces.Wall(0, 0, 0, 1);   // the face looking back along the first wall
+    faces.Wall(0, 1, 0, 0);   // the face looking on along the second
+    for (double share : {2.0, 5.0, 10.0})
+        for (double speed : {0.2, 2.0}) {
+            SCOPED_TRACE(testing::Message() << share << " of 2 kn r, " << speed << " m/s");
+            std::string error;
+            const Held h = PushAcross(level, share, speed, 0, false, error, faces.walls);
+            ASSERT_TRUE(error.empty()) << error;
+            EXPECT_GT(h.past, 0.5);
+            EXPECT_LT(h.worst, 0.2);
+            EXPECT_FALSE(h.fell);
+        }
 }
 
 // A column of 10 balls of 49 N settled on a level floor of two walls that
