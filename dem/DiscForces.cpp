@@ -302,7 +302,13 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
     const double d = std::sqrt(ddx * ddx + ddy * ddy);
     bool mine = d < b.r && d > 0;
     const SlotLists& lists = m_search.Contacts();
-    const int next = m_search.Joined(w, (where < 0) == (wall.d1 <= wall.d2) ? 1 : 2);
+    int next = m_search.Joined(w, (where < 0) == (wall.d1 <= wall.d2) ? 1 : 2);
+    if (next != 0) {
+        // Still one joint: walls that move may have drawn apart since the lists were built.
+        const Wall& n = m_model.walls[next];
+        if (!SameCorner(n.x1, n.y1, ex, ey, m_model.dntol) && !SameCorner(n.x2, n.y2, ex, ey, m_model.dntol))
+            next = 0;
+    }
     if (next != 0) {
         // A joint of a floor pushes a ball only where it is the floor's point
         // nearest the ball on both walls, as at the crest of a bend (then the
