@@ -250,6 +250,34 @@ TEST(DiscFloorJoints, AFenceOnTheJointLeavesTheFloorWhole)
         }
 }
 
+// The second wall of a floor drops away under a ball that stands just past
+// the first wall's end: the ball comes down onto that end, which holds it
+// as it rolls off over the edge. Joined when the lists were built, the two
+// walls no longer meet, and the joint's rule no longer speaks for the end:
+// the ball fell past it untouched.
+TEST(DiscFloorJoints, WallsThatDrawApartEachKeepTheirEnds)
+{
+    const double r = 0.1, m = 1, k = 1e6, g = 9.81;
+    DiscCaseBuilder cb;
+    cb.dntol = 0.005;
+    cb.gravity = g;
+    cb.wallProps = {k, 0.5 * k, 0.05, 0.05, 0, 0.5, 0};
+    cb.Wall(-3, 0, 0, 0);
+    cb.Wall(0, 0, 3, 0);
+    cb.walls[1].vy = -2;   // drops away
+    cb.Ball(0.02, r, r, m);
+    LoadedDisc run(cb);
+    ASSERT_TRUE(run.loaded) << run.out.str();
+    RecordingDiscDocument doc;
+    run.disc.m_context.document = &doc;
+    run.disc.SetStorage(1, 1);
+    ASSERT_TRUE(run.disc.Analyse(1e-4, 0.15)) << run.disc.m_context.error;
+    double nearest = HUGE_VAL;
+    for (const DiscFrame& f : doc.frames)
+        nearest = std::min(nearest, std::hypot(f.x, f.y));
+    EXPECT_GT(nearest, 0.99 * r);
+}
+
 // A column of 10 balls of 49 N settled on a level floor of two walls that
 // holds 700 N under one ball, then sent sliding together at 0.2 m/s
 // (frictionless on the floor, so nothing pushes it over): the lowest ball
