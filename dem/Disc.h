@@ -123,6 +123,7 @@ private:
     // forces
     void BallForces(int i);
     void WallContact(int i, int w, int contact, double& fx, double& fy, double& moment, double& roll);
+    int FloorHold(int i, double& fx, double& fy, double& moment, double& roll);
     void ApplyWallForce(int i, int w, int contact, double nx, double ny, double overlap, double wallVn,
                         double& fx, double& fy, double& moment, double& roll);
     void RecordWallForce(int w, double p, double q, double bx, double by, double n, double s);

@@ -155,6 +155,174 @@ int SideCameFrom(const WallLine& before, double x0, double y0, const WallLine& a
     return (throughFace ? f0 > 0 : f1 > 0) ? 1 : -1;
 }
 
+bool SameCorner(double ax, double ay, double bx, double by, double dntol)
+{
+    const double tol = 0.1 * dntol + 1e-12 * (std::fabs(ax) + std::fabs(ay));
+    return std::fabs(ax - bx) <= tol && std::fabs(ay - by) <= tol;
+}
+
+NearestPoint NearestOn(const WallLine& w, double x, double y)
+{
+    const double b = x - w.cx, c = y - w.cy;
+    const double s = w.cw * b + w.sw * c;
+    NearestPoint p;
+    const double at = s < w.Lo() ? w.Lo() : s > w.Hi() ? w.Hi() : s;
+    p.end = at == s ? 0 : (at == w.d1 ? 1 : 2);
+    p.x = w.cx + at * w.cw;
+    p.y = w.cy + at * w.sw;
+    p.distance = std::hypot(x - p.x, y - p.y);
+    p.behind = b * w.P() + c * w.Q() > 0;
+    return p;
+}
+
+void ContactSearch::JoinFloors(const Model& m)
+{
+    m_joined.assign(m_nw + 1, {0, 0});
+    m_floor.assign(m_nw + 1, 0);
+    m_walk.clear();
+    m_walk.reserve(m_nw + 1);
+    // Every wall's two end points, in the order of x, so that the ends that
+    // meet are found next to each other.
+    struct End {
+        double x, y;
+        int wall, end;
+    };
+    std::vector<End> ends;
+    ends.reserve(2 * m_nw);
+    for (int w = 1; w <= m_nw; ++w) {
+        const WallLine l = m.walls[w].Line();
+        ends.push_back({l.cx + l.d1 * l.cw, l.cy + l.d1 * l.sw, w, 1});
+        ends.push_back({l.cx + l.d2 * l.cw, l.cy + l.d2 * l.sw, w, 2});
+    }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+    // Along a wall from the shared end to its other end, and the wall's face
+    // turned as a walker coming to that end sees it: a face carries on into
+    // the next wall's when it lies on the same hand of the walk.
+    auto away = [&m](const End& e, double& tx, double& ty) {
+        const Wall& w = m.walls[e.wall];
+        const double sign = (e.end == 1) == (w.d1 <= w.d2) ? 1 : -1;
+        tx = sign * w.cw;
+        ty = sign * w.sw;
+    };
+    auto hand = [&m](int wall, double tx, double ty) {
+        const Wall& w = m.walls[wall];
+        const double nx = -w.side * w.sw, ny = w.side * w.cw;   // out of the face
+        return tx * ny - ty * nx > 0;
+    };
+    struct Pair {
+        double turn;   // the cosine of the angle between the two walls at the joint: -1 straight on
+        End e, f;
+    };
+    std::vector<Pair> pairs;
+    for (size_t a = 0; a < ends.size(); ++a) {
+        const End& e = ends[a];
+        const double reach = 0.1 * m_dntol + 1e-12 * (std::fabs(e.x) + std::fabs(e.y));
+        for (size_t b = a + 1; b < ends.size() && ends[b].x - e.x <= reach; ++b) {
+            const End& f = ends[b];
+            if (f.wall == e.wall || !SameCorner(e.x, e.y, f.x, f.y, m_dntol))
+                continue;
+            double ex = 0, ey = 0, fx = 0, fy = 0;
+            away(e, ex, ey);
+            away(f, fx, fy);
+            // Coming along e's wall to the joint, then on along f's; a wall
+            // folded back onto the other (a barrier's other face) carries nothing on.
+            const double turn = ex * fx + ey * fy;
+            if (turn > 1 - 1e-9 || hand(e.wall, -ex, -ey) != hand(f.wall, fx, fy))
+                continue;
+            pairs.push_back({turn, e, f});
+        }
+    }
+    // Where more than two walls meet (a fence standing on a vertex of the
+    // slope), the walls that go on straightest are joined first.
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        return a.turn != b.turn ? a.turn < b.turn : a.e.wall != b.e.wall ? a.e.wall < b.e.wall : a.f.wall < b.f.wall;
+    });
+    for (const Pair& p : pairs) {
+        int& ej = m_joined[p.e.wall][p.e.end - 1];
+        int& fj = m_joined[p.f.wall][p.f.end - 1];
+        if (ej == 0 && fj == 0) {
+            ej = p.f.wall;
+            fj = p.e.wall;
+        }
+    }
+    // Each floor is named by the first of its walls reached.
+    for (int w = 1; w <= m_nw; ++w) {
+        if (m_floor[w] != 0 || (m_joined[w][0] == 0 && m_joined[w][1] == 0))
+            continue;
+        m_floor[w] = w;
+        m_walk.assign(1, w);
+        while (!m_walk.empty()) {
+            const int v = m_walk.back();
+            m_walk.pop_back();
+            for (int next : m_joined[v])
+                if (next != 0 && m_floor[next] == 0) {
+                    m_floor[next] = w;
+                    m_walk.push_back(next);
+                }
+        }
+    }
+}
+
+bool ContactSearch::ListFloorAhead(const Model& m, int i)
+{
+    const Ball& b = m.balls[i];
+    const double x = b.X(), y = b.Y();
+    // The nearest point of a floor that holds the ball inside it.
+    double nearest = HUGE_VAL;
+    int floor = 0;
+    for (int n = m_contacts.First(i); n; n = m_contacts.Next(n)) {
+        const int w = -m_contacts.Body(n);
+        if (w <= 0 || m_floor[w] == 0 || !m_state[m_contacts.Number(n)].engaged)
+            continue;
+        const WallLine line = m.walls[w].Line();
+        if (!((x - line.cx) * line.P() + (y - line.cy) * line.Q() > 0))
+            continue;   // in front of the wall's line
+        const NearestPoint p = NearestOn(line, x, y);
+        if (InsideFloor(w, p) && p.distance < nearest) {
+            nearest = p.distance;
+            floor = m_floor[w];
+        }
+    }
+    if (floor == 0)
+        return true;
+    // Along the floor from the walls that hold the ball, each way, to the
+    // walls it may reach before it is next re-boxed.
+    const double reach = nearest + 2 * m_dntol;
+    m_stamp += 3;
+    m_walk.clear();
+    for (int n = m_contacts.First(i); n; n = m_contacts.Next(n)) {
+        const int w = -m_contacts.Body(n);
+        if (w > 0 && m_floor[w] == floor && m_state[m_contacts.Number(n)].engaged && m_mark[Mark(-w)] != m_stamp) {
+            m_mark[Mark(-w)] = m_stamp;
+            m_walk.push_back(w);
+        }
+    }
+    while (!m_walk.empty()) {
+        const int w = m_walk.back();
+        m_walk.pop_back();
+        for (int v : m_joined[w]) {
+            if (v == 0 || m_mark[Mark(-v)] == m_stamp)
+                continue;
+            m_mark[Mark(-v)] = m_stamp;
+            if (NearestOn(m.walls[v].Line(), x, y).distance > reach)
+                continue;
+            m_walk.push_back(v);
+            int number = 0;
+            for (int n = m_contacts.First(i); n && number == 0; n = m_contacts.Next(n))
+                if (m_contacts.Body(n) == -v)
+                    number = m_contacts.Number(n);
+            if (number == 0) {
+                if (!Link(i, -v, 1, true))
+                    return false;
+            } else if (m_state[number].side <= 0) {
+                m_state[number].side = 1;
+                m_state[number].mayBegin = true;
+            }
+        }
+    }
+    return true;
+}
+
 bool ContactSearch::Fail(const char* message)
 {
     if (m_error.empty())
@@ -203,6 +371,7 @@ bool ContactSearch::BuildAll(const Model& m)
     m_work.reserve(contactNodes);
     m_oldBoxes.reserve(m_grid.Count() + 16);
     m_newBoxes.reserve(m_grid.Count() + 16);
+    JoinFloors(m);
 
     for (int w = 1; w <= m_nw; ++w) {
         WallBoxes(m_wallBoxed[w], m_newBoxes);
@@ -231,7 +400,12 @@ bool ContactSearch::BuildAll(const Model& m)
             if (!m_contacts.Contains(i, body) && !Link(i, body))
                 return false;
     }
-    return TakeUpKeptSides(m);
+    if (!TakeUpKeptSides(m))
+        return false;
+    for (int i = 1; i <= m_nb; ++i)
+        if (!ListFloorAhead(m, i))
+            return false;
+    return true;
 }
 
 void ContactSearch::KeepSides(const Model& m)
@@ -288,10 +462,9 @@ bool ContactSearch::TakeUpKeptSides(const Model& m)
                 if (m_contacts.Body(n) == -k->wall)
                     number = m_contacts.Number(n);
             if (number == 0) {
-                // A ball held deeper than the search reaches stays held.
-                const WallLine line = m.walls[k->wall].Line();
-                const double s = line.cw * (b.X() - line.cx) + line.sw * (b.Y() - line.cy);
-                if (!k->engaged || s < line.Lo() || s > line.Hi())
+                // A ball held deeper than the search reaches stays held
+                // (within the wall's span, or inside its floor past an end).
+                if (!k->engaged)
                     continue;
                 if (!Link(i, -k->wall))
                     return false;
@@ -408,9 +581,9 @@ bool ContactSearch::UpdateBall(const Model& m, int i)
     // gone wholly through a wall's face, where the boxes it is in now no
     // longer reach.
     const double ex = x - x0, ey = y - y0;
-    if (ex * ex + ey * ey > b.r * b.r)
-        return ListWallsPassed(m, i, x0, y0);
-    return true;
+    if (ex * ex + ey * ey > b.r * b.r && !ListWallsPassed(m, i, x0, y0))
+        return false;
+    return ListFloorAhead(m, i);
 }
 
 bool ContactSearch::ListWallsPassed(const Model& m, int i, double x0, double y0)

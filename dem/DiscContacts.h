@@ -14,6 +14,7 @@
 #include "dem/DiscModel.h"
 #include "dem/DiscSlotLists.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,20 @@ struct ContactState {
 // round the end and is on the side it is on now.
 int SideCameFrom(const WallLine& before, double x0, double y0, const WallLine& after, double x1, double y1, double r);
 
+// Whether two end points are one: within a tenth of the contact tolerance
+// (and rounding at the coordinates' own scale).
+bool SameCorner(double ax, double ay, double bx, double by, double dntol);
+
+// The point of a wall nearest a ball's centre: on its line within its span,
+// else the nearer end point (end 1 its start, 2 its end, 0 within the span),
+// and whether the centre lies behind the wall's line.
+struct NearestPoint {
+    double x = 0, y = 0, distance = 0;
+    int end = 0;
+    bool behind = false;
+};
+NearestPoint NearestOn(const WallLine& w, double x, double y);
+
 class ContactSearch {
 public:
     // Sizes the grid for the case: anchored at the model's lower left corner
@@ -89,6 +104,18 @@ public:
     // balls that start where one ended, on the same walls, so a new analysis
     // begins no contact the last one had not.
     void KeepSides(const Model& m);
+
+    // Walls joined end to end into one face, a floor: walls that share an end
+    // point (SameCorner) and whose faces carry on into each other there.
+    // Joined(w, end) is the wall that carries wall w's face on past its start
+    // (end 1) or its end (end 2), or 0; Floor(w) names the floor of wall w
+    // (one of its walls), 0 for a wall joined to none.
+    int Joined(int w, int end) const { return m_joined[w][end - 1]; }
+    int Floor(int w) const { return m_floor[w]; }
+    // Whether ball i, its centre at `p` of wall w, lies inside w's floor:
+    // behind the wall within its span, or behind it past an end where the
+    // floor goes on.
+    bool InsideFloor(int w, const NearestPoint& p) const { return p.behind && (p.end == 0 || Joined(w, p.end) != 0); }
 
     // Boxes touched by a ball (up to 4); returns their count.
     int CellRange(double x, double y, double r, double tol, int out[4]) const;
@@ -132,6 +159,10 @@ private:
     bool Link(int i, int body, int side = 0, bool mayBegin = true);
     // Takes up the sides kept from the analysis before (KeepSides).
     bool TakeUpKeptSides(const Model& m);
+    void JoinFloors(const Model& m);
+    // A ball held inside a floor is on the face's side of every wall of that
+    // floor near it: lists those walls so, ahead of its crossing onto them.
+    bool ListFloorAhead(const Model& m, int i);
     void Unlink(int i, int body);
     bool Fail(const char* message);
 
@@ -147,6 +178,9 @@ private:
     std::vector<unsigned> m_mark;            // per body: stamp of the present search
     unsigned m_stamp = 0;
     std::vector<int> m_candidates, m_work, m_oldBoxes, m_newBoxes;
+    std::vector<std::array<int, 2>> m_joined;   // per wall, the walls joined at its start and its end
+    std::vector<int> m_floor;                   // per wall, its floor, 0 when joined to none
+    std::vector<int> m_walk;                    // walls of a floor still to be looked at
     std::string m_error;
 
     // Where the last analysis left its balls against its walls (KeepSides).

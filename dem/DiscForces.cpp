@@ -123,8 +123,12 @@ void CDisc::BallForces(int i)
             roll += n * bb.angularity;
         }
     }
-    for (int node : m_wallWork)
-        WallContact(i, -lists.Body(node), lists.Number(node), fx, fy, moment, roll);
+    const int floor = m_wallWork.empty() ? 0 : FloorHold(i, fx, fy, moment, roll);
+    for (int node : m_wallWork) {
+        const int w = -lists.Body(node);
+        if (floor == 0 || m_search.Floor(w) != floor || m_search.State(lists.Number(node)).side <= 0)
+            WallContact(i, w, lists.Number(node), fx, fy, moment, roll);
+    }
 
     if (m_model.Nf() > 0) {
         fx += m_boundaryFx[i];
@@ -136,12 +140,95 @@ void CDisc::BallForces(int i)
     bi.atheta = t > 0 ? std::copysign(t, moment) / bi.inertia : 0;
 }
 
-// Shared end points of two walls, within a tolerance tied to the contact
-// tolerance (and to rounding at the coordinates' own scale).
-static bool SameCorner(double ax, double ay, double bx, double by, double dntol)
+// A ball held inside a floor, its centre behind it, is pushed out by the
+// floor's point nearest its centre, as one face: the overlap is the radius
+// plus the centre's distance from that point, along the line between them.
+// Within a wall's span that is the wall's own overlap; past the joint of two
+// walls it carries on into the next wall's, or, where the floor turns away
+// behind the joint, is the joint itself. So the ball is held at its depth
+// however deep it lies, from wall to wall, and its spring's energy is the
+// same whichever wall carries it: a ball that crossed the joint onto the next
+// wall with its centre behind that wall's line used to be taken as having
+// come from behind it, and fell through the floor. The walls of the floor
+// the ball is on the face's side of (engaged, or listed so ahead of it) take
+// no other part while it is held so. Returns the floor, or 0 when the ball
+// is held inside none.
+int CDisc::FloorHold(int i, double& fx, double& fy, double& moment, double& roll)
 {
-    const double tol = 0.1 * dntol + 1e-12 * (std::fabs(ax) + std::fabs(ay));
-    return std::fabs(ax - bx) <= tol && std::fabs(ay - by) <= tol;
+    const Ball& b = m_model.balls[i];
+    const double x = b.X(), y = b.Y();
+    const SlotLists& lists = m_search.Contacts();
+    int floor = 0;
+    for (int node : m_wallWork) {
+        const int w = -lists.Body(node);
+        if (m_search.Floor(w) == 0 || !m_search.State(lists.Number(node)).engaged)
+            continue;
+        const Wall& wall = m_model.walls[w];
+        const double behind = wall.side * ((x - (wall.xc + wall.dx)) * wall.sw - (y - (wall.yc + wall.dy)) * wall.cw);
+        if (!(behind > 0))
+            continue;   // in front of the wall's line: not inside its floor here
+        if (m_search.InsideFloor(w, NearestOn(wall.Line(), x, y))) {
+            floor = m_search.Floor(w);
+            break;
+        }
+    }
+    if (floor == 0)
+        return 0;
+    int carrier = 0, before = 0;
+    NearestPoint nearest;
+    nearest.distance = HUGE_VAL;
+    for (int node : m_wallWork) {
+        const int w = -lists.Body(node);
+        const ContactState& st = m_search.State(lists.Number(node));
+        if (m_search.Floor(w) != floor || st.side <= 0)
+            continue;
+        const NearestPoint p = NearestOn(m_model.walls[w].Line(), x, y);
+        if (p.distance < nearest.distance) {
+            nearest = p;
+            carrier = node;
+        }
+        if (st.fn != 0)
+            before = node;   // the wall that carried the ball in the last pass
+    }
+    const int w = carrier ? -lists.Body(carrier) : 0;
+    if (w == 0 || !m_search.InsideFloor(w, nearest) || !(nearest.distance > 0))
+        return 0;   // nearer a face it is in front of: each wall acts on its own
+    // The shear spring goes on from the wall that carried the ball.
+    ContactState& held = m_search.State(lists.Number(carrier));
+    const double shear = held.fn == 0 && before != 0 ? m_search.State(lists.Number(before)).fs : held.fs;
+    const double reach = nearest.distance + 2 * m_model.dntol;
+    for (int node : m_wallWork) {
+        const int v = -lists.Body(node);
+        ContactState& st = m_search.State(lists.Number(node));
+        if (node == carrier || m_search.Floor(v) != floor || st.side <= 0)
+            continue;
+        // Held in reserve while it is within reach; the search lets go of it beyond.
+        const bool nearBy = NearestOn(m_model.walls[v].Line(), x, y).distance <= reach;
+        st = ContactState();
+        st.side = 1;
+        st.engaged = nearBy;
+    }
+    held.fs = shear;
+    held.engaged = true;
+    held.side = 1;
+    held.mayBegin = true;
+    const Wall& wall = m_model.walls[w];
+    const double cx = wall.xc + wall.dx, cy = wall.yc + wall.dy;
+    if (nearest.end == 0) {
+        // Within the wall's span: the wall's own normal and overlap, as for
+        // a ball held by that wall alone.
+        const double p = wall.side * wall.sw, q = -wall.side * wall.cw;
+        const double s = wall.cw * (x - cx) + wall.sw * (y - cy);
+        ApplyWallForce(i, w, lists.Number(carrier), p, q, b.r + (x - cx) * p + (y - cy) * q,
+                       wall.side * wall.vtheta * s, fx, fy, moment, roll);
+        return floor;
+    }
+    const double p = (x - nearest.x) / nearest.distance, q = (y - nearest.y) / nearest.distance;
+    // Velocity of the joint of a turning wall, along the normal.
+    const double pvx = -wall.vtheta * (nearest.y - cy), pvy = wall.vtheta * (nearest.x - cx);
+    ApplyWallForce(i, w, lists.Number(carrier), p, q, b.r + nearest.distance, -(pvx * p + pvy * q), fx, fy, moment,
+                   roll);
+    return floor;
 }
 
 // Where ball (x, y) lies along wall w: -1 before its start, 0 within, 1 past its end.
@@ -215,7 +302,26 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
     const double d = std::sqrt(ddx * ddx + ddy * ddy);
     bool mine = d < b.r && d > 0;
     const SlotLists& lists = m_search.Contacts();
+    int next = m_search.Joined(w, (where < 0) == (wall.d1 <= wall.d2) ? 1 : 2);
+    if (next != 0) {
+        // Still one joint: walls that move may have drawn apart since the lists were built.
+        const Wall& n = m_model.walls[next];
+        if (!SameCorner(n.x1, n.y1, ex, ey, m_model.dntol) && !SameCorner(n.x2, n.y2, ex, ey, m_model.dntol))
+            next = 0;
+    }
+    if (next != 0) {
+        // A joint of a floor pushes a ball only where it is the floor's point
+        // nearest the ball on both walls, as at the crest of a bend (then the
+        // lower numbered wall carries it). Elsewhere the ball lies along a
+        // wall of the floor, which carries it, and the joint is no nearer the
+        // ball than that wall: the far end of a short wall under a large
+        // ball pushed it back as it rolled along the wall before.
+        const NearestPoint onNext = NearestOn(m_model.walls[next].Line(), x, y);
+        mine = mine && onNext.end != 0 && SameCorner(onNext.x, onNext.y, ex, ey, m_model.dntol) && w < next;
+    }
     for (int node : m_wallWork) {
+        if (next != 0)
+            break;
         if (!mine)
             break;
         const int other = -lists.Body(node);
@@ -234,7 +340,7 @@ void CDisc::WallContact(int i, int w, int contact, double& fx, double& fy, doubl
         if (SameCorner(ox, oy, ex, ey, m_model.dntol))
             mine = false;
     }
-    if (mine) {
+    if (mine && next == 0) {
         // Walls later in the list whose line the ball lies along take it too.
         bool after = false;
         for (int node : m_wallWork) {
