@@ -14,9 +14,18 @@ start_wine
 # A test program that crashes ends at once, with Wine's backtrace in its output,
 # instead of waiting behind Wine's crash dialog until ctest's time-out.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null || true
+# Each test program that runs whole leaves its name here (run_test_program.sh):
+# every one the tree declares must have run.
+export CLASTOR_TEST_RECORD_DIR=$build/test-programs-run
+rm -rf "$CLASTOR_TEST_RECORD_DIR"
+mkdir -p "$CLASTOR_TEST_RECORD_DIR"
 cd "$build/cross"
-ctest --output-on-failure -j"${CLASTOR_JOBS:-$(nproc)}" --timeout 900 | tee "$build/ctest.log"
+rc=0
+ctest --output-on-failure -j"${CLASTOR_JOBS:-$(nproc)}" --timeout 900 | tee "$build/ctest.log" || rc=$?
 summary=$(grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1)
+echo
+bash "$here/tests/support/check_every_program_ran.sh" "$here" "$CLASTOR_TEST_RECORD_DIR" || rc=1
+[ "$rc" -eq 0 ] || exit "$rc"
 
 # The README's run command without a display: the program's main job, checked
 # step by step as a first start (its own X server and Wine prefix).
