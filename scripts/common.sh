@@ -14,6 +14,7 @@ export WINEARCH=win64
 # CLASTOR_JOBS caps the parallel jobs of the build and the tests (default: every core).
 # Targets named as arguments are built alone; without any, everything is.
 configure_and_build() {
+  mkdir -p "$build"
   cmake -S "$here" -B "$build/cross" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
         -DCLASTOR_THIRD_PARTY="${CLASTOR_THIRD_PARTY_DIR:-$build/third_party}/install" >"$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }

@@ -83,12 +83,17 @@ void RunningTest::Mark(const std::string& where)
     }
 }
 
+// The program's first code says that it started, before any other static
+// object is made (one that throws, say): a file still holding the script's
+// own first words means that none of the program's code ran.
+struct StartMark {
+    StartMark() { RunningTest::Mark("before its tests began"); }
+};
+__attribute__((init_priority(101))) const StartMark startMark;
+
 // Appended before main runs, as the tests themselves are registered; the
-// result printer GoogleTest picks from its flags stays the default one. The
-// mark here says the program itself started: a file still holding the
-// script's own first words means it never did.
+// result printer GoogleTest picks from its flags stays the default one.
 const bool kRunningTestListened = [] {
-    RunningTest::Mark("before its tests began");
     ::testing::UnitTest::GetInstance()->listeners().Append(new RunningTest);
     return true;
 }();

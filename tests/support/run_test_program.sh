@@ -34,14 +34,17 @@ program=$2
 shift 2
 name=$(basename "$program" .exe)
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/clastor-run.XXXXXX")
+# Its own files go in a folder of their own in the temporary folder (or in
+# CLASTOR_SCRATCH_DIR, where the harness's check looks; Wine keeps its server's
+# files under TMPDIR, so changing that would start another server).
+scratch=$(mktemp -d "${CLASTOR_SCRATCH_DIR:-${TMPDIR:-/tmp}}/clastor-run.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 marker=$scratch/run-to-end
 ran_file=$scratch/tests-run
 log=$scratch/output
-# The script's own words: the program's first lines of code replace them.
+# The script's own words: the program's first code replaces them.
 not_started="NOT STARTED"
 printf '%s' "$not_started" >"$marker"
 
@@ -81,12 +84,9 @@ rc=${PIPESTATUS[0]}
 if [ -e "$marker" ]; then
   where=$(cat "$marker")
   if [ "$where" = "$not_started" ]; then
-    if [ -s "$log" ]; then
-      where="before its tests began"
-    else
-      echo "$name did not start at all (exit code $rc, no output): none of its code ran."
-      exit 1
-    fi
+    [ -s "$log" ] && output="what Wine printed is above" || output="no output"
+    echo "$name did not start at all (exit code $rc, $output): none of its code ran."
+    exit 1
   fi
   [ "$where" = 0 ] && where="before its first test"   # GoogleTest's own mark, the run just begun
   if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
