@@ -34,8 +34,9 @@ echo "The run command's demo without a display (scripts/demo.sh):"
 stop_session
 trap - EXIT
 bash "$here/scripts/demo.sh"
-# The demo's own check: a graph step that opens another window fails it.
+# The demo's own check: a graph step that opens another window fails it, and
+# so does a program that ends badly after its window closed.
 echo
-echo "The demo refuses a window other than the end-point graph (tests/harness/check_demo_refuses.sh):"
-bash "$here/tests/harness/check_demo_refuses.sh" "$here"
+echo "The demo refuses another window than the end-point graph, and a bad end (tests/harness/check_demo.sh):"
+bash "$here/tests/harness/check_demo.sh" "$here" "$build/cross/tests/harness/clastor_ends_badly.exe"
 echo "$summary"
