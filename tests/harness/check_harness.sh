@@ -87,4 +87,23 @@ if [ -n "$(ls -A "$work/out")" ]; then
 else
   echo "as expected: a file an earlier run left, named in CLASTOR_TEST_WRITES, was removed before the program started"
 fi
+# A test program the tree declares that did not run (dropped from the build,
+# or from the run) fails test.sh's check of every program; all run, it passes.
+mkdir -p "$work/tree/tests/first" "$work/tree/tests/second" "$work/runs"
+echo "clastor_folder_test(test_first LIBS first)" >"$work/tree/tests/first/CMakeLists.txt"
+printf 'if(TARGET x)\n  clastor_test(test_second SOURCES Second.cpp LIBS second)\nendif()\n' \
+  >"$work/tree/tests/second/CMakeLists.txt"
+touch "$work/runs/test_first"
+output=$(bash "$root/tests/support/check_every_program_ran.sh" "$work/tree" "$work/runs" 2>&1)
+rc=$?
+touch "$work/runs/test_second"
+bash "$root/tests/support/check_every_program_ran.sh" "$work/tree" "$work/runs" >/dev/null 2>&1
+rc_all=$?
+if [ "$rc" -ne 0 ] && [[ "$output" == *"1 of the 2 test programs the tree declares ran"*test_second* ]] && [ "$rc_all" -eq 0 ]; then
+  echo "as expected: a declared test program that did not run is named and fails the check; all run, it passes"
+else
+  echo "NOT AS EXPECTED: the check of every declared program ended $rc with one missing, $rc_all with none; its output:"
+  printf '%s\n' "$output" | sed 's/^/    /'
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ] || { echo "$failures case(s) not as expected"; exit 1; }
