@@ -45,8 +45,8 @@ shoot() { import -window root "$failed" 2>/dev/null || true; }
 ended_how() { # <exit code>
   if grep -qE 'Unhandled exception|Unhandled page fault|Unhandled stack overflow' "$output" 2>/dev/null; then
     echo "it crashed (exit code $1; Wine's report in $output)"
-  elif grep -q 'terminate it in an unusual way' "$output" 2>/dev/null; then
-    echo "it aborted (exit code $1)"
+  elif [ "$1" -eq 3 ]; then
+    echo "it ended with exit code 3, as abort() ends a program"
   elif [ "$1" -ne 0 ]; then
     echo "it ended with exit code $1"
   fi

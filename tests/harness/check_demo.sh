@@ -19,7 +19,7 @@ trap 'rm -rf "$shots"' EXIT
 # Each row: what is set for the demo | text its failure must hold
 cases=(
   "CLASTOR_DEMO_GRAPH_KEYS=alt+a v|Graphs > Endpoints did not show the end-point graph"
-  "CLASTOR_PROBE_END=abort|the program's window closed after Alt+F4, but it aborted (exit code 3)"
+  "CLASTOR_PROBE_END=abort|the program's window closed after Alt+F4, but it ended with exit code 3"
   "CLASTOR_PROBE_END=exit3|the program's window closed after Alt+F4, but it ended with exit code 3"
   "CLASTOR_PROBE_END=crash|the program crashed when it closed"
 )
