@@ -58,7 +58,9 @@ ended_how() { # <exit code>
 fail() {
   [ -s "$failed" ] || shoot
   echo "demo: $1" >&2
-  if [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null; then
+  if [ -n "$(find_window '^Program Error$')" ]; then
+    echo "demo: Wine's crash dialog (Program Error) shows: the program crashed" >&2
+  elif [ -n "${app:-}" ] && ! kill -0 "$app" 2>/dev/null; then
     local rc=0
     wait "$app" 2>/dev/null || rc=$?
     local how; how=$(ended_how "$rc")
