@@ -69,3 +69,12 @@ function(clastor_test name)
                                           RESOURCE_LOCK clastor_display
                                           FAIL_REGULAR_EXPRESSION "Unhandled exception|Unhandled page fault")
 endfunction()
+
+# clastor_test_writes(test file...) names the files (or patterns) a test
+# program leaves for the checks that read them afterwards. They are removed
+# before the program starts, so that a check reads only what this run wrote,
+# never a file an earlier run left.
+function(clastor_test_writes test)
+  list(JOIN ARGN "|" files)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "CLASTOR_TEST_WRITES=${files}")
+endfunction()

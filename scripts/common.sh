@@ -1,18 +1,27 @@
 # Shared by run.sh and test.sh: paths, the cross build, and a private Wine session.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CLASTOR_BUILD:-$here/build}
-export WINEPREFIX=$build/wineprefix
+# The run command's Wine prefix and the tests' are two: what the program keeps
+# from a user's run (the folder it was in, recent files, answered questions)
+# never changes where a test program works or what it finds.
+run_prefix=$build/wineprefix
+tests_prefix=$build/tests-wineprefix
+export WINEPREFIX=$tests_prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 
 # CLASTOR_JOBS caps the parallel jobs of the build and the tests (default: every core).
+# Targets named as arguments are built alone; without any, everything is.
 configure_and_build() {
+  mkdir -p "$build"
   cmake -S "$here" -B "$build/cross" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
         -DCLASTOR_THIRD_PARTY="${CLASTOR_THIRD_PARTY_DIR:-$build/third_party}/install" >"$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
   local rc=0
-  cmake --build "$build/cross" -j"${CLASTOR_JOBS:-$(nproc)}" >"$build/build.log" 2>&1 || rc=$?
+  local targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  cmake --build "$build/cross" -j"${CLASTOR_JOBS:-$(nproc)}" ${targets[@]+"${targets[@]}"} >"$build/build.log" 2>&1 || rc=$?
   grep -vE '^\[ *[0-9]+%\] |^-- |^gmake' "$build/build.log" || true
   [ "$rc" -eq 0 ] || { echo "The build failed (log: $build/build.log)."; return 1; }
 }
@@ -50,11 +59,16 @@ start_wine() {
   if [ ! -f "$WINEPREFIX/.clastor-prepared" ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 </dev/null || true
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null || true
-    # Wine here does not find its own TrueType fonts (Marlett draws the caption
-    # buttons and check marks): give the prefix a copy.
-    cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    give_prefix_fonts
     touch "$WINEPREFIX/.clastor-prepared"
   fi
+}
+
+# Wine here does not find its own TrueType fonts (Marlett draws the caption
+# buttons and check marks): every prefix the program runs in gets a copy.
+give_prefix_fonts() {
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 }
 
 # A PDF printer for the printing tests: CUPS with a cups-pdf queue of this

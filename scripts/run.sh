@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds clastor.exe and starts it under Wine; a file named on the command
-# line is opened.
+# Builds clastor.exe and starts it under Wine, in the run command's own Wine
+# prefix (build/wineprefix, which the tests never use); a file named on the
+# command line is opened.
 #
-# Without a display it shows and checks the program's main job instead, as a
-# first start under a private X server (scripts/demo.sh).
+# Without a display it shows and checks the program's main job instead, on a
+# fresh start under a private X server (scripts/demo.sh); a file named is then
+# not opened, and the script says so.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+export WINEPREFIX=$run_prefix
 bash "$here/scripts/setup.sh"
-configure_and_build
+configure_and_build clastor
 exe=$build/cross/clastor.exe
 
 # Wine takes Windows paths: a file argument that exists here is translated.
@@ -29,9 +32,17 @@ leave_windows_unmanaged_without_wm() {
 }
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Preparing the Wine prefix in $WINEPREFIX (first run only)..."
+    wineboot -i >/dev/null 2>&1 </dev/null || true
+  fi
+  give_prefix_fonts
   leave_windows_unmanaged_without_wm
   mapfile -t args < <(windows_args "$@")
   exec wine "$exe" ${args[@]+"${args[@]}"}
 fi
 
+if [ $# -gt 0 ]; then
+  echo "No display is set: the demo below opens examples/cliff-and-talus.cla; $* is not opened." >&2
+fi
 exec bash "$here/scripts/demo.sh"

@@ -14,9 +14,18 @@ start_wine
 # A test program that crashes ends at once, with Wine's backtrace in its output,
 # instead of waiting behind Wine's crash dialog until ctest's time-out.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null || true
+# Each test program that runs whole leaves its name here (run_test_program.sh):
+# every one the tree declares must have run.
+export CLASTOR_TEST_RECORD_DIR=$build/test-programs-run
+rm -rf "$CLASTOR_TEST_RECORD_DIR"
+mkdir -p "$CLASTOR_TEST_RECORD_DIR"
 cd "$build/cross"
-ctest --output-on-failure -j"${CLASTOR_JOBS:-$(nproc)}" --timeout 900 | tee "$build/ctest.log"
+rc=0
+ctest --output-on-failure -j"${CLASTOR_JOBS:-$(nproc)}" --timeout 900 | tee "$build/ctest.log" || rc=$?
 summary=$(grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1)
+echo
+bash "$here/tests/support/check_every_program_ran.sh" "$here" "$CLASTOR_TEST_RECORD_DIR" || rc=1
+[ "$rc" -eq 0 ] || exit "$rc"
 
 # The README's run command without a display: the program's main job, checked
 # step by step as a first start (its own X server and Wine prefix).
@@ -25,8 +34,9 @@ echo "The run command's demo without a display (scripts/demo.sh):"
 stop_session
 trap - EXIT
 bash "$here/scripts/demo.sh"
-# The demo's own check: a graph step that opens another window fails it.
+# The demo's own check: a graph step that opens another window fails it, and
+# so does a program that ends badly after its window closed.
 echo
-echo "The demo refuses a window other than the end-point graph (tests/harness/check_demo_refuses.sh):"
-bash "$here/tests/harness/check_demo_refuses.sh" "$here"
+echo "The demo refuses another window than the end-point graph, and a bad end (tests/harness/check_demo.sh):"
+bash "$here/tests/harness/check_demo.sh" "$here" "$build/cross/tests/harness/clastor_ends_badly.exe"
 echo "$summary"

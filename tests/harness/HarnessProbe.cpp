@@ -20,6 +20,15 @@ TEST(Probe, Skips) { GTEST_SKIP() << "the probe's skip"; }
 
 TEST(Probe, RunsLast) { SUCCEED(); }
 
+TEST(Probe, DISABLED_NeverRuns) { SUCCEED(); }
+
+// Stands for a test caught in an endless loop.
+TEST(Probe, NeverEnds)
+{
+    for (;;)
+        ::Sleep(1000);
+}
+
 // Ends the run between two tests, in a suite's tear-down.
 class ProbeBetweenTests : public ::testing::Test {
 public:

@@ -1,57 +1,109 @@
 #!/usr/bin/env bash
 # What must make a run red does: a test program that ends part-way with exit
-# code 0, or ends between tests, fails and names where it stopped; a skipped
-# test fails in CI and is named outside it; a printed-PDF check without its
-# PDF fails in CI instead of skipping. Each case runs the probe program
-# through the very command ctest runs every test program with.
+# code 0, ends between tests, hangs, or never starts fails and says so (naming
+# the test it stopped or hung in); a skipped or disabled test, tests left out
+# by GTEST_FILTER, or a run of no test fail in CI and are named outside it,
+# however the output is coloured; a check of a few tests whose filter matches
+# none fails; a printed-PDF check without its PDF fails in CI instead of
+# skipping. Nothing is left in the temporary folder, and a file the program
+# is said to write is removed before it starts, so that no check reads what
+# an earlier run left. Each case runs the probe program through the very
+# command ctest runs every test program with.
 # usage: check_harness.sh <source root> <emulator> <harness_probe.exe>
 set -uo pipefail
 root=$1
 emulator=$2
-probe=$3
+probe=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 run_program="$root/tests/support/run_test_program.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Each row: CI value | expected end (pass, skip = 77, fail = any other non-zero) |
-#           text the output must hold | the command
+#           text the output must hold | environment | the command
 cases=(
-  "true|pass|[  PASSED  ] 2 tests|probe Probe.Passes:Probe.RunsLast"
-  "|fail|stopped during Probe.EndsWithExit;|probe Probe.Passes:Probe.EndsWithExit:Probe.RunsLast"
-  "|fail|stopped during Probe.EndsWithUnderscoreExit;|probe Probe.Passes:Probe.EndsWithUnderscoreExit:Probe.RunsLast"
-  "|fail|stopped during Probe.EndsWithExitProcess;|probe Probe.Passes:Probe.EndsWithExitProcess:Probe.RunsLast"
-  "|fail|stopped after ProbeBetweenTests.Passes ended, outside any test|probe ProbeBetweenTests.Passes"
-  "true|fail|[  SKIPPED ] Probe.Skips|probe Probe.Passes:Probe.Skips"
-  "true|fail|in CI a skipped test counts as a failure|probe Probe.Passes:Probe.Skips"
-  "|pass|[  SKIPPED ] Probe.Skips|probe Probe.Passes:Probe.Skips"
-  "|pass|skipped 1 test(s), named above|probe Probe.Passes:Probe.Skips"
-  "true|fail|no printed PDF|pdf tests/view/check_printed_pdf.sh"
-  "|skip|no printed PDF|pdf tests/view/check_printed_pdf.sh"
-  "true|fail|no printed PDF|pdf tests/report/check_printed_report.sh"
-  "|skip|no printed PDF|pdf tests/report/check_printed_report.sh"
+  "true|pass|[  PASSED  ] 2 tests||probe Probe.Passes:Probe.RunsLast"
+  "|fail|stopped during Probe.EndsWithExit;||probe Probe.Passes:Probe.EndsWithExit:Probe.RunsLast"
+  "|fail|stopped during Probe.EndsWithUnderscoreExit;||probe Probe.Passes:Probe.EndsWithUnderscoreExit:Probe.RunsLast"
+  "|fail|stopped during Probe.EndsWithExitProcess;||probe Probe.Passes:Probe.EndsWithExitProcess:Probe.RunsLast"
+  "|fail|stopped after ProbeBetweenTests.Passes ended, outside any test||probe ProbeBetweenTests.Passes"
+  "|fail|hung during Probe.NeverEnds;|CLASTOR_TEST_TIME_LIMIT=3|probe Probe.Passes:Probe.NeverEnds"
+  "|fail|did not start at all (exit code 0, no output)||never-started"
+  "true|fail|[  SKIPPED ] Probe.Skips||probe Probe.Passes:Probe.Skips"
+  "true|fail|1 test(s) skipped: in CI that counts as a failure||probe Probe.Passes:Probe.Skips"
+  "true|fail|1 test(s) skipped: in CI that counts as a failure|GTEST_COLOR=yes|probe Probe.Passes:Probe.Skips"
+  "|pass|1 test(s) skipped (in CI, CI=true, they would fail the run)||probe Probe.Passes:Probe.Skips"
+  "true|fail|1 test(s) disabled: in CI that counts as a failure||probe Probe.Passes:Probe.DISABLED_NeverRuns"
+  "|pass|1 test(s) disabled (in CI||probe Probe.Passes:Probe.DISABLED_NeverRuns"
+  "true|fail|left out by a filter (GTEST_FILTER=Probe.Passes): in CI|GTEST_FILTER=Probe.Passes|whole"
+  "|pass|left out by a filter (GTEST_FILTER=Probe.Passes) (in CI|GTEST_FILTER=Probe.Passes|whole"
+  "true|fail|ran no test: in CI that counts as a failure|GTEST_FILTER=Nothing.Matches|whole"
+  "|fail|its filter Nothing.Matches matches none||probe Nothing.Matches"
+  "|fail|its filter Nothing.Matches matches none||leftovers Nothing.Matches"
+  "true|fail|no printed PDF||pdf tests/view/check_printed_pdf.sh"
+  "|skip|no printed PDF||pdf tests/view/check_printed_pdf.sh"
+  "true|fail|no printed PDF||pdf tests/report/check_printed_report.sh"
+  "|skip|no printed PDF||pdf tests/report/check_printed_report.sh"
 )
 
 failures=0
 for row in "${cases[@]}"; do
-  IFS='|' read -r ci expected text command <<<"$row"
+  IFS='|' read -r ci expected text settings command <<<"$row"
   read -r kind what <<<"$command"
+  read -r -a assigns <<<"$settings"
+  [ -z "$ci" ] || assigns+=("CI=$ci")
   case "$kind" in
     probe) run=(bash "$run_program" "$emulator" "$probe" --gtest_brief=1 "--gtest_filter=$what") ;;
+    whole) run=(bash "$run_program" "$emulator" "$probe" --gtest_brief=1) ;;
+    never-started) run=(bash "$run_program" true "$probe") ;;
+    leftovers) run=(bash "$root/tests/check_run_leaves_nothing.sh" "$probe" "$what") ;;
     pdf) run=(bash "$root/$what" "$work/never-printed.pdf") ;;
   esac
-  if [ -n "$ci" ]; then
-    output=$(cd "$work" && CI=$ci "${run[@]}" 2>&1 </dev/null)
-  else
-    output=$(cd "$work" && env -u CI "${run[@]}" 2>&1 </dev/null)
-  fi
+  # A scratch folder of the case's own, to see that it is left empty; the
+  # outer limit keeps a case that hangs from hanging the check.
+  rm -rf "$work/tmp" && mkdir "$work/tmp"
+  output=$(cd "$work" && env -u CI -u GTEST_FILTER -u GTEST_COLOR -u CLASTOR_TEST_RECORD_DIR -u CLASTOR_TEST_TIME_LIMIT \
+             CLASTOR_SCRATCH_DIR="$work/tmp" ${assigns[@]+"${assigns[@]}"} timeout -k 5 60 "${run[@]}" 2>&1 </dev/null)
   rc=$?
+  left=$(find "$work/tmp" -mindepth 1 -maxdepth 1 -name 'clastor-*')
   case "$rc" in 0) ended=pass ;; 77) ended=skip ;; *) ended=fail ;; esac
-  if [ "$ended" != "$expected" ] || [[ "$output" != *"$text"* ]]; then
-    echo "NOT AS EXPECTED (CI=${ci:-unset}) $command: ended $ended (exit code $rc), expected $expected with \"$text\"; its output:"
+  if [ "$ended" != "$expected" ] || [[ "$output" != *"$text"* ]] || [ -n "$left" ]; then
+    echo "NOT AS EXPECTED (CI=${ci:-unset}${settings:+ $settings}) $command: ended $ended (exit code $rc), expected $expected with \"$text\"${left:+; left in the temporary folder: $left}; its output:"
     printf '%s\n' "$output" | sed 's/^/    /'
     failures=$((failures + 1))
   else
-    echo "as expected (CI=${ci:-unset}) $command: $ended, \"$text\""
+    echo "as expected (CI=${ci:-unset}${settings:+ $settings}) $command: $ended, \"$text\""
   fi
 done
+
+# A file left by an earlier run is gone before the program starts, whether or
+# not this run writes it again.
+mkdir -p "$work/out"
+echo "an earlier run's" >"$work/out/left by - an earlier run.txt"
+(cd "$work" && env -u CI CLASTOR_TEST_WRITES="$work/out/nothing-here.txt|$work/out/left by - *.txt" \
+   bash "$run_program" "$emulator" "$probe" --gtest_brief=1 --gtest_filter=Probe.Passes >/dev/null 2>&1 </dev/null)
+if [ -n "$(ls -A "$work/out")" ]; then
+  echo "NOT AS EXPECTED: a file an earlier run left, named in CLASTOR_TEST_WRITES, is still there: $(ls -A "$work/out")"
+  failures=$((failures + 1))
+else
+  echo "as expected: a file an earlier run left, named in CLASTOR_TEST_WRITES, was removed before the program started"
+fi
+# A test program the tree declares that did not run (dropped from the build,
+# or from the run) fails test.sh's check of every program; all run, it passes.
+mkdir -p "$work/tree/tests/first" "$work/tree/tests/second" "$work/runs"
+echo "clastor_folder_test(test_first LIBS first)" >"$work/tree/tests/first/CMakeLists.txt"
+printf 'if(TARGET x)\n  clastor_test(test_second SOURCES Second.cpp LIBS second)\nendif()\n' \
+  >"$work/tree/tests/second/CMakeLists.txt"
+touch "$work/runs/test_first"
+output=$(bash "$root/tests/support/check_every_program_ran.sh" "$work/tree" "$work/runs" 2>&1)
+rc=$?
+touch "$work/runs/test_second"
+bash "$root/tests/support/check_every_program_ran.sh" "$work/tree" "$work/runs" >/dev/null 2>&1
+rc_all=$?
+if [ "$rc" -ne 0 ] && [[ "$output" == *"1 of the 2 test programs the tree declares ran"*test_second* ]] && [ "$rc_all" -eq 0 ]; then
+  echo "as expected: a declared test program that did not run is named and fails the check; all run, it passes"
+else
+  echo "NOT AS EXPECTED: the check of every declared program ended $rc with one missing, $rc_all with none; its output:"
+  printf '%s\n' "$output" | sed 's/^/    /'
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ] || { echo "$failures case(s) not as expected"; exit 1; }

@@ -8,6 +8,11 @@
 // and removes it when the run ends. Between the two this listener keeps the
 // file saying where the run stands, so a file left behind says where it
 // stopped. Started by hand, without the variable, the program writes nothing.
+//
+// At the end of a whole run it also lists, in the file CLASTOR_TEST_RUN_FILE
+// names, how many tests ran and each test that did not run in full: skipped
+// by itself, disabled, or left out by a filter. The script reads that list,
+// not the printed summary, whose words change with the output's colours.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,20 +22,40 @@
 namespace {
 
 class RunningTest : public ::testing::EmptyTestEventListener {
+public:
+    static void Mark(const std::string& where);
+
+private:
     static std::string NameOf(const ::testing::TestInfo& test)
     {
         return std::string(test.test_suite_name()) + "." + test.name();
     }
 
-    static void Mark(const std::string& where)
+    void OnTestProgramEnd(const ::testing::UnitTest& unit) override
     {
-        const char* path = std::getenv("TEST_PREMATURE_EXIT_FILE");
+        const char* path = std::getenv("CLASTOR_TEST_RUN_FILE");
         if (path == nullptr || *path == '\0')
             return;
-        if (FILE* file = std::fopen(path, "w")) {
-            std::fputs(where.c_str(), file);
-            std::fclose(file);
+        FILE* file = std::fopen(path, "w");
+        if (file == nullptr)
+            return;
+        std::fprintf(file, "ran %d\n", unit.test_to_run_count());
+        for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+            const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+            for (int j = 0; j < suite.total_test_count(); ++j) {
+                const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+                const char* how = nullptr;
+                if (test.should_run())
+                    how = test.result()->Skipped() ? "skipped" : nullptr;
+                else if (!test.is_reportable())
+                    how = "left-out";
+                else
+                    how = "disabled";
+                if (how != nullptr)
+                    std::fprintf(file, "%s %s\n", how, NameOf(test).c_str());
+            }
         }
+        std::fclose(file);
     }
 
     void OnTestStart(const ::testing::TestInfo& test) override { Mark("during " + NameOf(test)); }
@@ -46,6 +71,25 @@ class RunningTest : public ::testing::EmptyTestEventListener {
         }
     }
 };
+
+void RunningTest::Mark(const std::string& where)
+{
+    const char* path = std::getenv("TEST_PREMATURE_EXIT_FILE");
+    if (path == nullptr || *path == '\0')
+        return;
+    if (FILE* file = std::fopen(path, "w")) {
+        std::fputs(where.c_str(), file);
+        std::fclose(file);
+    }
+}
+
+// The program's first code says that it started, before any other static
+// object is made (one that throws, say): a file still holding the script's
+// own first words means that none of the program's code ran.
+struct StartMark {
+    StartMark() { RunningTest::Mark("before its tests began"); }
+};
+__attribute__((init_priority(101))) const StartMark startMark;
 
 // Appended before main runs, as the tests themselves are registered; the
 // result printer GoogleTest picks from its flags stays the default one.

@@ -8,11 +8,24 @@
 # TEST_PREMATURE_EXIT_FILE names when its run starts and removes it when the
 # run ends, so a file still there means the run did not end; the program's
 # RunningTest listener (tests/support/RunningTest.cpp) writes into it which
-# test was running, which brief output does not say.
+# test was running, which brief output does not say. A program still running
+# after CLASTOR_TEST_TIME_LIMIT seconds (default 870, under the 900 s that
+# test.sh gives ctest) is stopped here, so that the test it hangs in is named
+# and nothing is left behind.
 #
-# A skipped test passes the program (a developer without a printer still runs
-# the printing tests' program), and its name is listed; in CI (CI=true) it
-# fails it, so that a broken printer set-up cannot leave CI green.
+# At its end the listener lists in CLASTOR_TEST_RUN_FILE how many tests ran
+# and each that did not run in full: skipped, disabled, or left out by a
+# filter. A developer's run passes with those named (one without a printer
+# still runs the printing tests' program); in CI (CI=true) each fails it, and
+# so does a run of no test at all, so that CI is green only when every test
+# ran. A run given its own --gtest_filter (a check that runs a few tests on
+# purpose) may leave the others out, but must run at least one.
+#
+# CLASTOR_TEST_WRITES lists ('|' between them) the files, or patterns, whose
+# checks read what the program writes: they are removed before it starts, so
+# that a check never reads a file an earlier run left. With
+# CLASTOR_TEST_RECORD_DIR set, a whole run leaves a file there named for the
+# program, so that test.sh sees which programs ran.
 #
 # usage: run_test_program.sh <emulator> <test program> [arguments...]
 set -uo pipefail
@@ -21,41 +34,104 @@ program=$2
 shift 2
 name=$(basename "$program" .exe)
 
-marker=$(mktemp "${TMPDIR:-/tmp}/clastor-run-to-end.XXXXXX")
-log=$(mktemp "${TMPDIR:-/tmp}/clastor-run-log.XXXXXX")
-trap 'rm -f "$marker" "$log"' EXIT
-# What the file says when the program ends before GoogleTest even starts.
-printf 'before its tests began' >"$marker"
+# Its own files go in a folder of their own in the temporary folder (or in
+# CLASTOR_SCRATCH_DIR, where the harness's check looks; Wine keeps its server's
+# files under TMPDIR, so changing that would start another server).
+scratch=$(mktemp -d "${CLASTOR_SCRATCH_DIR:-${TMPDIR:-/tmp}}/clastor-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+marker=$scratch/run-to-end
+ran_file=$scratch/tests-run
+log=$scratch/output
+# The script's own words: the program's first code replaces them.
+not_started="NOT STARTED"
+printf '%s' "$not_started" >"$marker"
 
-# The Windows process opens the file by a Windows name: through drive Z:,
+# The Windows process opens the files by a Windows name: through drive Z:,
 # which a Wine prefix maps to the Unix root, or as winepath names it where a
 # prefix maps it elsewhere.
 prefix=${WINEPREFIX:-$HOME/.wine}
-if [ "$(readlink "$prefix/dosdevices/z:" 2>/dev/null)" = / ]; then
-  TEST_PREMATURE_EXIT_FILE="Z:${marker//\//\\}"
-else
-  TEST_PREMATURE_EXIT_FILE=$(winepath -w "$marker" 2>/dev/null)
-fi
-export TEST_PREMATURE_EXIT_FILE
+windows_name() {
+  if [ "$(readlink "$prefix/dosdevices/z:" 2>/dev/null)" = / ]; then
+    printf 'Z:%s' "${1//\//\\}"
+  else
+    winepath -w "$1" 2>/dev/null
+  fi
+}
+TEST_PREMATURE_EXIT_FILE=$(windows_name "$marker")
+CLASTOR_TEST_RUN_FILE=$(windows_name "$ran_file")
+export TEST_PREMATURE_EXIT_FILE CLASTOR_TEST_RUN_FILE
 
-"$emulator" "$program" "$@" 2>&1 | tee "$log"
+own_filter=
+for a in "$@"; do case "$a" in --gtest_filter=*) own_filter=${a#--gtest_filter=} ;; esac; done
+
+if [ -n "${CLASTOR_TEST_WRITES:-}" ]; then
+  IFS='|' read -r -a written <<<"$CLASTOR_TEST_WRITES"
+  for pattern in "${written[@]}"; do
+    # A pattern's spaces belong to the name.
+    (IFS=; shopt -s nullglob; files=($pattern); [ ${#files[@]} -eq 0 ] || rm -f -- "${files[@]}")
+  done
+fi
+if [ -n "${CLASTOR_TEST_RECORD_DIR:-}" ] && [ -z "$own_filter" ]; then
+  mkdir -p "$CLASTOR_TEST_RECORD_DIR" && : >"$CLASTOR_TEST_RECORD_DIR/$name"
+fi
+
+limit=${CLASTOR_TEST_TIME_LIMIT:-870}
+timeout -k 10 "$limit" "$emulator" "$program" "$@" 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 
 if [ -e "$marker" ]; then
   where=$(cat "$marker")
+  if [ "$where" = "$not_started" ]; then
+    [ -s "$log" ] && output="what Wine printed is above" || output="no output"
+    echo "$name did not start at all (exit code $rc, $output): none of its code ran."
+    exit 1
+  fi
   [ "$where" = 0 ] && where="before its first test"   # GoogleTest's own mark, the run just begun
-  echo "$name did not run to its end (exit code $rc): it stopped $where; the tests after that did not run."
+  if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+    echo "$name was still running after $limit s and was stopped: it hung $where; the tests after that did not run."
+  else
+    echo "$name did not run to its end (exit code $rc): it stopped $where; the tests after that did not run."
+  fi
   exit 1
 fi
 [ "$rc" -eq 0 ] || exit "$rc"
-
-# GoogleTest's summary: "[  SKIPPED ] 3 tests." (the names are on lines of their own).
-skipped=$(sed -nE 's/^\[  SKIPPED \] ([0-9]+) tests?[.,].*/\1/p' "$log" | tail -n 1)
-if [ "${skipped:-0}" -gt 0 ]; then
-  if [ "${CI:-}" = true ]; then
-    echo "$name skipped $skipped test(s), named above: in CI a skipped test counts as a failure."
-    exit 1
-  fi
-  echo "$name skipped $skipped test(s), named above (in CI, CI=true, they would fail the run)."
+if [ ! -s "$ran_file" ]; then
+  echo "$name ended without saying which tests ran (no list from its RunningTest listener)."
+  exit 1
 fi
-exit 0
+
+# What did not run in full, each named; in CI each is a failure.
+ci=false
+[ "${CI:-}" = true ] && ci=true
+failed=0
+ran=$(sed -n 's/^ran \([0-9]*\).*/\1/p' "$ran_file" | tr -d '\r')
+tell() { # <kind> <what is said of them>
+  local tests
+  tests=$(sed -n "s/^$1 //p" "$ran_file" | tr -d '\r')
+  [ -n "$tests" ] || return 0
+  local n; n=$(wc -l <<<"$tests")
+  if [ "$ci" = true ]; then
+    echo "$name: $n test(s) $2: in CI that counts as a failure:"
+    failed=1
+  else
+    echo "$name: $n test(s) $2 (in CI, CI=true, they would fail the run):"
+  fi
+  sed 's/^/    /' <<<"$tests"
+}
+tell skipped "skipped"
+tell disabled "disabled"
+[ -n "$own_filter" ] || tell left-out "left out by a filter (GTEST_FILTER=${GTEST_FILTER:-})"
+if [ "${ran:-0}" -eq 0 ]; then
+  if [ -n "$own_filter" ]; then
+    echo "$name ran no test: its filter $own_filter matches none."
+    failed=1
+  elif [ "$ci" = true ]; then
+    echo "$name ran no test: in CI that counts as a failure."
+    failed=1
+  else
+    echo "$name ran no test (in CI, CI=true, that would fail the run)."
+  fi
+fi
+exit "$failed"
