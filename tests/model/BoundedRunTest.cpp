@@ -296,3 +296,67 @@ TEST_F(BoundedRunTest, ARunThatFitsKeepsEveryCrossingAndHit) {
     EXPECT_FALSE(doc->GetResultBounds().rocksWithDroppedCrossings > 0);
     ExpectConsistent();
 }
+
+// A run whose first rocks fit their shares and a later one does not: from
+// that rock on the run keeps of each line at most its cap per line of a
+// rock's crossings, and the rocks before it are brought to the same cap, so
+// that every rock of the run counts alike; each says exactly what it no
+// longer keeps.
+TEST_F(BoundedRunTest, RocksBeforeTheFirstThatDidNotFitAreBroughtToTheSameCap) {
+    SetScatteredIcePit(30);
+    // The first rock let go low (it rattles a little), later ones high.
+    const auto seeders = CollectAs<CTalusimRaker>(*doc->GetDatabase(), 20, KIND_SEEDER, 21);
+    ASSERT_EQ(seeders.size(), 3u);
+    seeders[0]->SetVertexPoint(0, 27.0, 0.6);
+    seeders[2]->SetVertexPoint(0, 6.0, 4.5);
+    UseWitness();
+    const size_t share = size_t(100) << 10;
+    witness->SetRockResultBytes(share);
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    const int rocks = doc->GetRockPathCount();
+    ASSERT_EQ(rocks, 30);
+    const size_t lines = static_cast<size_t>(doc->GetLastDistributionIndex() + 1);
+
+    std::unordered_map<const CTalusimRockPath*, size_t> rockOf;
+    for (int r = 0; r < rocks; ++r) rockOf[doc->GetRockPath(r)] = static_cast<size_t>(r);
+    std::vector<std::vector<size_t>> made(rocks, std::vector<size_t>(lines)), kept(rocks, std::vector<size_t>(lines));
+    for (const WitnessEngine::Passage& p : witness->passages) ++made[rockOf.at(p.path)][static_cast<size_t>(p.location)];
+    for (size_t i = 0; i < lines; ++i) {
+        const CDistributionSamples* d = doc->GetDistribution(static_cast<int>(i));
+        for (int j = 0; j < d->GetCount(DIST_VELOCITY); ++j) ++kept[rockOf.at(d->GetRockPath(j))][i];
+    }
+    // The first rock's crossings fit three quarters of its share; a later
+    // rock's do not.
+    auto bytes = [&](size_t r) {
+        size_t n = 0;
+        for (size_t i = 0; i < lines; ++i) n += made[r][i];
+        return n * CTalusimDocEngine::kPassageBytes;
+    };
+    std::string sizes;
+    for (size_t r = 0; r < static_cast<size_t>(rocks); ++r) sizes += std::to_string(bytes(r)) + " ";
+    ASSERT_LT(bytes(0), share / 2) << sizes;
+    size_t firstOver = 0;
+    while (firstOver < static_cast<size_t>(rocks) && bytes(firstOver) <= share) ++firstOver;
+    ASSERT_LT(firstOver, static_cast<size_t>(rocks)) << sizes;
+
+    const size_t cap = witness->GetLineCap();
+    size_t capped = 0;
+    for (size_t r = 0; r < static_cast<size_t>(rocks); ++r) {
+        long long dropped = 0;
+        for (size_t i = 0; i < lines; ++i) {
+            EXPECT_LE(kept[r][i], std::min(made[r][i], cap)) << "rock " << r << ", location " << i;
+            if (r < firstOver) EXPECT_EQ(kept[r][i], std::min(made[r][i], cap)) << "rock " << r << ", location " << i;
+            capped += r < firstOver && made[r][i] > cap;
+            dropped += static_cast<long long>(made[r][i]) - static_cast<long long>(kept[r][i]);
+        }
+        EXPECT_EQ(doc->GetRockPath(static_cast<int>(r))->GetBounds().droppedCrossings, dropped) << "rock " << r;
+    }
+    EXPECT_GT(capped, 0u);
+    const CResultBounds said = doc->GetResultBounds();
+    long long all = 0;
+    for (size_t r = 0; r < static_cast<size_t>(rocks); ++r)
+        for (size_t i = 0; i < lines; ++i) all += static_cast<long long>(made[r][i] - kept[r][i]);
+    EXPECT_EQ(said.droppedCrossings, all);
+    ExpectConsistent();
+}
