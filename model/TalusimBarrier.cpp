@@ -176,17 +176,11 @@ void CTalusimBarrier::SlotValues(const CBarrierHit& hit, double (&values)[kValue
     values[GraphSlot(kGraphAngularVelocity) - kFirstValueSlot] = hit.GetAngularVelocity();
 }
 
-void CTalusimBarrier::UpdateMaxima(const CBarrierHit& hit)
+void CTalusimBarrier::NoteReportedHit(const CBarrierHit& hit)
 {
     double values[kValueSlots];
     SlotValues(hit, values);
-    for (int i = 0; i < kValueSlots; ++i)
-        m_graphMax[kFirstValueSlot + i] = std::max(m_graphMax[kFirstValueSlot + i], values[i]);
-}
-
-void CTalusimBarrier::NoteReportedHit(const CBarrierHit& values)
-{
-    UpdateMaxima(values);
+    RaiseMaxima(values);
 }
 
 void CTalusimBarrier::GetMaxima(double (&maxima)[kValueSlots]) const

@@ -89,7 +89,7 @@ public:
     bool IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit) const;
     // A hit the engine reported that the results do not keep (a bounded
     // rock's): it counts in the maxima only.
-    void NoteReportedHit(const CBarrierHit& values);
+    void NoteReportedHit(const CBarrierHit& hit);
     // The maxima of every hit reported, value slot by value slot (GraphSlot
     // less kFirstValueSlot), as a file keeps them beside the hits; a value
     // below the kept hits' changes nothing.
@@ -143,7 +143,6 @@ private:
     void UpdateRange(int kind, double value);
     // A hit's value for each value slot.
     static void SlotValues(const CBarrierHit& hit, double (&values)[kValueSlots]);
-    void UpdateMaxima(const CBarrierHit& hit);
     void ResetMinima();
 
     struct SavedState {

@@ -20,11 +20,11 @@
 // rocks alike. Whatever is kept, a location's envelope and a barrier's or
 // collector's maxima are those of every crossing reported. A rock's crossings
 // come first, since the results are built from them; its path keeps what the
-// share leaves, drawn with less
-// detail (straight chords through evenly spaced points of it). A rock stopped
-// at the engine's move cap keeps only its first and last pieces, since what it
-// did past the bound is the same failed motion over and over. What a bound did
-// to a rock is kept with its path (CRockBounds) and counted for the run.
+// share leaves, drawn with less detail (straight chords through evenly spaced
+// points of it). A rock stopped at the engine's move cap keeps only its first
+// and last pieces, since what it did past the bound is the same failed motion
+// over and over. What a bound did to a rock is kept with its path
+// (CRockBounds) and counted for the run.
 //
 // Whatever is held, each report is filed as the engine made it, in its order,
 // after the piece it followed (or the chord that stands for that piece): a
