@@ -55,7 +55,17 @@ void WriteHits(CDocumentTextWriter& file, CTalusimBarrier* object)
 {
     CArray<CBarrierHit, const CBarrierHit&> hits;
     object->CopyHits(hits);
-    file.Count("* Number of Barrier Hits", (int)hits.GetSize());
+    file.Line("* Number of Barrier Hits");
+    if (object->MaximaAreOfHitsKept()) {
+        file.Values(' ', (int)hits.GetSize());
+    } else {
+        // A bounded run kept a sample of some rock's hits: the maxima of
+        // every hit reported follow the count, slot by slot, as a field added
+        // later (older readers read the count and past them).
+        double m[CTalusimBarrier::kValueSlots];
+        object->GetMaxima(m);
+        file.Values('\t', (int)hits.GetSize(), m[0], m[1], m[2], m[3], m[4]);
+    }
     for (int i = 0; i < hits.GetSize(); ++i) {
         const CBarrierHit& h = hits[i];
         CTalusimRockPath* path = h.GetRockPath();
@@ -78,7 +88,9 @@ bool CTalusimDoc::IsStorableName(const CString& name)
 bool ReadHits(CTalusimDoc& doc, CDocumentTextReader& file, CTalusimBarrier* object)
 {
     int count = 0;
-    if (!file.ReadCount(count))
+    double maxima[CTalusimBarrier::kValueSlots];
+    bool hasMaxima = false;
+    if (!file.ReadCountWithOptionalReals(count, maxima, CTalusimBarrier::kValueSlots, hasMaxima))
         return false;
     for (int i = 0; i < count; ++i) {
         double v[9];
@@ -91,6 +103,9 @@ bool ReadHits(CTalusimDoc& doc, CDocumentTextReader& file, CTalusimBarrier* obje
         // Every stored hit is kept, none dropped as a repeat.
         object->AddHit(hit, false);
     }
+    // The maxima of hits a bounded run did not keep.
+    if (hasMaxima)
+        object->RaiseMaxima(maxima);
     return true;
 }
 

@@ -516,6 +516,34 @@ bool CDocumentTextReader::ReadInts(int* values, int count)
     return ScanInts(line, values, count) || Refuse(badValue);
 }
 
+bool CDocumentTextReader::ReadCountWithOptionalReals(int& value, double* optional, int count, bool& present)
+{
+    std::string_view line;
+    if (!NextDataLine(line))
+        return Refuse(missingLine);
+    const char* p = line.data();
+    const char* end = p + line.size();
+    long long first = 0;
+    if (!ParseInt(p, end, first) || first < INT_MIN || first > INT_MAX)
+        return Refuse(badCount);
+    if (first < 0 || static_cast<std::size_t>(first) > LinesLeft())
+        return Refuse(badCount);
+    present = SkipSpace(p, end) != end;
+    if (present) {
+        // All the reals or none, and nothing else, as the optional integers.
+        for (int i = 0; i < count; ++i) {
+            if (!ParseReal(p, end, optional[i]))
+                return Refuse(badValue);
+            if (!std::isfinite(optional[i]))
+                return Refuse(notFinite);
+        }
+        if (SkipSpace(p, end) != end)
+            return Refuse(badValue);
+    }
+    value = static_cast<int>(first);
+    return true;
+}
+
 bool CDocumentTextReader::ReadCount(int& count)
 {
     std::string_view line;

@@ -88,6 +88,9 @@ public:
     // The same with `count` integers that may follow together: all of them
     // are taken, or none (the line holds only the first).
     bool ReadIntWithOptionals(int& value, int* optional, int count);
+    // A count (as ReadCount) that `count` finite reals may follow together
+    // (fields added later, as above); `present` says whether they did.
+    bool ReadCountWithOptionalReals(int& value, double* optional, int count, bool& present);
     Refusal GetRefusal() const { return m_refusal; }
     std::size_t GetRefusedLine() const { return m_refusedLine; }
     // The range an outOfRange refusal names.

@@ -1,5 +1,6 @@
 #include "graphs/StatisticsReport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -111,21 +112,24 @@ void AppendFit(std::string& out, const DistributionFit& fit)
 
 } // namespace
 
-CString BuildStatisticsReport(const CString& header, const CSampleStatistics& values, double capacity)
+CString BuildStatisticsReport(const CString& header, const CSampleStatistics& values, double capacity,
+                              double largest)
 {
     const int n = values.GetCount();
     if (n == 0)
         return CString();
+    const double maximum = std::max(values.GetMaximum(), largest);
     std::string out = static_cast<LPCSTR>(header);
     out += "\r\n\r\nStatistics of Raw Data\r\n";
     out += kRule;
     AppendF(out, "Number of data points:\t%d\r\n", n);
     AppendF(out, "Minimum:\t\t\t%g\r\n", values.GetMinimum());
-    AppendF(out, "Maximum:\t\t\t%g\r\n", values.GetMaximum());
+    AppendF(out, "Maximum:\t\t\t%g\r\n", maximum);
     AppendF(out, "Mean:\t\t\t%g\r\n", values.GetMean());
     AppendF(out, "Standard deviation:\t\t%g\r\n", values.GetStdDev());
     out += "\r\n";
-    AppendF(out, "Range:\t\t\t%g\r\n", values.GetRange());
+    const double range = maximum > values.GetMaximum() ? maximum - values.GetMinimum() : values.GetRange();
+    AppendF(out, "Range:\t\t\t%g\r\n", range);
     AppendF(out, "Median:\t\t\t%g\r\n", values.GetMedian());
     AppendF(out, "Variance:\t\t\t%g\r\n", values.GetVariance());
 

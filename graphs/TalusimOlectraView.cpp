@@ -367,6 +367,17 @@ double CTalusimOlectraView::ReportCapacity() const
     return DBL_MAX;
 }
 
+double CTalusimOlectraView::ReportLargest() const
+{
+    // A bounded run keeps a sample of a rock's hits; the barrier keeps the
+    // largest of all of them. Filtered, the hits are those of some rocks only.
+    if (IsImpactGraph(m_graph.kind) && m_pResults && !m_pResults->IsFilteredOnlyActive())
+        if (auto* barrier = dynamic_cast<CTalusimBarrier*>(m_graph.object);
+            barrier && m_pResults->HoldsObject(barrier))
+            return barrier->GetGraphMaximum(m_graph.kind);
+    return -DBL_MAX;
+}
+
 CString CTalusimOlectraView::ReportHeader() const
 {
     // What the bounds of the computations did to the results is said with
@@ -383,20 +394,22 @@ CString CTalusimOlectraView::ReportHeader() const
 
 CString CTalusimOlectraView::BuildStatisticsReport() const
 {
-    return ::BuildStatisticsReport(ReportHeader(), m_graph.raw, ReportCapacity());
+    return ::BuildStatisticsReport(ReportHeader(), m_graph.raw, ReportCapacity(), ReportLargest());
 }
 
 const CString& CTalusimOlectraView::StatisticsReport()
 {
     StatisticsReportCache& cache = m_statisticsReport;
     const double capacity = ReportCapacity();
+    const double largest = ReportLargest();
     const CString header = ReportHeader();
-    if (!cache.current || cache.header != header || cache.capacity != capacity) {
+    if (!cache.current || cache.header != header || cache.capacity != capacity || cache.largest != largest) {
         // Its table of every value takes a second or two at a million.
         CWaitCursor wait;
-        cache.text = ::BuildStatisticsReport(header, m_graph.raw, capacity);
+        cache.text = ::BuildStatisticsReport(header, m_graph.raw, capacity, largest);
         cache.header = header;
         cache.capacity = capacity;
+        cache.largest = largest;
         cache.current = true;
     }
     return cache.text;

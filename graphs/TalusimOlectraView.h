@@ -176,6 +176,9 @@ protected:
     afx_msg void OnEditCopy();
     // The capacity the report marks as exceeded; DBL_MAX for none.
     double ReportCapacity() const;
+    // The largest value of every hit reported, where the graph is of a
+    // barrier's or collector's hits of every rock; -DBL_MAX otherwise.
+    double ReportLargest() const;
     // The computed header, and what the bounds of the computations did.
     CString ReportHeader() const;
 
@@ -186,6 +189,7 @@ protected:
         CString text;
         CString header;
         double capacity = 0.0;
+        double largest = 0.0;
         bool current = false;
     } m_statisticsReport;
     BYTE m_bContextMenu = 0;

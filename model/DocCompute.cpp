@@ -429,7 +429,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     int timeOuts = 0;
     int unfollowable = 0;
     const unsigned rocks = m_nRocks > 0 ? static_cast<unsigned>(m_nRocks) : 0u;
-    m_pEngine->BeginRun(rocks, m_nLocations);
+    m_pEngine->BeginRun(*this, rocks, m_nLocations);
 
     for (unsigned k = 0; k < rocks && run != 0 && !progress.IsQuitting(); ++k)
     {

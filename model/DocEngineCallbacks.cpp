@@ -74,17 +74,33 @@ CVector2D CTalusimDoc::GetModelFrame() const
     return CVector2D(left.x, left.y);
 }
 
+namespace
+{
+CBarrierHit HitOf(const CTalusimDoc& doc, double x, double y, double vx, double vy, double mass,
+                  double angularVelocity, CTalusimRockPath* path)
+{
+    const double v = Speed(vx, vy);
+    CBarrierHit hit;
+    hit.Set(x, y, v, angularVelocity, 0.5 * mass * v * v, doc.RotationalEnergy(mass, angularVelocity), mass, path,
+            vx, vy, 1);
+    return hit;
+}
+} // namespace
+
 void CTalusimDoc::RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
                                CTalusimBarrier* pBarrier, bool checkRepeat)
 {
     if (pBarrier == nullptr)
         return;
-    const double v = Speed(vx, vy);
-    const double energy = 0.5 * mass * v * v;
-    const double rotational = RotationalEnergy(mass, angularVelocity);
-    CBarrierHit hit;
-    hit.Set(x, y, v, angularVelocity, energy, rotational, mass, m_pCurrentRockPath, vx, vy, 1);
-    pBarrier->AddHit(hit, checkRepeat, GetModelFrame());
+    pBarrier->AddHit(HitOf(*this, x, y, vx, vy, mass, angularVelocity, m_pCurrentRockPath), checkRepeat,
+                     GetModelFrame());
+}
+
+void CTalusimDoc::NoteImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
+                             CTalusimBarrier* pBarrier)
+{
+    if (pBarrier != nullptr)
+        pBarrier->NoteReportedHit(HitOf(*this, x, y, vx, vy, mass, angularVelocity, m_pCurrentRockPath));
 }
 
 namespace

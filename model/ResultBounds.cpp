@@ -72,9 +72,10 @@ CString DescribeResultBounds(const CResultBounds& bounds, int slopeVertices, boo
     if (bounds.rocksWithDroppedCrossings > 0)
     {
         text.Format("%d %s crossed an analysis location, collector or barrier so many times that not every "
-                    "crossing could be kept: %lld of their crossings were not recorded. Each such rock keeps the "
-                    "same share of crossings, spread evenly over its travel, so the graphs and statistics count "
-                    "every rock alike, but these with fewer crossings than they made.",
+                    "crossing could be kept in memory: %lld of their crossings were not recorded. Of each location, "
+                    "collector or barrier, every rock of the computation keeps at most the same number of its "
+                    "crossings, spread evenly over its travel, so the graphs and statistics count every rock "
+                    "alike, but these with fewer crossings than they made.",
                     bounds.rocksWithDroppedCrossings, Rocks(bounds.rocksWithDroppedCrossings),
                     bounds.droppedCrossings);
         Paragraph(out, text);

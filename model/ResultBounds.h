@@ -1,9 +1,10 @@
 // What the bounds of a computation did to its rocks. Each computation keeps
 // what one rock files within an equal share of the memory its results may
 // take (model/TalusimDocEngine.h); a rock past its share keeps its path with
-// less detail, and one that crossed a line more often than the run lets any
-// rock keep (what a share holds of every line at once) keeps as many of
-// those crossings as every such rock does. What was done to a rock stays
+// less detail, and in a run whose crossings do not all fit, one that crossed
+// a line more often than the run lets any rock keep (what a share holds of
+// every line at once) keeps as many of those crossings as every such rock
+// does. What was done to a rock stays
 // with its path and with the saved document, so that the results say it
 // again wherever they are shown.
 #pragma once

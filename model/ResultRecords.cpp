@@ -125,6 +125,20 @@ void CDistributionSamples::AddSample(double height, double translationalEnergy, 
     __builtin_prefetch(p + 2, 1);
 }
 
+void CDistributionSamples::KeepSamples(size_t first, const std::vector<bool>& keep)
+{
+    size_t to = std::min(first, m_count);
+    for (size_t i = to; i < m_count; ++i) {
+        const size_t at = i - first;
+        if (at < keep.size() && !keep[at])
+            continue;
+        if (to != i)
+            At(to) = At(i);
+        ++to;
+    }
+    m_count = to;
+}
+
 int CDistributionSamples::GetCount(int kind) const
 {
     switch (kind) {

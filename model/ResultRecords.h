@@ -46,6 +46,10 @@ public:
     void Empty();
     // Drops the last n samples (all when there are fewer); their room stays.
     void RemoveLast(size_t n) { m_count -= std::min(n, m_count); }
+    // Keeps, from sample `first` on, those whose flag in `keep` is set
+    // (entry i - first for sample i), in their order; the room of the others
+    // stays.
+    void KeepSamples(size_t first, const std::vector<bool>& keep);
     void Swap(CDistributionSamples& other) noexcept;
     // How many samples fit without taking more memory.
     size_t GetCapacity() const;

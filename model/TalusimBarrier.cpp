@@ -172,6 +172,46 @@ bool CTalusimBarrier::IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit
            last.GetVy() * hit.GetVy() >= 0;
 }
 
+void CTalusimBarrier::SlotValues(const CBarrierHit& hit, double (&values)[kValueSlots])
+{
+    values[GraphSlot(kGraphTranslationalEnergy) - kFirstValueSlot] = hit.GetTranslationalEnergy();
+    values[GraphSlot(kGraphRotationalEnergy) - kFirstValueSlot] = hit.GetRotationalEnergy();
+    values[GraphSlot(kGraphTotalEnergy) - kFirstValueSlot] = hit.GetTotalEnergy();
+    values[GraphSlot(kGraphVelocity) - kFirstValueSlot] = hit.GetVelocity();
+    values[GraphSlot(kGraphAngularVelocity) - kFirstValueSlot] = hit.GetAngularVelocity();
+}
+
+void CTalusimBarrier::NoteReportedHit(const CBarrierHit& hit)
+{
+    double values[kValueSlots];
+    SlotValues(hit, values);
+    RaiseMaxima(values);
+}
+
+void CTalusimBarrier::GetMaxima(double (&maxima)[kValueSlots]) const
+{
+    std::copy(m_graphMax + kFirstValueSlot, m_graphMax + kGraphSlots, maxima);
+}
+
+void CTalusimBarrier::RaiseMaxima(const double (&maxima)[kValueSlots])
+{
+    for (int i = 0; i < kValueSlots; ++i)
+        m_graphMax[kFirstValueSlot + i] = std::max(m_graphMax[kFirstValueSlot + i], maxima[i]);
+}
+
+bool CTalusimBarrier::MaximaAreOfHitsKept() const
+{
+    double kept[kValueSlots];
+    std::fill(std::begin(kept), std::end(kept), -DBL_MAX);
+    for (int i = 0; i < m_hits.GetSize(); ++i) {
+        double values[kValueSlots];
+        SlotValues(m_hits[i], values);
+        for (int j = 0; j < kValueSlots; ++j)
+            kept[j] = std::max(kept[j], values[j]);
+    }
+    return std::equal(std::begin(kept), std::end(kept), m_graphMax + kFirstValueSlot);
+}
+
 const CBarrierHit* CTalusimBarrier::GetLastHit() const
 {
     return m_hits.GetSize() > 0 ? &m_hits[m_hits.GetUpperBound()] : nullptr;
@@ -233,6 +273,39 @@ void CTalusimBarrier::RewindHits(const HitsMark& mark)
         m_hits.SetSize(mark.count);
     std::copy(std::begin(mark.graphMin), std::end(mark.graphMin), m_graphMin);
     std::copy(std::begin(mark.graphMax), std::end(mark.graphMax), m_graphMax);
+}
+
+void CTalusimBarrier::DropHitsSince(const HitsMark& mark)
+{
+    if (mark.count < m_hits.GetSize())
+        m_hits.SetSize(mark.count);
+    std::copy(std::begin(mark.graphMin), std::end(mark.graphMin), m_graphMin);
+}
+
+void CTalusimBarrier::ResetMinima()
+{
+    std::fill(m_graphMin + kFirstValueSlot, m_graphMin + kGraphSlots, DBL_MAX);
+    for (int i = 0; i < m_hits.GetSize(); ++i) {
+        double values[kValueSlots];
+        SlotValues(m_hits[i], values);
+        for (int j = 0; j < kValueSlots; ++j)
+            m_graphMin[kFirstValueSlot + j] = std::min(m_graphMin[kFirstValueSlot + j], values[j]);
+    }
+}
+
+void CTalusimBarrier::KeepHits(int first, const std::vector<bool>& keep)
+{
+    int to = std::max(first, 0);
+    for (int i = to; i < m_hits.GetSize(); ++i) {
+        const size_t at = static_cast<size_t>(i - first);
+        if (at < keep.size() && !keep[at])
+            continue;
+        if (to != i)
+            m_hits[to] = m_hits[i];
+        ++to;
+    }
+    m_hits.SetSize(to);
+    ResetMinima();
 }
 
 void CTalusimBarrier::CopyHits(CArray<CBarrierHit, const CBarrierHit&>& out) const

@@ -1,10 +1,14 @@
 // Barriers and data collectors: straight lines on the slope section. A
 // barrier is hit by rocks and answers with its own restitution and energy
 // capacity; a collector lets rocks pass and only records them. Both keep
-// their impacts in arrival order and the running range of each graphed value.
+// their impacts in arrival order and the running range of each graphed value:
+// its least of the hits kept, its largest of every hit the engine reported,
+// kept or not (a bounded run keeps a sample of a rock's hits, and a fence is
+// sized from the largest).
 #pragma once
 
 #include <cfloat>
+#include <vector>
 #include "geometry/Line.h"
 #include "model/ResultRecords.h"
 
@@ -31,6 +35,10 @@ public:
     static constexpr int kGraphImpactX = 3145;
     static constexpr int kGraphImpactY = 3146;
     static constexpr int kGraphSlots = 7;
+    // The slots of the values a hit carries; the first two are the impact's
+    // place, plotted over the line's own extent, for which no range is kept.
+    static constexpr int kFirstValueSlot = 2;
+    static constexpr int kValueSlots = kGraphSlots - kFirstValueSlot;
 
     CTalusimBarrier();
     // A new line of kGroupBarrier or kGroupCollector with what its group
@@ -84,6 +92,17 @@ public:
     // first vertex): sized by the model, so that the same model anywhere
     // merges the same hits.
     bool IsRepeatOf(const CBarrierHit& last, const CBarrierHit& hit, const CVector2D& frame) const;
+    // A hit the engine reported that the results do not keep (a bounded
+    // rock's): it counts in the maxima only.
+    void NoteReportedHit(const CBarrierHit& hit);
+    // The maxima of every hit reported, value slot by value slot (GraphSlot
+    // less kFirstValueSlot), as a file keeps them beside the hits; a value
+    // below the kept hits' changes nothing.
+    void GetMaxima(double (&maxima)[kValueSlots]) const;
+    void RaiseMaxima(const double (&maxima)[kValueSlots]);
+    // Whether the maxima are those of the hits kept, as reading the hits
+    // alone gives them.
+    bool MaximaAreOfHitsKept() const;
     // The last hit recorded, or null.
     const CBarrierHit* GetLastHit() const;
     // Hit i (0 to count - 1).
@@ -105,6 +124,12 @@ public:
     HitsMark MarkHits() const;
     // Drops the hits added since the mark and puts its graph ranges back.
     void RewindHits(const HitsMark& mark);
+    // Drops the hits added since the mark that a bound did not keep: the
+    // minima go back to the mark's, the maxima stay those of every hit.
+    void DropHitsSince(const HitsMark& mark);
+    // Keeps, from hit `first` on, those whose flag in `keep` is set (entry
+    // i - first for hit i), in their order; the minima become the kept hits'.
+    void KeepHits(int first, const std::vector<bool>& keep);
     double GetGraphMinimum(int kind) const { return m_graphMin[GraphSlot(kind)]; }
     double GetGraphMaximum(int kind) const { return m_graphMax[GraphSlot(kind)]; }
     // Returns the kind's slot.
@@ -121,6 +146,9 @@ public:
 
 private:
     void UpdateRange(int kind, double value);
+    // A hit's value for each value slot.
+    static void SlotValues(const CBarrierHit& hit, double (&values)[kValueSlots]);
+    void ResetMinima();
 
     struct SavedState {
         BYTE infiniteCapacity = 1;

@@ -523,6 +523,10 @@ public:
     // The envelope alone: every passage the engine reports counts in it, also
     // one that a rock past its share of memory does not keep as a sample.
     void UpdateLocationEnvelope(double y, double vx, double vy, double mass, int location, double angularVelocity);
+    // The same for a barrier's or collector's maxima: a hit the engine
+    // reported, kept or not.
+    void NoteImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
+                    CTalusimBarrier* pBarrier);
     double RotationalEnergy(double mass, double angularVelocity) const;
     void RecordDiscStep(double x0, double y0, double vx0, double vy0, double x1, double y1, double vx1,
                         double vy1, double mass, double angularVelocity);

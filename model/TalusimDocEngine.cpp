@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "model/ComputeProgress.h"
 #include "model/DocumentDependencies.h"
@@ -79,7 +80,10 @@ void CTalusimDocEngine::EndRock(bool reachedCap)
             path->SetBounds(bounds);
             m_run.Add(bounds);
         }
+        if (m_thinEarlier)
+            ThinEarlierRocks();
     }
+    m_thinEarlier = false;
     // The room stays for the next rock of the run: taking fresh memory for
     // every long rock cost more than the rock's own moves.
     m_heldPieces.clear();
@@ -127,9 +131,21 @@ CRockBounds CTalusimDocEngine::FileHeld()
         return bytes;
     };
     size_t most = 0;
+    bool allHeld = true;
     for (const LineCrossings* line : m_heldLines)
+    {
         most = std::max(most, line->direct + line->seen);
-    size_t cap = std::min(most, m_lineCap);
+        allHeld = allHeld && line->stride == 1;
+    }
+    // A run keeps every crossing while each rock's fit its share; the first
+    // rock whose do not ends that for the rest of the run, and for the rocks
+    // before it, so that the run's rocks count alike.
+    if (m_keepingAll && !(allHeld && bytesAtCap(most) <= room))
+    {
+        m_keepingAll = false;
+        m_thinEarlier = true;
+    }
+    size_t cap = m_keepingAll ? most : std::min(most, m_lineCap);
     if (bytesAtCap(cap) > room)
     {
         size_t low = 0, high = cap;   // fits at low, not at high
@@ -258,7 +274,7 @@ size_t CTalusimDocEngine::KeepEvenly(LineCrossings& line, size_t n, size_t k)
         std::array<CBarrierHit, kFiledCrossingsPerLine> hits{};
         for (size_t i = 0; i < directCount; ++i)
             hits[i] = line.entity->GetHitAt(line.mark.count + static_cast<int>(directKept[i]));
-        line.entity->RewindHits(line.mark);
+        line.entity->DropHitsSince(line.mark);
         for (size_t i = 0; i < directCount; ++i)
             line.entity->AddHit(hits[i], false);
         return kept;
@@ -400,9 +416,84 @@ size_t CTalusimDocEngine::ShareOfRun(unsigned rocks)
     return std::clamp(share, kRockResultBytes, kMostRockResultBytes);
 }
 
-void CTalusimDocEngine::BeginRun(unsigned rocks, int locations)
+void CTalusimDocEngine::ThinEarlierRocks()
+{
+    // The rocks of the run are the last each location and line holds, one
+    // after the other; each rock's crossings of a line are kept as a rock
+    // filed under the cap keeps them: the one in the middle of each of as
+    // many equal parts.
+    std::unordered_map<CTalusimRockPath*, long long> dropped;
+    std::vector<bool> keep;
+    auto sample = [&](size_t count, auto pathAt) {
+        keep.assign(count, true);
+        for (size_t first = 0; first < count;)
+        {
+            CTalusimRockPath* path = pathAt(first);
+            size_t end = first + 1;
+            while (end < count && pathAt(end) == path)
+                ++end;
+            const size_t n = end - first;
+            if (n > m_lineCap && path != nullptr)
+            {
+                std::fill(keep.begin() + static_cast<std::ptrdiff_t>(first),
+                          keep.begin() + static_cast<std::ptrdiff_t>(end), false);
+                for (size_t i = 0; i < m_lineCap; ++i)
+                    keep[first + (2 * i + 1) * n / (2 * m_lineCap)] = true;
+                dropped[path] += static_cast<long long>(n - m_lineCap);
+            }
+            first = end;
+        }
+    };
+    for (size_t i = 0; i < m_runSamplesFrom.size(); ++i)
+    {
+        CDistributionSamples* samples = m_document->GetDistribution(static_cast<int>(i));
+        const size_t from = m_runSamplesFrom[i];
+        const size_t count = static_cast<size_t>(std::max(samples->GetCount(DIST_VELOCITY), 0));
+        if (count <= from + m_lineCap)
+            continue;
+        sample(count - from, [&](size_t j) { return samples->GetRockPath(static_cast<int>(from + j)); });
+        samples->KeepSamples(from, keep);
+    }
+    for (const auto& [barrier, from] : m_runHitsFrom)
+    {
+        const int count = barrier->GetHitUpperBound(false) + 1;
+        if (static_cast<size_t>(std::max(count - from, 0)) <= m_lineCap)
+            continue;
+        sample(static_cast<size_t>(count - from),
+               [&](size_t j) { return barrier->GetHitAt(from + static_cast<int>(j)).GetRockPath(); });
+        barrier->KeepHits(from, keep);
+    }
+    // Each rock says what it no longer keeps, and the run counts it.
+    for (const auto& [path, n] : dropped)
+    {
+        CRockBounds bounds = path->GetBounds();
+        CRockBounds more;
+        more.droppedCrossings = static_cast<int>(std::min<long long>(n, std::numeric_limits<int>::max()));
+        if (bounds.droppedCrossings == 0)
+            m_run.Add(more);
+        else if (!(bounds.what & CRockBounds::kStoppedAtCap))
+            m_run.droppedCrossings += n;
+        bounds.droppedCrossings =
+            static_cast<int>(std::min<long long>(bounds.droppedCrossings + n, std::numeric_limits<int>::max()));
+        path->SetBounds(bounds);
+    }
+}
+
+void CTalusimDocEngine::BeginRun(CTalusimDoc& document, unsigned rocks, int locations)
 {
     m_run = CResultBounds{};
+    m_keepingAll = true;
+    m_thinEarlier = false;
+    m_runSamplesFrom.clear();
+    for (int i = 0; i <= document.GetLastDistributionIndex(); ++i)
+        m_runSamplesFrom.push_back(
+            static_cast<size_t>(std::max(document.GetDistribution(i)->GetCount(DIST_VELOCITY), 0)));
+    m_runHitsFrom.clear();
+    for (const CEngineLine& line : GetBarriers())
+        if (line.entity != nullptr &&
+            std::none_of(m_runHitsFrom.begin(), m_runHitsFrom.end(),
+                         [&](const std::pair<CTalusimBarrier*, int>& b) { return b.first == line.entity; }))
+            m_runHitsFrom.emplace_back(line.entity, line.entity->GetHitUpperBound(false) + 1);
     m_rockBytes = m_fixedRockBytes != 0 ? m_fixedRockBytes : ShareOfRun(rocks);
     // One cap per line for the whole run, not one per rock: the largest
     // equal number a rock's own share has room for depends on how many other
@@ -425,6 +516,8 @@ CResultBounds CTalusimDocEngine::EndRun()
     m_heldLines.clear();
     std::vector<Report>().swap(m_unnamedLine.held);
     std::vector<const Report*>().swap(m_kept);
+    std::vector<size_t>().swap(m_runSamplesFrom);
+    m_runHitsFrom.clear();
     const CResultBounds run = m_run;
     m_run = CResultBounds{};
     return run;
@@ -596,6 +689,9 @@ void CTalusimDocEngine::HoldCrossing(const Report& r, LineCrossings& line)
         // A hit on nothing is never recorded; a repeat is no crossing.
         if (r.entity == nullptr || IsRepeatHit(r, line))
             return;
+        // The barrier's maxima are of every hit, kept or not, as a
+        // location's envelope is of every passage.
+        m_document->NoteImpact(r.v[0], r.v[1], r.v[2], r.v[3], r.v[4], r.v[5], r.entity);
     }
     if (line.seen == 0)
     {

@@ -8,18 +8,23 @@
 // files its reports straight into the document until it passes a few hundred
 // pieces or a few crossings of one line; from there on its reports are held
 // back and filed when it ends. A rock that ends by itself (or is cancelled,
-// or lost part-way) then keeps everything that fits its share, but of any
-// one line no more crossings than the run's cap per line (what a share holds
-// of every line of the run at once): ordinary rocks, thousands of pieces on a
-// slope surveyed every metre, keep every piece and every crossing, and a rock
-// that crossed a line more often than the cap keeps as many crossings of it
-// as every such rock does, spread evenly over its travel, so that the line's
-// results count rocks alike. Its crossings come first, since the results are
-// built from them; its path keeps what the share leaves, drawn with less
-// detail (straight chords through evenly spaced points of it). A rock stopped
-// at the engine's move cap keeps only its first and last pieces, since what it
-// did past the bound is the same failed motion over and over. What a bound did
-// to a rock is kept with its path (CRockBounds) and counted for the run.
+// or lost part-way) then keeps every crossing while they fit its share and
+// every rock of the run before it did the same: a run that fits its memory
+// keeps them all. Once one rock's do not fit, it and every rock of the run
+// keep of any one line no more crossings than the run's cap per line (what a
+// share holds of every line of the run at once; those before it are brought
+// to the cap then): ordinary rocks, thousands of pieces on a slope surveyed
+// every metre, keep every piece and every crossing, and a rock that crossed a
+// line more often than the cap keeps as many crossings of it as every such
+// rock does, spread evenly over its travel, so that the line's results count
+// rocks alike. Whatever is kept, a location's envelope and a barrier's or
+// collector's maxima are those of every crossing reported. A rock's crossings
+// come first, since the results are built from them; its path keeps what the
+// share leaves, drawn with less detail (straight chords through evenly spaced
+// points of it). A rock stopped at the engine's move cap keeps only its first
+// and last pieces, since what it did past the bound is the same failed motion
+// over and over. What a bound did to a rock is kept with its path
+// (CRockBounds) and counted for the run.
 //
 // Whatever is held, each report is filed as the engine made it, in its order,
 // after the piece it followed (or the chord that stands for that piece): a
@@ -30,6 +35,7 @@
 #include <array>
 #include <deque>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/TalusimEngine.h"
@@ -57,10 +63,11 @@ public:
     // or for a rock stopped at the move cap only its last pieces.
     void EndRock(bool reachedCap);
     // Before the run of `rocks` rocks past `locations` analysis locations
-    // and the barriers and collectors handed to the engine: no rock of it has
-    // been bounded yet, each rock's share is sized for that many, and so is
-    // what a rock keeps of any one line (GetLineCap).
-    void BeginRun(unsigned rocks, int locations);
+    // and the barriers and collectors handed to the engine, whose results go
+    // to `document` after those it holds: no rock of it has been bounded yet,
+    // each rock's share is sized for that many, and so is what a rock keeps
+    // of any one line once the run does not fit (GetLineCap).
+    void BeginRun(CTalusimDoc& document, unsigned rocks, int locations);
     // After the run: gives back the room the held reports took, and returns
     // what the bounds did to the rocks of the run.
     CResultBounds EndRun();
@@ -95,12 +102,14 @@ public:
     // Of a rock's share, what its path keeps at least, however many crossings
     // it made: a quarter, some two thousand chords of a thinned path.
     size_t GetPathFloorBytes() const { return m_rockBytes / 4; }
-    // The most crossings of one location, collector or barrier a rock of the
-    // run keeps, the same for every rock, so that rocks that crossed a line
-    // about as often count alike in its results: as many as a rock could
-    // keep of every line of the run at once within its share, and at least
-    // what a rock files at once. A rock that crossed a line fewer times keeps
-    // all of them.
+    // The most crossings of one location, collector or barrier a rock of a
+    // run that does not fit keeps, the same for every rock, so that rocks
+    // that crossed a line about as often count alike in its results: as many
+    // as a rock could keep of every line of the run at once within its share,
+    // and at least what a rock files at once. A rock that crossed a line
+    // fewer times keeps all of them. While every rock's crossings fit its
+    // share the run keeps them all; at the first that does not, the rocks
+    // of the run before it are brought to the cap too (ThinEarlierRocks).
     size_t GetLineCap() const { return m_lineCap; }
 
     // Pieces a rock files directly; past them it holds its reports back.
@@ -187,6 +196,10 @@ private:
     void ThinHeldCrossings();
     // Files what the rock held, within its share; returns the bounds applied.
     CRockBounds FileHeld();
+    // Keeps of each earlier rock of the run at most the cap of each line's
+    // crossings, the same even sample a rock filed under the cap keeps, and
+    // says it with each rock's path and in the run's bounds.
+    void ThinEarlierRocks();
     // A stretch of the held pieces past the rock's share: its last piece,
     // and whether the rock kept one way across the slope in it.
     struct Stretch
@@ -215,6 +228,12 @@ private:
     size_t m_rockBytes = kRockResultBytes;
     size_t m_fixedRockBytes = 0;         // a share set whatever the run's size
     size_t m_lineCap = std::numeric_limits<size_t>::max();
+    bool m_keepingAll = true;            // no rock of the run failed to fit yet
+    bool m_thinEarlier = false;          // the rock under way was the first
+    // Where the run's results begin: each location's samples and each line's
+    // hits before the run.
+    std::vector<size_t> m_runSamplesFrom;
+    std::vector<std::pair<CTalusimBarrier*, int>> m_runHitsFrom;
     unsigned m_rock = 0;                 // marks the per-line counts of this rock
     int m_pieces = 0;                    // filed directly
     int m_crossings = 0;                 // filed directly

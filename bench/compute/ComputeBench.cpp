@@ -579,6 +579,12 @@ void ElasticRocks(double width, double minimumVelocity, int rocks)
                 static_cast<long>(doc->GetDistribution(25)->GetCount(DIST_VELOCITY)));
     std::printf("  passages at the bottom a rock: first tenth %.1f, last tenth %.1f\n",
                 double(PassagesOf(*doc, 25, 0, tenth)) / tenth, double(PassagesOf(*doc, 25, n - tenth, n)) / tenth);
+    for (CTalusimBarrier* line :
+         CollectAs<CTalusimBarrier>(*doc->GetDatabase(), ID_ANY_CATEGORY, KIND_BARRIER, ID_ANY_GROUP))
+        std::printf("  collector: %d hits kept, largest translational energy %g J, velocity %g m/s\n",
+                    line->GetHitUpperBound(false) + 1,
+                    line->GetGraphMaximum(CTalusimBarrier::kGraphTranslationalEnergy),
+                    line->GetGraphMaximum(CTalusimBarrier::kGraphVelocity));
     const CString said = DescribeResultBounds(doc->GetResultBounds(), doc->GetSlope()->GetSlopeVertexCount(), true);
     std::printf("  said: %s\n", static_cast<LPCSTR>(said));
 }

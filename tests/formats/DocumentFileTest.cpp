@@ -186,6 +186,84 @@ TEST_F(ComputedDocumentFile, ABoundThatAppliedIsFoundAgainAfterSaveAndOpen) {
     if (!HasFailure()) ::DeleteFileA(resaved.c_str());
 }
 
+// A collector's largest hits, where a bounded run kept only a sample of
+// them, stay with the saved document: the maxima follow the hits' count on
+// its line, written only then, so that every other file is written as
+// before and a reader that does not know them reads past them. Without them
+// the reopened collector showed the largest of the hits kept.
+TEST_F(ComputedDocumentFile, ABarriersMaximaOfEveryHitAreFoundAgainAfterSaveAndOpen) {
+    SetIcePit(6);
+    doc->m_bConsiderAngularVelocity = true;
+    AddLine(20, 0.2, 40, 0.2, true);
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    auto linesOf = [](CTalusimDoc& d) { return CollectAs<CTalusimBarrier>(*d.GetDatabase(), 20, KIND_BARRIER, 21); };
+    ASSERT_EQ(linesOf(*doc).size(), 1u);
+    CTalusimBarrier* collector = linesOf(*doc)[0];
+    ASSERT_FALSE(collector->MaximaAreOfHitsKept());
+    const int kinds[] = {CTalusimBarrier::kGraphTranslationalEnergy, CTalusimBarrier::kGraphRotationalEnergy,
+                         CTalusimBarrier::kGraphTotalEnergy, CTalusimBarrier::kGraphVelocity,
+                         CTalusimBarrier::kGraphAngularVelocity};
+    char dir[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, dir);
+    const std::string path = std::string(dir) + "clastor-bounded-maxima.cla";
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const std::string text = ReadAll(path);
+
+    auto reopened = std::make_unique<CTalusimDoc>();
+    ASSERT_TRUE(reopened->OnOpenDocument(path.c_str()));
+    ASSERT_EQ(linesOf(*reopened).size(), 1u);
+    CTalusimBarrier* again = linesOf(*reopened)[0];
+    EXPECT_EQ(again->GetHitUpperBound(false), collector->GetHitUpperBound(false));
+    for (int kind : kinds) {
+        EXPECT_EQ(again->GetGraphMaximum(kind), collector->GetGraphMaximum(kind)) << kind;
+        EXPECT_EQ(again->GetGraphMinimum(kind), collector->GetGraphMinimum(kind)) << kind;
+    }
+    const std::string resaved = std::string(dir) + "clastor-bounded-maxima-2.cla";
+    ASSERT_TRUE(reopened->OnSaveDocument(resaved.c_str()));
+    EXPECT_EQ(ReadAll(resaved), text);
+
+    // The count line with the maxima, and as it reads in other forms: the
+    // count alone (an older file) opens with the maxima of the hits kept;
+    // anything the program never writes there refuses the file.
+    const std::string comment = "* Number of Barrier Hits\r\n";
+    const size_t first = text.find(comment) + comment.size();
+    ASSERT_NE(first, comment.size() - 1);
+    const size_t lineEnd = text.find("\r\n", first);
+    const std::string line = text.substr(first, lineEnd - first);
+    const std::string count = line.substr(0, line.find('\t'));
+    ASSERT_NE(line, count);
+    struct Case {
+        std::string line;
+        bool opens;
+    };
+    const Case cases[] = {
+        {count, true},
+        {count + "\t1\t2\t3", false},
+        {count + "\t1\t2\t3\t4\t5\t6", false},
+        {count + "\t1\t2\tnan\t4\t5", false},
+        {count + "\t1\t2\t3\t4\tx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string edited = text;
+        edited.replace(first, lineEnd - first, c.line);
+        const std::string editedPath = WriteTextFile("bounded-maxima-edited.cla", edited);
+        auto opened = std::make_unique<CTalusimDoc>();
+        EXPECT_EQ(opened->OnOpenDocument(editedPath.c_str()), c.opens ? TRUE : FALSE);
+        if (c.opens) {
+            ASSERT_EQ(linesOf(*opened).size(), 1u);
+            EXPECT_TRUE(linesOf(*opened)[0]->MaximaAreOfHitsKept());
+            bool lower = false;
+            for (int kind : kinds)
+                lower = lower || linesOf(*opened)[0]->GetGraphMaximum(kind) < collector->GetGraphMaximum(kind);
+            EXPECT_TRUE(lower);
+        }
+    }
+    if (!HasFailure()) ::DeleteFileA(path.c_str());
+    if (!HasFailure()) ::DeleteFileA(resaved.c_str());
+}
+
 TEST(DocumentOpen, AFileThatIsNoSectionedTextGoesToTheOlderReader)
 {
     MessageBoxRecorder boxes;

@@ -249,6 +249,23 @@ TEST(StatisticsReportTest, TheCapacityLineComesOnceBeforeTheFirstValueAboveIt)
     EXPECT_EQ(Str(BuildStatisticsReport("H", s, 100.0)).find("Capacity"), std::string::npos);
 }
 
+// Where the values are a bounded run's sample of a barrier's hits, the
+// maximum and the range are those of every hit the barrier was given; the
+// mean, median and table stay those of the values. A largest value no
+// larger than the values' own changes nothing.
+TEST(StatisticsReportTest, TheMaximumAndRangeAreOfEveryHitWhereTheValuesAreASample)
+{
+    const CSampleStatistics s = Sample({4, 1, 5, 3, 2});
+    const std::string sampled = Str(BuildStatisticsReport("H", s, DBL_MAX, 9.0));
+    EXPECT_NE(sampled.find("Maximum:\t\t\t9\r\n"), std::string::npos) << sampled;
+    EXPECT_NE(sampled.find("Range:\t\t\t8\r\n"), std::string::npos) << sampled;
+    EXPECT_NE(sampled.find("Median:\t\t\t3\r\n"), std::string::npos) << sampled;
+    EXPECT_NE(sampled.find("5\t100.00%\t\t5\r\n"), std::string::npos) << sampled;
+    const std::string whole = Str(BuildStatisticsReport("H", s));
+    EXPECT_EQ(Str(BuildStatisticsReport("H", s, DBL_MAX, 5.0)), whole);
+    EXPECT_EQ(Str(BuildStatisticsReport("H", s, DBL_MAX, 2.0)), whole);
+}
+
 // The table has a row for every value, each written as printf writes
 // "%d\t%.2f%%\t\t%g\r\n": percentiles exactly half-way between two
 // hundredths, values at the edges of %g's forms, infinities and not-a-number

@@ -1,7 +1,8 @@
 // Runs whose rocks pass what they may keep, against every crossing the
-// engine reported: a location's envelope is the largest of all of them,
-// kept or not, and rocks that crossed a line about as often keep about as
-// many of those crossings.
+// engine reported: a location's envelope and a barrier's or collector's
+// maxima are the largest of all of them, kept or not, rocks that crossed a
+// line about as often keep about as many of those crossings, and a run that
+// fits its memory keeps every one.
 #include "model/DocumentDependencies.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,20 @@ public:
         int location;
         double y, vx, vy, mass, omega;
     };
+    struct Impact {
+        const CTalusimRockPath* path;
+        CTalusimBarrier* line;
+    };
     explicit WitnessEngine(CTalusimDoc* doc) : m_doc(doc) { SetDocument(doc); }
     std::vector<Passage> passages;
+    std::vector<Impact> impacts;
 
 protected:
+    void OnBarrierImpact(void* context, double x, double y, double vx, double vy, double mass, int index,
+                         CTalusimBarrier* line, double omega) override {
+        impacts.push_back({m_doc->GetCurrentRockPath(), line});
+        CTalusimDocEngine::OnBarrierImpact(context, x, y, vx, vy, mass, index, line, omega);
+    }
     void OnLocationPassage(void* context, double x, double y, double vx, double vy, double mass, int index, int id,
                            double omega) override {
         if (id >= 0) passages.push_back({m_doc->GetCurrentRockPath(), id, y, vx, vy, mass, omega});
@@ -181,5 +192,171 @@ TEST_F(BoundedRunTest, RocksThatCrossALineAboutAsOftenKeepAboutAsMany) {
     }
     EXPECT_TRUE(unlike.empty()) << unlike.size() << " of " << pairs << " pairs, as " << unlike.front();
     EXPECT_GT(pairs, 100);
+    ExpectConsistent();
+}
+
+namespace {
+
+// Each kind a barrier's or collector's maximum is shown for.
+constexpr int kHitKinds[] = {CTalusimBarrier::kGraphTranslationalEnergy, CTalusimBarrier::kGraphRotationalEnergy,
+                             CTalusimBarrier::kGraphTotalEnergy, CTalusimBarrier::kGraphVelocity,
+                             CTalusimBarrier::kGraphAngularVelocity};
+
+std::vector<CTalusimBarrier*> PlacedLines(CTalusimDoc* doc) {
+    return CollectAs<CTalusimBarrier>(*doc->GetDatabase(), 20, KIND_BARRIER, 21);
+}
+
+}  // namespace
+
+// A barrier's and a collector's largest impact energies and velocities are
+// those of every hit the engine reported, as the same run keeping every hit
+// gives them, also where a bounded rock keeps a sample of its hits: they were
+// taken from the hits kept, and a collector at the bottom of the pit showed
+// 15 % less energy than rocks brought to it.
+TEST_F(BoundedRunTest, TheMaximaAtEveryBarrierAndCollectorAreThoseOfTheRunKeepingEverything) {
+    struct Run {
+        std::vector<std::vector<double>> maxima;   // per line, per kind
+        std::vector<int> hits;
+        bool bounded = false;
+    };
+    auto run = [&](size_t share) {
+        NewDocument();
+        SetIcePit(8);
+        doc->GetEngine()->SetRockResultBytes(share);
+        doc->m_bConsiderAngularVelocity = true;
+        AddLine(20, 0.2, 40, 0.2, true);                 // across the bottom
+        // A low fence of ice across the bottom: the rocks rattle between it
+        // and the near side.
+        CTalusimBarrier* fence = AddLine(30, -0.1, 30, 1.0, false);
+        fence->SetElasticity(CTalusimBarrier::kCustom);
+        fence->SetCustomCoefficients(0.99, 0.005, 0.99, 0.005);
+        MessageBoxRecorder boxes;
+        doc->RunSimulation(FALSE);
+        Run r;
+        r.bounded = doc->GetResultBounds().rocksWithDroppedCrossings > 0;
+        for (CTalusimBarrier* line : PlacedLines(doc)) {
+            r.hits.push_back(line->GetHitUpperBound(false) + 1);
+            std::vector<double> m;
+            for (int kind : kHitKinds) m.push_back(line->GetGraphMaximum(kind));
+            r.maxima.push_back(m);
+        }
+        ExpectConsistent();
+        return r;
+    };
+    const Run bounded = run(CTalusimDocEngine::kRockResultBytes);
+    const Run whole = run(size_t(64) << 20);
+    ASSERT_TRUE(bounded.bounded);
+    ASSERT_FALSE(whole.bounded);
+    ASSERT_EQ(bounded.maxima.size(), 2u);
+    ASSERT_EQ(whole.maxima.size(), 2u);
+    for (size_t line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line == 0 ? "collector" : "barrier");
+        ASSERT_GT(whole.hits[line], 0);
+        EXPECT_LT(bounded.hits[line], whole.hits[line]);
+        for (size_t k = 0; k < std::size(kHitKinds); ++k)
+            EXPECT_EQ(bounded.maxima[line][k], whole.maxima[line][k]) << "kind " << kHitKinds[k];
+    }
+}
+
+// A run whose rocks' crossings fit their shares keeps every one of them, at
+// every location and every line, however often a rock crossed one line: the
+// run's cap per line applied to every run, and three rocks rattling in the
+// pit, each with room for all its crossings, kept a few thousand of tens of
+// thousands.
+TEST_F(BoundedRunTest, ARunThatFitsKeepsEveryCrossingAndHit) {
+    SetIcePit(3);
+    AddLine(20, 0.2, 40, 0.2, true);
+    UseWitness();
+    // Room for all of a rock's crossings, but under what it crossed of the
+    // busiest lines if each line had only its part of every line at once.
+    witness->SetRockResultBytes(size_t(8) << 20);
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    ASSERT_EQ(doc->GetRockPathCount(), 3);
+
+    std::unordered_map<const CTalusimRockPath*, std::vector<size_t>> made;
+    size_t busiest = 0;
+    for (const WitnessEngine::Passage& p : witness->passages) {
+        std::vector<size_t>& counts = made[p.path];
+        counts.resize(static_cast<size_t>(doc->GetLastDistributionIndex() + 1));
+        busiest = std::max(busiest, ++counts[static_cast<size_t>(p.location)]);
+    }
+    ASSERT_GT(busiest, witness->GetLineCap());
+    for (int i = 0; i <= doc->GetLastDistributionIndex(); ++i) {
+        size_t passages = 0;
+        for (const WitnessEngine::Passage& p : witness->passages) passages += p.location == i;
+        EXPECT_EQ(static_cast<size_t>(doc->GetDistribution(i)->GetCount(DIST_VELOCITY)), passages) << "location " << i;
+    }
+    const std::vector<CTalusimBarrier*> lines = PlacedLines(doc);
+    ASSERT_EQ(lines.size(), 1u);
+    size_t hits = 0;
+    for (const WitnessEngine::Impact& h : witness->impacts) hits += h.line == lines[0];
+    ASSERT_GT(hits, witness->GetLineCap());
+    EXPECT_EQ(static_cast<size_t>(lines[0]->GetHitUpperBound(false) + 1), hits);
+    EXPECT_FALSE(doc->GetResultBounds().rocksWithDroppedCrossings > 0);
+    ExpectConsistent();
+}
+
+// A run whose first rocks fit their shares and a later one does not: from
+// that rock on the run keeps of each line at most its cap per line of a
+// rock's crossings, and the rocks before it are brought to the same cap, so
+// that every rock of the run counts alike; each says exactly what it no
+// longer keeps.
+TEST_F(BoundedRunTest, RocksBeforeTheFirstThatDidNotFitAreBroughtToTheSameCap) {
+    SetScatteredIcePit(30);
+    // The first rock let go low (it rattles a little), later ones high.
+    const auto seeders = CollectAs<CTalusimRaker>(*doc->GetDatabase(), 20, KIND_SEEDER, 21);
+    ASSERT_EQ(seeders.size(), 3u);
+    seeders[0]->SetVertexPoint(0, 27.0, 0.6);
+    seeders[2]->SetVertexPoint(0, 6.0, 4.5);
+    UseWitness();
+    const size_t share = size_t(100) << 10;
+    witness->SetRockResultBytes(share);
+    MessageBoxRecorder boxes;
+    doc->RunSimulation(FALSE);
+    const int rocks = doc->GetRockPathCount();
+    ASSERT_EQ(rocks, 30);
+    const size_t lines = static_cast<size_t>(doc->GetLastDistributionIndex() + 1);
+
+    std::unordered_map<const CTalusimRockPath*, size_t> rockOf;
+    for (int r = 0; r < rocks; ++r) rockOf[doc->GetRockPath(r)] = static_cast<size_t>(r);
+    std::vector<std::vector<size_t>> made(rocks, std::vector<size_t>(lines)), kept(rocks, std::vector<size_t>(lines));
+    for (const WitnessEngine::Passage& p : witness->passages) ++made[rockOf.at(p.path)][static_cast<size_t>(p.location)];
+    for (size_t i = 0; i < lines; ++i) {
+        const CDistributionSamples* d = doc->GetDistribution(static_cast<int>(i));
+        for (int j = 0; j < d->GetCount(DIST_VELOCITY); ++j) ++kept[rockOf.at(d->GetRockPath(j))][i];
+    }
+    // The first rock's crossings fit three quarters of its share; a later
+    // rock's do not.
+    auto bytes = [&](size_t r) {
+        size_t n = 0;
+        for (size_t i = 0; i < lines; ++i) n += made[r][i];
+        return n * CTalusimDocEngine::kPassageBytes;
+    };
+    std::string sizes;
+    for (size_t r = 0; r < static_cast<size_t>(rocks); ++r) sizes += std::to_string(bytes(r)) + " ";
+    ASSERT_LT(bytes(0), share / 2) << sizes;
+    size_t firstOver = 0;
+    while (firstOver < static_cast<size_t>(rocks) && bytes(firstOver) <= share) ++firstOver;
+    ASSERT_LT(firstOver, static_cast<size_t>(rocks)) << sizes;
+
+    const size_t cap = witness->GetLineCap();
+    size_t capped = 0;
+    for (size_t r = 0; r < static_cast<size_t>(rocks); ++r) {
+        long long dropped = 0;
+        for (size_t i = 0; i < lines; ++i) {
+            EXPECT_LE(kept[r][i], std::min(made[r][i], cap)) << "rock " << r << ", location " << i;
+            if (r < firstOver) EXPECT_EQ(kept[r][i], std::min(made[r][i], cap)) << "rock " << r << ", location " << i;
+            capped += r < firstOver && made[r][i] > cap;
+            dropped += static_cast<long long>(made[r][i]) - static_cast<long long>(kept[r][i]);
+        }
+        EXPECT_EQ(doc->GetRockPath(static_cast<int>(r))->GetBounds().droppedCrossings, dropped) << "rock " << r;
+    }
+    EXPECT_GT(capped, 0u);
+    const CResultBounds said = doc->GetResultBounds();
+    long long all = 0;
+    for (size_t r = 0; r < static_cast<size_t>(rocks); ++r)
+        for (size_t i = 0; i < lines; ++i) all += static_cast<long long>(made[r][i] - kept[r][i]);
+    EXPECT_EQ(said.droppedCrossings, all);
     ExpectConsistent();
 }
