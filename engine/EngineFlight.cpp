@@ -56,6 +56,33 @@ int CTalusimEngine::FindTarget(const CRockState& state, FlightTarget& target) co
         contact = {state.contactKind, state.contactIndex, parabola.GetTime(false), false};
     }
 
+    // A barrier met a hair under the slope (where it stands, or runs into
+    // the ground) leaves the rock a hair under the slope still. Thrown from
+    // there so that it does not come back up through the ground it lies
+    // under (on into the ground, or too slowly out of it: in the tip of the
+    // wedge between the barrier and the slope), it cannot leave the barrier:
+    // no flight goes on under the slope.
+    if (state.contactKind == ENGINE_KIND_BARRIER && !m_region.ContainsPoint(state.x, state.y))
+    {
+        const int n = static_cast<int>(m_vertices.size()) - 1;
+        int under = 0;
+        double nearest = 0.0;
+        for (int s = 0; s < n; ++s)
+        {
+            double d, px, py;
+            PointSegmentDistance(m_vertices[s].x, m_vertices[s].y, m_vertices[s + 1].x, m_vertices[s + 1].y, state.x,
+                                 state.y, &d, &px, &py);
+            if (s == 0 || d < nearest)
+            {
+                under = s;
+                nearest = d;
+            }
+        }
+        bool two = false;
+        if (!(parabola.MayCross(m_segmentLines[under]) && parabola.Solve(m_segmentLines[under], two)))
+            return TARGET_CANNOT_LEAVE;
+    }
+
     bool found = false;
     // A rock a hair under the slope meets the part of a barrier that reaches
     // into the ground under its foot before it crosses back up.
