@@ -269,3 +269,39 @@ TEST(EngineJunction, NoRockGoesUnderTheSlopeFromTheTipOfARoofComingOutOfIt)
                     EXPECT_EQ(under, 0);
                 }
 }
+
+// A post leaning 8 degrees toward the roof that rests on it 1 m up, bouncing
+// barriers, the model at a northing of 5,000,000 (given to the engine as it
+// lies, with no frame of its own): 1,000 rocks dropped 3 m over the V between
+// the roof and the post. Rocks in the V went between the post and the roof
+// until the move cap (4 and 5 rocks, some 100,000 post hits each, none at the origin, on the code before the
+// model's own frame and the junctions decided once).
+TEST(EngineJunction, NoRockBouncesInTheVBetweenARoofAndItsPostUntilTheCap)
+{
+    const double lean = -8.0 * PI / 180.0, dy = 5000000.0;
+    const double px = 40.0, py = 31.0 - 18.0 * 20.0 / 30.0;
+    const double jx = px + std::sin(lean), jy = py + std::cos(lean);
+    for (const double rn : {0.3, 0.6})
+    {
+        SCOPED_TRACE("Rn " + std::to_string(rn));
+        RecordingEngine engine;
+        SeedRandom(190274);
+        engine.SetMetricUnits();
+        engine.SetMinimumVelocity(0.001);
+        engine.ClearSlope();
+        for (const auto& v : std::vector<std::pair<double, double>>{{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}})
+            engine.AddSlopeSegment(v.first, v.second + dy, 0.35, 0.04, 0.85, 0.04, 30.0, 2.0, 0.0);
+        engine.ClearBarriers();
+        engine.AddBarrier(px, py + dy, px + 3.5 * std::sin(lean), py + 3.5 * std::cos(lean) + dy, 0.0, nullptr, false,
+                          rn, 0.0, 0.85, 0.0, true);
+        engine.AddBarrier(30.0, 31.0 - 18.0 * 10.0 / 30.0 + dy, jx, jy + dy, 0.0, nullptr, false, rn, 0.0, 0.85, 0.0,
+                          true);
+        engine.AddBarrier(60.0, 13.0 - 10.0 * 8.0 / 30.0 + dy, 60.0, 13.0 - 10.0 * 8.0 / 30.0 + 3.0 + dy, 0.0, nullptr,
+                          false, rn, 0.0, 0.85, 0.0, true);
+        CNormalVariable where(0.0, 0.3, -1.0, 1.0);
+        int capped = 0;
+        for (int r = 0; r < 1000; ++r)
+            capped += engine.Throw(jx - 0.05 + where.Sample(), jy + 3.0 + dy, 0.0, 0.0, 200.0) == ENGINE_TIME_LIMIT;
+        EXPECT_EQ(capped, 0);
+    }
+}
