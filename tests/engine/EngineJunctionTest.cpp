@@ -274,8 +274,9 @@ TEST(EngineJunction, NoRockGoesUnderTheSlopeFromTheTipOfARoofComingOutOfIt)
 // barriers, the model at a northing of 5,000,000 (given to the engine as it
 // lies, with no frame of its own): 1,000 rocks dropped 3 m over the V between
 // the roof and the post. Rocks in the V went between the post and the roof
-// until the move cap (4 and 5 rocks, some 100,000 post hits each, none at the origin, on the code before the
-// model's own frame and the junctions decided once).
+// until the move cap (4 and 5 rocks, some 100,000 post hits each, none at
+// the origin, on the code before the model's own frame and the junctions
+// decided once).
 TEST(EngineJunction, NoRockBouncesInTheVBetweenARoofAndItsPostUntilTheCap)
 {
     const double lean = -8.0 * PI / 180.0, dy = 5000000.0;
