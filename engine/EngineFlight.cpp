@@ -64,20 +64,7 @@ int CTalusimEngine::FindTarget(const CRockState& state, FlightTarget& target) co
     // no flight goes on under the slope.
     if (state.contactKind == ENGINE_KIND_BARRIER && !m_region.ContainsPoint(state.x, state.y))
     {
-        const int n = static_cast<int>(m_vertices.size()) - 1;
-        int under = 0;
-        double nearest = 0.0;
-        for (int s = 0; s < n; ++s)
-        {
-            double d, px, py;
-            PointSegmentDistance(m_vertices[s].x, m_vertices[s].y, m_vertices[s + 1].x, m_vertices[s + 1].y, state.x,
-                                 state.y, &d, &px, &py);
-            if (s == 0 || d < nearest)
-            {
-                under = s;
-                nearest = d;
-            }
-        }
+        const int under = NearestSegment(state.x, state.y);
         bool two = false;
         if (!(parabola.MayCross(m_segmentLines[under]) && parabola.Solve(m_segmentLines[under], two)))
             return TARGET_CANNOT_LEAVE;
