@@ -165,8 +165,12 @@ void CTalusimEngine::FindStandingFeet()
             const double wx = a.x - b.x1, wy = a.y - b.y1;
             const double tau = (wx * qy - wy * qx) / den;   // along the barrier
             const double u = (wx * dy - wy * dx) / den;     // along the segment
-            // Strictly inside both: a meeting on a vertex may only touch a crest.
-            if (!(tau > 0.0 && tau < 1.0 && u > 0.0 && u < 1.0))
+            // Strictly inside both: a meeting on a vertex may only touch a
+            // crest, and one within the attach distance of an end is that end
+            // touching the ground (a roof lying under the slope but for its
+            // tip): no piece of the line stands in the air there to meet.
+            const double margin = ATTACH_DISTANCE / length;
+            if (!(tau > margin && tau < 1.0 - margin && u > 0.0 && u < 1.0))
                 continue;
             m_barrierFeet.push_back({static_cast<int>(k), a.x + u * qx, a.y + u * qy, s, s, -1});
             // Its line runs on into the ground there: a rock a hair under
