@@ -314,46 +314,53 @@ TEST(EngineJunction, NoRockBouncesInTheVBetweenARoofAndItsPostUntilTheCap)
 // rock; a rock on the slope goes on on the slope.
 TEST(EngineJunction, NoRockSlidesDownTheBuriedPartOfARoof)
 {
-    const double c = std::cos(PI / 4.0);
-    for (const double slopeDeg : {60.0, 70.0, 78.0, 84.0})
-        for (const double buried : {0.5, 1.5, 2.5})
-            for (const double leanDeg : {-20.0, 0.0, 15.0})
-                for (const double up : {0.5, 1.5, 3.0})
-                    for (const double beyond : {-0.00005, 0.0, 0.00005, 0.002})
-                    {
-                        SCOPED_TRACE("slope " + std::to_string(slopeDeg) + ", foot " + std::to_string(buried) +
-                                     " m under, lean " + std::to_string(leanDeg) + ", roof resting " +
-                                     std::to_string(up) + " m up, end " + std::to_string(beyond) + " m out");
-                        const double tanA = std::tan(slopeDeg * PI / 180.0), lean = leanDeg * PI / 180.0;
-                        const auto ground = [&](double x) { return x <= 0.0 ? 100.0 : 100.0 - std::min(x, 20.0) * tanA; };
-                        RecordingEngine engine;
-                        engine.SetMetricUnits();
-                        engine.SetMinimumVelocity(0.01);
-                        engine.SetSlope({{-20, 100}, {0, 100}, {20, ground(20.0)}, {80, ground(20.0)}}, 0.35, 0.85, 30.0);
-                        const double fx = 10.0, fy = ground(10.0) - buried;
-                        const double jx = fx + up * std::sin(lean), jy = fy + up * std::cos(lean);
-                        if (!(ground(jx) - jy > 0.05))
-                            continue;   // the roof must rest on the post's buried part
-                        const double out = (100.0 - jx * tanA - jy) / (c * (1.0 + tanA)) + beyond;
-                        const double rx = jx + out * c, ry = jy + out * c;
-                        engine.ClearBarriers();
-                        engine.AddBarrier(fx, fy, fx + (up + buried + 2.0) * std::sin(lean),
-                                          fy + (up + buried + 2.0) * std::cos(lean), 0.0, nullptr, false, 0.4, 0.0, 0.85,
-                                          0.0, true);
-                        engine.AddBarrier(rx, ry, jx, jy, 0.0, nullptr, false, 0.4, 0.0, 0.85, 0.0, true);
-                        int under = 0;
-                        double deepest = 0.0;
-                        for (int r = 0; r < 40; ++r)
+    for (const double roofDeg : {10.0, 45.0, 80.0})
+        for (const double slopeDeg : {60.0, 70.0, 78.0, 84.0})
+            for (const double buried : {0.5, 1.5, 2.5})
+                for (const double leanDeg : {-20.0, 0.0, 15.0})
+                    for (const double up : {0.5, 1.5, 3.0})
+                        for (const double beyond : {-0.00005, 0.0, 0.00005, 0.05})
                         {
-                            const double u = (r + 0.5) / 40.0, x = rx - 4.0 + 4.3 * u;
-                            ASSERT_EQ(engine.Throw(x, ground(x) + 0.5 + u, 0.0, 0.0, 200.0), ENGINE_OK);
-                            for (const EngineEvent& e : engine.events)
-                                if (e.kind != EngineEvent::Location && ground(e.x0) - e.y0 > 0.01)
-                                {
-                                    ++under;
-                                    deepest = std::max(deepest, ground(e.x0) - e.y0);
-                                }
+                            SCOPED_TRACE("roof at " + std::to_string(roofDeg) + ", slope " + std::to_string(slopeDeg) +
+                                         ", foot " + std::to_string(buried) + " m under, lean " +
+                                         std::to_string(leanDeg) + ", roof resting " + std::to_string(up) +
+                                         " m up, end " + std::to_string(beyond) + " m out of the ground");
+                            const double tanA = std::tan(slopeDeg * PI / 180.0), lean = leanDeg * PI / 180.0;
+                            const auto ground = [&](double x) {
+                                return x <= 0.0 ? 100.0 : 100.0 - std::min(x, 20.0) * tanA;
+                            };
+                            RecordingEngine engine;
+                            engine.SetMetricUnits();
+                            engine.SetMinimumVelocity(0.01);
+                            engine.SetSlope({{-20, 100}, {0, 100}, {20, ground(20.0)}, {80, ground(20.0)}}, 0.35, 0.85,
+                                            30.0);
+                            const double fx = 10.0, fy = ground(10.0) - buried;
+                            const double jx = fx + up * std::sin(lean), jy = fy + up * std::cos(lean);
+                            if (!(ground(jx) - jy > 0.05))
+                                continue;   // the roof must rest on the post's buried part
+                            // The roof from where it rests up to the slope (and the
+                            // given distance beyond).
+                            const double ca = std::cos(roofDeg * PI / 180.0), sa = std::sin(roofDeg * PI / 180.0);
+                            const double out = (100.0 - jx * tanA - jy) / (sa + ca * tanA) + beyond;
+                            const double rx = jx + out * ca, ry = jy + out * sa;
+                            engine.ClearBarriers();
+                            engine.AddBarrier(fx, fy, fx + (up + buried + 2.0) * std::sin(lean),
+                                              fy + (up + buried + 2.0) * std::cos(lean), 0.0, nullptr, false, 0.4, 0.0,
+                                              0.85, 0.0, true);
+                            engine.AddBarrier(rx, ry, jx, jy, 0.0, nullptr, false, 0.4, 0.0, 0.85, 0.0, true);
+                            int under = 0;
+                            double deepest = 0.0;
+                            for (int r = 0; r < 40; ++r)
+                            {
+                                const double u = (r + 0.5) / 40.0, x = rx - 4.0 + 4.3 * u;
+                                ASSERT_EQ(engine.Throw(x, ground(x) + 0.5 + u, 0.0, 0.0, 200.0), ENGINE_OK);
+                                for (const EngineEvent& e : engine.events)
+                                    if (e.kind != EngineEvent::Location && ground(e.x0) - e.y0 > 0.01)
+                                    {
+                                        ++under;
+                                        deepest = std::max(deepest, ground(e.x0) - e.y0);
+                                    }
+                            }
+                            EXPECT_EQ(under, 0) << "deepest " << deepest << " m";
                         }
-                        EXPECT_EQ(under, 0) << "deepest " << deepest << " m";
-                    }
 }
