@@ -260,14 +260,14 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
 void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY,
                                                  double& toX, double& toY) const
 {
-    // Where two barriers cross (an X) or meet (one ending on the other), the
-    // hair beyond the one the rock hit may lie across the other one's line:
-    // the rock is in the tip of the wedge between them. It is put in the
-    // wedge's corner instead, moved along the barrier it hit until it lies
-    // two hairs on its own side of the other; it stays a hair beyond the
-    // barrier it hit. Beyond the other's end nothing is moved: where one
-    // barrier rests on the other, the junction carries its line through
-    // for the flight that starts there.
+    // Where two barriers cross (an X) or one ends on the other, the hair
+    // beyond the one the rock hit may lie across the other one's line, a few
+    // hairs from it: the rock is in the tip of the wedge between them. It is
+    // put in the wedge's corner instead, moved along the barrier it hit until
+    // it lies two hairs on its own side of the other's line; it stays a hair
+    // beyond the barrier it hit. Nothing moves it on round the other's end:
+    // where one barrier rests on the other, a flight from beyond that one
+    // meets the line carried through it (PrepareJunctions).
     const LineReach& own = m_reach[k];
     const double kdx = own.x2 - own.x1, kdy = own.y2 - own.y1;
     const double kl = std::hypot(kdx, kdy);
