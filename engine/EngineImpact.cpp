@@ -13,6 +13,9 @@ namespace
 constexpr double FOUR_PI = 12.566370614359172;
 constexpr int ROUGHNESS_TRIES = 21;
 constexpr double ROUNDING = 1e-12;
+// Two barriers' lines meeting less steeply than this (the sine of about 0.6
+// degrees, as a line must rise to stand on the ground) lie along each other.
+constexpr double MIN_MEETING_SINE = 0.01;
 
 double Clamp01(double v)
 {
@@ -205,8 +208,7 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
         if (kind == ENGINE_KIND_SEGMENT && !m_barrierFeet.empty())
             kept = KeepBesideStandingBarriers(impactX, impactY, toX, toY);
         if (kind == ENGINE_KIND_BARRIER)
-            KeepOwnSideOfOtherBarriers(index, impactX, impactY, vxIn, vyIn,
-                                       TravelBackThroughHair(ox, oy, state.vx, state.vy), toX, toY);
+            KeepOwnSideOfOtherBarriers(index, impactX, impactY, vxIn, vyIn, toX, toY);
         state.x = toX;
         state.y = toY;
         return kept;
@@ -255,42 +257,17 @@ bool CTalusimEngine::ComputeImpact(CRockState& state, int index, int kind)
     return goesOn;
 }
 
-double CTalusimEngine::TravelBackThroughHair(double ox, double oy, double vx, double vy) const
-{
-    constexpr double MOST = 1000.0 * BARRIER_OFFSET;
-    const double hair = std::hypot(ox, oy);
-    if (!(hair > 0.0))
-        return 0.0;
-    // Speed and gravity back toward the rock's own side, square to the line.
-    const double back = -(vx * ox + vy * oy) / hair;
-    const double pull = m_gravity * oy / hair;
-    // The first time t with back t + pull t^2 / 2 = hair.
-    double t;
-    const double disc = back * back + 2.0 * pull * hair;
-    if (pull == 0.0)
-        t = back > 0.0 ? hair / back : -1.0;
-    else if (disc < 0.0)
-        t = -1.0;
-    else
-    {
-        const double root = std::sqrt(disc);
-        // The cancellation-free form of the smaller positive root.
-        t = back > 0.0 ? 2.0 * hair / (back + root) : pull > 0.0 ? (root - back) / pull : -1.0;
-    }
-    if (!(t >= 0.0))
-        return MOST;
-    const double travel = std::hypot(vx, vy) * t + 0.5 * m_gravity * t * t;
-    return std::min(travel, MOST);
-}
-
 void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY,
-                                                 double travel, double& toX, double& toY) const
+                                                 double& toX, double& toY) const
 {
-    // Near where two barriers cross or touch, the hair beyond the one the rock
-    // hit may lie beyond the other one too: in the tip of a wedge, or just
-    // past the crossing of an X. The rock is moved along the barrier it hit,
-    // away from the other one, until it is a margin on its own side of it
-    // again; it stays a hair beyond the barrier it hit.
+    // Where two barriers cross (an X) or one ends on the other, the hair
+    // beyond the one the rock hit may lie across the other one's line, a few
+    // hairs from it: the rock is in the tip of the wedge between them. It is
+    // put in the wedge's corner instead, moved along the barrier it hit until
+    // it lies two hairs on its own side of the other's line; it stays a hair
+    // beyond the barrier it hit. Nothing moves it on round the other's end:
+    // where one barrier rests on the other, a flight from beyond that one
+    // meets the line carried through it (PrepareJunctions).
     const LineReach& own = m_reach[k];
     const double kdx = own.x2 - own.x1, kdy = own.y2 - own.y1;
     const double kl = std::hypot(kdx, kdy);
@@ -306,65 +283,33 @@ void CTalusimEngine::KeepOwnSideOfOtherBarriers(int k, double fromX, double from
         const double l = std::hypot(dx, dy);
         if (!(l > 0.0))
             continue;
-        // Only where the other barrier is: near its reach, not its line's
-        // continuation. Near is within what the rock travels before it comes
-        // back out of the hair beyond this barrier (a rock hopping into the
-        // tip of a wedge flies micrometres from a hair beyond the one it hit
-        // round the other's end), a few margins at least.
-        const double near = 4.0 * MARGIN + travel;
+        // Only where the other barrier is: within a few hairs of it.
         const CVector2D q = enginegeo::ProjectOnSegment(r.x1, r.y1, r.x2, r.y2, toX, toY);
-        if (q.DistanceSquaredTo(toX, toY) > near * near)
+        if (q.DistanceSquaredTo(toX, toY) > 16.0 * MARGIN * MARGIN)
             continue;
         const int side = j == m_hairBeyondBarrier ? -m_hairBeyondSide : SideOfBarrier(j, fromX, fromY, dirX, dirY);
         const double there = side * SideOf(r, toX, toY) / l;
+        if (!(there < MARGIN))
+            continue;
+        // Lines that lie along each other have no corner to move to; the
+        // corner of a wedge that just opens lies a few hundred hairs along.
         double ux = kdx / kl, uy = kdy / kl;
         double rate = side * (dx * uy - dy * ux) / l;
-        if (std::fabs(rate) < 1e-3)
-            continue;   // (nearly) the same line: nothing to move along
+        if (std::fabs(rate) < MIN_MEETING_SINE)
+            continue;
         if (rate < 0.0)
         {
             ux = -ux;
             uy = -uy;
             rate = -rate;
         }
-        // Each step goes along this barrier, and no farther than the
-        // distance the rock needs, measured as the step's aim measures it,
-        // allows; nor from the air into the ground.
-        auto step = [&](double t, double cap) {
-            t = std::clamp(t, -cap, cap);
-            const double x = toX + t * ux, y = toY + t * uy;
-            if (!m_region.ContainsPoint(x, y) && m_region.ContainsPoint(toX, toY))
-                return;
-            toX = x;
-            toY = y;
-        };
-        // Across the other's line: along a wedge as narrow as the rate allows
-        // (its tip is where the rock must leave), a thousand margins at most.
-        // Beside the other's end, where the rock may fly round it before it
-        // is back out of the hair beyond this barrier (off a post beside the
-        // end of a shelf resting on it, falling while it drifts back), it
-        // keeps as far from the other's line as it travels in that time.
-        const double l2 = l * l;
-        const double inside = std::min(8.0 * MARGIN + travel, 0.5 * l);
-        const double before = ((toX - r.x1) * dx + (toY - r.y1) * dy) / l2;
-        const bool byEnd = before * l < inside || (1.0 - before) * l < inside;
-        const double want = MARGIN + (byEnd ? travel : 0.0);
-        if (there < want)
-            step((want - there) / rate, (want - there) / 1e-3);
-        // Beside the end of the other barrier where it touches this one, the
-        // hair beyond this one lies where the other does not reach, and the
-        // rock would slip out between them: it goes on until it lies over
-        // the other, by eight margins and what it travels before it is back
-        // out of the hair (the flight round the other's end). Near a right angle going along this barrier hardly
-        // brings it over the other (the step grew without bound): it goes
-        // no farther than twice what it lacks along the other.
-        const double at = ((toX - r.x1) * dx + (toY - r.y1) * dy) / l2;
-        const double per = (ux * dx + uy * dy) / l2;
-        const double lo = inside / l, hi = 1.0 - inside / l;
-        if (at < lo && per > 0.0)
-            step((lo - at) / per, 2.0 * (lo - at) * l);
-        else if (at > hi && per < 0.0)
-            step((hi - at) / per, 2.0 * (at - hi) * l);
+        // The corner, unless it lies in the ground and the rock does not.
+        const double t = (MARGIN - there) / rate;
+        const double x = toX + t * ux, y = toY + t * uy;
+        if (!m_region.ContainsPoint(x, y) && m_region.ContainsPoint(toX, toY))
+            continue;
+        toX = x;
+        toY = y;
     }
 }
 

@@ -386,16 +386,12 @@ private:
     // The one step of both for barrier k: true when the placement crossed it.
     bool KeepAlongBarrier(int k, double fromX, double fromY, double& toX, double& toY) const;
     // After an impact on barrier k, the point a rock is put at, (toX, toY),
-    // moved along k until it lies on the rock's own side of every other
-    // barrier near it (the side of (fromX, fromY), coming along (dirX, dirY)).
-    // Near is within what the rock can travel before its next flight takes
-    // it back out of the hair beyond k (travel), and a few hairs more.
-    void KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY, double travel,
-                                    double& toX, double& toY) const;
-    // How far a rock put a hair beyond a barrier along (ox, oy), moving at
-    // (vx, vy), flies before it is back on its own side: at most a thousand
-    // hairs (one moving away from it may never come back).
-    double TravelBackThroughHair(double ox, double oy, double vx, double vy) const;
+    // moved along k into the corner of the wedge it lies in when the hair
+    // beyond k put it across another barrier within a few hairs of it: two
+    // hairs on the rock's own side of that one (the side of (fromX, fromY),
+    // coming along (dirX, dirY)).
+    void KeepOwnSideOfOtherBarriers(int k, double fromX, double fromY, double dirX, double dirY, double& toX,
+                                    double& toY) const;
     // The side of barrier k's line (its reach) a rock at (x, y) moving along
     // (dirX, dirY) is on: +1 where SideOf is positive, else -1. A rock on the
     // line is on the side it came from.

@@ -5,6 +5,7 @@
 // minimum velocities 0.1 and 0.01: neither barrier lets a rock through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -29,6 +30,22 @@ const Pair PAIRS[] = {
     {"T on a leaning post", {50.0, 0.0, 51.0, 4.0}, {50.75, 3.0, 44.0, 5.0}},
     {"roof steeper than the post leans", {50.0, 0.0, 49.0, 4.0}, {49.25, 3.0, 46.0, 6.0}},
 };
+
+// How far from where a rock met a barrier the piece after the impact
+// starts, at most, over one rock's reports.
+double FarthestPutBack(const std::vector<EngineEvent>& events)
+{
+    double farthest = 0.0;
+    for (size_t i = 0; i + 1 < events.size(); ++i)
+        if (events[i].kind == EngineEvent::Barrier)
+            for (size_t j = i + 1; j < events.size(); ++j)
+                if (events[j].kind == EngineEvent::Flight || events[j].kind == EngineEvent::Sliding)
+                {
+                    farthest = std::max(farthest, std::hypot(events[j].x0 - events[i].x0, events[j].y0 - events[i].y0));
+                    break;
+                }
+    return farthest;
+}
 } // namespace
 
 TEST(EngineBarrierPair, NeitherOfTwoTouchingOrCrossingBarriersLetsARockThrough)
@@ -326,16 +343,7 @@ TEST(EngineBarrierPair, NearARightAngleARockIsPutBackNoFartherThanItNeeds)
                 ASSERT_EQ(engine.Throw(c.roof.tx - toward * d, y, toward * v, vy, 100.0), ENGINE_OK);
                 through += postWatch.Through(engine.events) + roofWatch.Through(engine.events);
                 // Every piece after an impact starts where the impact was.
-                for (size_t i = 0; i + 1 < engine.events.size(); ++i)
-                    if (engine.events[i].kind == EngineEvent::Barrier)
-                        for (size_t j = i + 1; j < engine.events.size(); ++j)
-                            if (engine.events[j].kind == EngineEvent::Flight ||
-                                engine.events[j].kind == EngineEvent::Sliding)
-                            {
-                                farthest = std::max(farthest, std::hypot(engine.events[j].x0 - engine.events[i].x0,
-                                                                         engine.events[j].y0 - engine.events[i].y0));
-                                break;
-                            }
+                farthest = std::max(farthest, FarthestPutBack(engine.events));
                 const std::vector<EngineEvent> ends = engine.Of(EngineEvent::End);
                 ASSERT_EQ(ends.size(), 1u);
                 underGround += !(ends[0].y0 > -1e-3);
@@ -346,12 +354,51 @@ TEST(EngineBarrierPair, NearARightAngleARockIsPutBackNoFartherThanItNeeds)
         }
 }
 
+// Rocks dropped into the V between a roof and the post it rests on, on the
+// line-seeder example's slope, bouncing down to a millimetre a second: a rock
+// that meets one barrier a few hairs from the other is put a hair beyond the
+// one it hit and no farther from where it met it than the corner of the
+// wedge. It was moved on along the post round the roof's end, by what it
+// would travel before it came back out of the hair: here up to a third of a
+// millimetre from where it hit, and then fell onto the roof from there.
+TEST(EngineBarrierPair, ARockInTheVOfALeanToIsPutBackWhereItHit)
+{
+    constexpr double PI = 3.14159265358979323846;
+    const double px = 40.0, py = 31.0 - 18.0 * 20.0 / 30.0, roofFootY = 31.0 - 18.0 * 10.0 / 30.0;
+    RecordingEngine engine;
+    for (const double leanDeg : {-8.0, 0.0, 11.0})
+        for (const double up : {1.0, 2.0})
+            for (const double rn : {0.0, 0.3})
+            {
+                SCOPED_TRACE("post leaning " + std::to_string(leanDeg) + ", roof resting " + std::to_string(up) +
+                             " m up, Rn " + std::to_string(rn));
+                const double lean = leanDeg * PI / 180.0;
+                const double jx = px + up * std::sin(lean), jy = py + up * std::cos(lean);
+                engine.SetMetricUnits();
+                engine.SetMinimumVelocity(0.001);
+                engine.SetSlope({{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}}, 0.35, 0.85, 30.0);
+                engine.ClearBarriers();
+                engine.AddBarrier(px, py, px + 3.5 * std::sin(lean), py + 3.5 * std::cos(lean), 0.0, nullptr, false,
+                                  rn, 0.0, 0.85, 0.0, true);
+                engine.AddBarrier(30.0, roofFootY, jx, jy, 0.0, nullptr, false, rn, 0.0, 0.85, 0.0, true);
+                double farthest = 0.0;
+                for (int r = 0; r < 100; ++r)
+                {
+                    ASSERT_EQ(engine.Throw(jx - 0.2 + 0.004 * r, jy + 3.0, 0.0, 0.0, 200.0), ENGINE_OK);
+                    farthest = std::max(farthest, FarthestPutBack(engine.events));
+                }
+                // A hair is 0.12 micrometres; a wedge's corner a few of them.
+                EXPECT_LT(farthest, 1e-5);
+            }
+}
+
 // A shelf ending on a post, dipping toward it so that rocks gather in the
 // corner: a rock bouncing there is put back beside the post a hair beyond it,
 // where the shelf does not reach, and drifts back so slowly that it used to
 // fall past the shelf's end before it was out of the hair, and slide down the
-// post to its foot. Put back beside one barrier, it keeps clear of every
-// barrier that touches it there by what it travels before it is back out.
+// post to its foot. The shelf rests on the post: a flight that starts a hair
+// beyond the post, from the shelf's side, meets the shelf's line carried on
+// through the post.
 TEST(EngineBarrierPair, ARockInTheCornerOfAShelfOnAPostStaysOnTheShelf)
 {
     constexpr double PI = 3.14159265358979323846;
