@@ -78,6 +78,12 @@ enum DocumentEntityIds {
 // What a computation tells the user at its end: rocks that could not be
 // thrown (a sampled slope or mass the model refuses) and rocks that ran out
 // of steps.
+// A slope vertex sampled for a rock: where it is drawn, and how far the
+// sample moves it.
+struct CSampledVertex {
+    CVector2D drawn, move;
+};
+
 struct CRunSummary {
     int invalidSlopes = 0;
     bool sampledSlopes = false;
@@ -549,7 +555,10 @@ public:
     BOOL TransferBarriersToEngine();
     BOOL CheckBarrierLength(CTalusimBarrier* pBarrier);
     void PrepareResults(BOOL withEngine);
-    void SampleSlopeVertices();
+    // Samples the slope for a rock around the drawn one. `sample` receives
+    // each vertex as drawn and the sample's move of it, which the engine
+    // takes in the model's frame.
+    void SampleSlopeVertices(std::vector<CSampledVertex>& sample);
     void SetRockCount(int rocks) { m_nRocks = rocks; }
     int GetRockCount() const { return m_nRocks; }
     void SetOuterProgress(BOOL active, int index, int total);
