@@ -52,6 +52,17 @@ struct SortOnceAtEnd
     CREGDatabase& m_db;
 };
 
+// Hits are filed in the compute's frame for as long as it runs, its last
+// held rocks filed at the end or after a failure included.
+struct RunFrame
+{
+    RunFrame(std::optional<CVector2D>& slot, const CVector2D& frame) : m_slot(slot) { m_slot = frame; }
+    ~RunFrame() { m_slot.reset(); }
+    RunFrame(const RunFrame&) = delete;
+    RunFrame& operator=(const RunFrame&) = delete;
+    std::optional<CVector2D>& m_slot;
+};
+
 // The engine asks the compute's progress inside a long rock, for as long as
 // the compute lasts and no longer.
 struct EngineProgress
@@ -400,6 +411,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     // first vertex, and reports in the document's coordinates.
     const CVector2D frame = GetModelFrame();
     m_pEngine->SetModelFrame(frame.x, frame.y);
+    const RunFrame hitFrame(m_runFrame, frame);
     CString error;
     if (TransferSlope(*this, &error) != ENGINE_OK)
     {

@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -517,6 +518,10 @@ public:
     // without a slope). A size taken from coordinates relative to it is the
     // same wherever the model lies.
     CVector2D GetModelFrame() const;
+    // The frame hits are filed in: while a compute runs, the one it gave the
+    // engine, taken once from the drawn slope (a slope sampled for a rock
+    // moves its first vertex); otherwise the slope's own.
+    CVector2D GetHitFrame() const { return m_runFrame ? *m_runFrame : GetModelFrame(); }
     // With checkRepeat, the barrier drops a repeat of the path's last hit;
     // without, the caller has already told repeats apart.
     void RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
@@ -705,6 +710,7 @@ public:
     CTalusimMarkerLine* m_pMarkerLine = nullptr;
     CTalusimRockPath* m_pCurrentRockPath = nullptr;
     const std::vector<CTalusimBarrier*>* m_pDiscCrossings = nullptr;
+    std::optional<CVector2D> m_runFrame;   // the compute's model frame, while it runs
     CTalusimBarrier* m_pPendingCollector = nullptr;
     CTalusimBarrier* m_pPendingBarrier = nullptr;
     CTalusimDocEngine* m_pEngine = nullptr;
