@@ -573,7 +573,7 @@ private:
     // frame's own coordinates, never from the distance to the document's
     // origin, so that the same model decides alike wherever it lies.
     double m_frameX = 0.0, m_frameY = 0.0;
-    double m_frameDigits = 0.0;   // four of the last digits of the frame's coordinates
+    double m_frameDigits = 0.0;   // four last digits of the frame origin as the engine holds it
     // How far off a line of length 1 near (x, y) a point still lies on it to rounding.
     double RoundingAt(double x, double y) const;
     // The feet of the barriers (not collectors) standing on the slope.
