@@ -74,9 +74,10 @@ void CTalusimEngine::BuildRegion()
     m_top = highest + m_topMargin;
     m_frameX = m_vertices[0].x;
     m_frameY = m_vertices[0].y;
-    // The coordinates came rounded in the document's frame: at map coordinates
-    // their last digits are nanometres, wherever the engine's frame puts them.
-    m_frameDigits = 4.0 * DBL_EPSILON * (std::fabs(m_frameX + m_context.x) + std::fabs(m_frameY + m_context.y));
+    // What the engine's own numbers cannot tell apart: nothing to speak of in
+    // a frame the caller put on the model, nanometres for a model given at
+    // map coordinates without one.
+    m_frameDigits = 4.0 * DBL_EPSILON * (std::fabs(m_frameX) + std::fabs(m_frameY));
     m_bottom = lowest;
 
     m_region.Clear();

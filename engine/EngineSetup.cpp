@@ -81,12 +81,13 @@ void CTalusimEngine::ClearSlope()
 }
 
 int CTalusimEngine::AddSlopeSegment(double x, double y, double RnMean, double RnSd, double RtMean,
-                                    double RtSd, double phiMean, double phiSd, double roughnessSd)
+                                    double RtSd, double phiMean, double phiSd, double roughnessSd, double moveX,
+                                    double moveY)
 {
     if (!Within(phiMean, 0.0, 90.0) || !Within(RnMean, 0.0, 1.0) || !Within(RtMean, 0.0, 1.0))
         return ENGINE_INVALID_PARAMETER;
-    x -= m_context.x;
-    y -= m_context.y;
+    x = (x - m_context.x) + moveX;
+    y = (y - m_context.y) + moveY;
     if (!m_vertices.empty() && m_vertices.back().x == x && m_vertices.back().y == y)
         return ENGINE_DUPLICATE_VERTEX;
     try

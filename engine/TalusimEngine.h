@@ -138,8 +138,13 @@ public:
                     bool scaleRnByMass, double K, double C);
 
     void ClearSlope();
+    // (x, y) in the caller's coordinates, then moved by (moveX, moveY) in the
+    // model's frame: a slope sampled around the drawn one is given as the
+    // drawn vertex and the sample's move, which then keeps its last digits
+    // wherever the model lies (added to a northing of 5,000,000 first, a
+    // move of centimetres is rounded to a nanometre).
     int AddSlopeSegment(double x, double y, double RnMean, double RnSd, double RtMean, double RtSd,
-                        double phiMean, double phiSd, double roughnessSd);
+                        double phiMean, double phiSd, double roughnessSd, double moveX = 0.0, double moveY = 0.0);
     void ClearBarriers();
     int AddBarrier(double x1, double y1, double x2, double y2, double capacity, CTalusimBarrier* entity,
                    bool collector, double RnMean, double RnSd, double RtMean, double RtSd,
@@ -564,7 +569,7 @@ private:
     // frame's own coordinates, never from the distance to the document's
     // origin, so that the same model decides alike wherever it lies.
     double m_frameX = 0.0, m_frameY = 0.0;
-    double m_frameDigits = 0.0;   // four of the last digits of the frame's coordinates
+    double m_frameDigits = 0.0;   // four last digits of the frame origin as the engine holds it
     // How far off a line of length 1 near (x, y) a point still lies on it to rounding.
     double RoundingAt(double x, double y) const;
     // The feet of the barriers (not collectors) standing on the slope.

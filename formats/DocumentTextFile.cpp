@@ -476,35 +476,50 @@ bool CDocumentTextReader::RefuseOutOfRange(std::size_t line, double low, double 
     return false;
 }
 
-bool CDocumentTextReader::ReadIntWithOptionals(int& value, int* optional, int count)
+template <class FirstOk, class ReadOne>
+bool CDocumentTextReader::ReadIntThenOptionals(int& value, Refusal badFirst, FirstOk firstOk, int count,
+                                               bool& present, ReadOne readOne)
 {
     std::string_view line;
     if (!NextDataLine(line))
         return Refuse(missingLine);
     // The line holds the value alone, or the value and all the optional
-    // integers, and nothing else: anything the program never writes there
-    // (a real, a number past an int, one of two) refuses the file rather
-    // than being dropped unsaid and lost at the next save.
+    // values, and nothing else: anything the program never writes there
+    // (a real for an integer, a number past an int, one of two) refuses the
+    // file rather than being dropped unsaid and lost at the next save.
     const char* p = line.data();
     const char* end = p + line.size();
     long long first = 0;
-    if (!ParseInt(p, end, first) || first < INT_MIN || first > INT_MAX)
-        return Refuse(badValue);
-    if (SkipSpace(p, end) == end) {
-        value = static_cast<int>(first);
-        return true;
-    }
-    int all[8];
-    for (int i = 0; i < count && i < 8; ++i) {
-        long long v = 0;
-        if (!ParseInt(p, end, v) || v < INT_MIN || v > INT_MAX)
+    if (!ParseInt(p, end, first) || first < INT_MIN || first > INT_MAX || !firstOk(first))
+        return Refuse(badFirst);
+    present = SkipSpace(p, end) != end;
+    if (present) {
+        for (int i = 0; i < count; ++i)
+            if (!readOne(p, end, i))
+                return false;
+        if (count <= 0 || SkipSpace(p, end) != end)
             return Refuse(badValue);
-        all[i] = static_cast<int>(v);
     }
-    if (count <= 0 || count > 8 || SkipSpace(p, end) != end)
-        return Refuse(badValue);
     value = static_cast<int>(first);
-    std::copy(all, all + count, optional);
+    return true;
+}
+
+bool CDocumentTextReader::ReadIntWithOptionals(int& value, int* optional, int count)
+{
+    // Read aside, so that `optional` keeps what it held unless all of them came.
+    int all[8];
+    bool present = false;
+    if (!ReadIntThenOptionals(value, badValue, [](long long) { return true; }, count, present,
+                              [&](const char*& p, const char* end, int i) {
+                                  long long v = 0;
+                                  if (i >= 8 || !ParseInt(p, end, v) || v < INT_MIN || v > INT_MAX)
+                                      return Refuse(badValue);
+                                  all[i] = static_cast<int>(v);
+                                  return true;
+                              }))
+        return false;
+    if (present)
+        std::copy(all, all + count, optional);
     return true;
 }
 
@@ -518,30 +533,16 @@ bool CDocumentTextReader::ReadInts(int* values, int count)
 
 bool CDocumentTextReader::ReadCountWithOptionalReals(int& value, double* optional, int count, bool& present)
 {
-    std::string_view line;
-    if (!NextDataLine(line))
-        return Refuse(missingLine);
-    const char* p = line.data();
-    const char* end = p + line.size();
-    long long first = 0;
-    if (!ParseInt(p, end, first) || first < INT_MIN || first > INT_MAX)
-        return Refuse(badCount);
-    if (first < 0 || static_cast<std::size_t>(first) > LinesLeft())
-        return Refuse(badCount);
-    present = SkipSpace(p, end) != end;
-    if (present) {
-        // All the reals or none, and nothing else, as the optional integers.
-        for (int i = 0; i < count; ++i) {
-            if (!ParseReal(p, end, optional[i]))
-                return Refuse(badValue);
-            if (!std::isfinite(optional[i]))
-                return Refuse(notFinite);
-        }
-        if (SkipSpace(p, end) != end)
-            return Refuse(badValue);
-    }
-    value = static_cast<int>(first);
-    return true;
+    // A count of no more lines than are left after its own.
+    const auto countOk = [this](long long first) {
+        return first >= 0 && static_cast<std::size_t>(first) <= LinesLeft();
+    };
+    return ReadIntThenOptionals(value, badCount, countOk, count, present,
+                                [&](const char*& p, const char* end, int i) {
+                                    if (!ParseReal(p, end, optional[i]))
+                                        return Refuse(badValue);
+                                    return std::isfinite(optional[i]) || Refuse(notFinite);
+                                });
 }
 
 bool CDocumentTextReader::ReadCount(int& count)

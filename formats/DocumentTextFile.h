@@ -110,6 +110,13 @@ private:
     // the buffer, into m_line), valid until the next line is asked for.
     bool NextLine(std::string_view& line);
     bool NextDataLine(std::string_view& line);
+    // The next data line as an integer that firstOk takes (asked once the
+    // line is read; else refused as badFirst), which `count` values may
+    // follow together, each read by readOne(p, end, i): all of them or none,
+    // and nothing else. `present` says whether they followed.
+    template <class FirstOk, class ReadOne>
+    bool ReadIntThenOptionals(int& value, Refusal badFirst, FirstOk firstOk, int count, bool& present,
+                              ReadOne readOne);
     // Moves what is left of the buffer to its start and reads more behind
     // it; false when nothing more comes.
     bool Fill();

@@ -52,6 +52,17 @@ struct SortOnceAtEnd
     CREGDatabase& m_db;
 };
 
+// Hits are filed in the compute's frame for as long as it runs, its last
+// held rocks filed at the end or after a failure included.
+struct RunFrame
+{
+    RunFrame(std::optional<CVector2D>& slot, const CVector2D& frame) : m_slot(slot) { m_slot = frame; }
+    ~RunFrame() { m_slot.reset(); }
+    RunFrame(const RunFrame&) = delete;
+    RunFrame& operator=(const RunFrame&) = delete;
+    std::optional<CVector2D>& m_slot;
+};
+
 // The engine asks the compute's progress inside a long rock, for as long as
 // the compute lasts and no longer.
 struct EngineProgress
@@ -150,8 +161,10 @@ bool IsSlopeReversed(const CTalusimSlope& slope)
 
 // Hands the slope and its materials to the engine, left to right. 0 when the
 // engine took every vertex; otherwise the engine's refusal, with the message
-// for the user in error.
-int TransferSlope(CTalusimDoc& doc, CString* error)
+// for the user in error. A slope sampled for a rock is given as each vertex
+// drawn and the sample's move of it: added in the model's frame, a move of
+// centimetres keeps its last digits wherever the model lies.
+int TransferSlope(CTalusimDoc& doc, CString* error, const std::vector<CSampledVertex>* sample = nullptr)
 {
     CTalusimDocEngine* engine = doc.GetEngine();
     CTalusimSlope* slope = doc.GetSlope();
@@ -169,11 +182,18 @@ int TransferSlope(CTalusimDoc& doc, CString* error)
         const int i = reversed ? m - 1 - step : step;
         CPolyVertex v;
         slope->GetSlopeVertex(v, i);
+        CVector2D move(0.0, 0.0);
+        if (sample != nullptr && i < static_cast<int>(sample->size()))
+        {
+            v.x = (*sample)[i].drawn.x;
+            v.y = (*sample)[i].drawn.y;
+            move = (*sample)[i].move;
+        }
         int result;
         if (step == 0)
         {
             // The start point carries no material.
-            result = engine->AddSlopeSegment(v.x, v.y, 0, 0, 0, 0, 0, 0, 0);
+            result = engine->AddSlopeSegment(v.x, v.y, 0, 0, 0, 0, 0, 0, 0, move.x, move.y);
         }
         else
         {
@@ -192,7 +212,7 @@ int TransferSlope(CTalusimDoc& doc, CString* error)
             const double phiSd = zeroFriction ? 0.0 : material->GetFrictionAngleStdDev();
             result = engine->AddSlopeSegment(v.x, v.y, material->GetRnMean(), material->GetRnStdDev(),
                                              material->GetRtMean(), material->GetRtStdDev(), phiMean, phiSd,
-                                             material->GetRoughnessStdDev());
+                                             material->GetRoughnessStdDev(), move.x, move.y);
             if (result == ENGINE_INVALID_PARAMETER && error != nullptr)
                 error->Format("Unable to perform calculations.\nThe material \"%s\" of the slope segment that "
                               "ends at vertex %d has an invalid %s.",
@@ -391,6 +411,7 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     // first vertex, and reports in the document's coordinates.
     const CVector2D frame = GetModelFrame();
     m_pEngine->SetModelFrame(frame.x, frame.y);
+    const RunFrame hitFrame(m_runFrame, frame);
     CString error;
     if (TransferSlope(*this, &error) != ENGINE_OK)
     {
@@ -431,13 +452,14 @@ bool CTalusimDoc::RunSimulation(BOOL showProgress, CRunSummary* summary)
     const unsigned rocks = m_nRocks > 0 ? static_cast<unsigned>(m_nRocks) : 0u;
     m_pEngine->BeginRun(*this, rocks, m_nLocations);
 
+    std::vector<CSampledVertex> slopeSample;
     for (unsigned k = 0; k < rocks && run != 0 && !progress.IsQuitting(); ++k)
     {
         bool slopeValid = true;
         if (m_bGenerateSlopeSamples)
         {
-            SampleSlopeVertices();
-            if (ValidateSlope(FALSE) || TransferSlope(*this, nullptr) != ENGINE_OK)
+            SampleSlopeVertices(slopeSample);
+            if (ValidateSlope(FALSE) || TransferSlope(*this, nullptr, &slopeSample) != ENGINE_OK)
             {
                 slopeValid = false;
                 ++invalidSlopes;
@@ -790,8 +812,9 @@ void CTalusimDoc::PrepareResults(BOOL withEngine)
     }
 }
 
-void CTalusimDoc::SampleSlopeVertices()
+void CTalusimDoc::SampleSlopeVertices(std::vector<CSampledVertex>& sample)
 {
+    sample.clear();
     CTalusimSlope* slope = m_pSlope;
     if (slope == nullptr)
         return;
@@ -802,11 +825,14 @@ void CTalusimDoc::SampleSlopeVertices()
     {
         CPolyVertex v;
         slope->GetSlopeVertex(v, i);
-        CNormalVariable xs(v.x, v.auxA, -DBL_MAX, DBL_MAX);
-        const double x = xs.Sample();
-        CNormalVariable ys(v.y, v.auxB, -DBL_MAX, DBL_MAX);
-        const double y = ys.Sample();
-        slope->SetSlopeVertex(i, x, y);
+        // The move is drawn on its own, so that the engine can add it in the
+        // model's frame; the document's vertex is where it always was.
+        CNormalVariable xs(0.0, v.auxA, -DBL_MAX, DBL_MAX);
+        const double dx = xs.Sample();
+        CNormalVariable ys(0.0, v.auxB, -DBL_MAX, DBL_MAX);
+        const double dy = ys.Sample();
+        sample.push_back({CVector2D(v.x, v.y), CVector2D(dx, dy)});
+        slope->SetSlopeVertex(i, v.x + dx, v.y + dy);
     }
 }
 

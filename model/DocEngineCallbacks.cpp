@@ -93,7 +93,7 @@ void CTalusimDoc::RecordImpact(double x, double y, double vx, double vy, double 
     if (pBarrier == nullptr)
         return;
     pBarrier->AddHit(HitOf(*this, x, y, vx, vy, mass, angularVelocity, m_pCurrentRockPath), checkRepeat,
-                     GetModelFrame());
+                     GetHitFrame());
 }
 
 void CTalusimDoc::NoteImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,

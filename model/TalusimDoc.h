@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,12 @@ enum DocumentEntityIds {
 // What a computation tells the user at its end: rocks that could not be
 // thrown (a sampled slope or mass the model refuses) and rocks that ran out
 // of steps.
+// A slope vertex sampled for a rock: where it is drawn, and how far the
+// sample moves it.
+struct CSampledVertex {
+    CVector2D drawn, move;
+};
+
 struct CRunSummary {
     int invalidSlopes = 0;
     bool sampledSlopes = false;
@@ -511,6 +518,10 @@ public:
     // without a slope). A size taken from coordinates relative to it is the
     // same wherever the model lies.
     CVector2D GetModelFrame() const;
+    // The frame hits are filed in: while a compute runs, the one it gave the
+    // engine, taken once from the drawn slope (a slope sampled for a rock
+    // moves its first vertex); otherwise the slope's own.
+    CVector2D GetHitFrame() const { return m_runFrame ? *m_runFrame : GetModelFrame(); }
     // With checkRepeat, the barrier drops a repeat of the path's last hit;
     // without, the caller has already told repeats apart.
     void RecordImpact(double x, double y, double vx, double vy, double mass, double angularVelocity,
@@ -549,7 +560,10 @@ public:
     BOOL TransferBarriersToEngine();
     BOOL CheckBarrierLength(CTalusimBarrier* pBarrier);
     void PrepareResults(BOOL withEngine);
-    void SampleSlopeVertices();
+    // Samples the slope for a rock around the drawn one. `sample` receives
+    // each vertex as drawn and the sample's move of it, which the engine
+    // takes in the model's frame.
+    void SampleSlopeVertices(std::vector<CSampledVertex>& sample);
     void SetRockCount(int rocks) { m_nRocks = rocks; }
     int GetRockCount() const { return m_nRocks; }
     void SetOuterProgress(BOOL active, int index, int total);
@@ -696,6 +710,7 @@ public:
     CTalusimMarkerLine* m_pMarkerLine = nullptr;
     CTalusimRockPath* m_pCurrentRockPath = nullptr;
     const std::vector<CTalusimBarrier*>* m_pDiscCrossings = nullptr;
+    std::optional<CVector2D> m_runFrame;   // the compute's model frame, while it runs
     CTalusimBarrier* m_pPendingCollector = nullptr;
     CTalusimBarrier* m_pPendingBarrier = nullptr;
     CTalusimDocEngine* m_pEngine = nullptr;

@@ -718,7 +718,7 @@ bool CTalusimDocEngine::IsRepeatHit(const Report& r, LineCrossings& line)
     // Before its first held hit the line's last is the barrier's own, filed
     // at once against the same piece indices.
     const CBarrierHit* last = line.hasLastHit ? &line.lastHit : r.entity->GetLastHit();
-    if (last != nullptr && r.entity->IsRepeatOf(*last, hit, m_document->GetModelFrame()))
+    if (last != nullptr && r.entity->IsRepeatOf(*last, hit, m_document->GetHitFrame()))
         return true;
     line.lastHit = hit;
     line.hasLastHit = true;

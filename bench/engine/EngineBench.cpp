@@ -59,8 +59,8 @@ protected:
 };
 
 // A concave mountainside 300 m high over 600 m with small deterministic bumps.
-// With a scatter, every vertex is moved up or down by a draw from it, as the
-// document samples the slope for every rock.
+// With a scatter, every vertex is moved up or down by a draw from it, given
+// in the model's frame as the document gives the slope sampled for a rock.
 // Everything is placed `at` (x, y) from the origin: the same model on a map.
 struct At
 {
@@ -74,10 +74,10 @@ void BuildSlope(CTalusimEngine& engine, int segments, CNormalVariable* scatter =
     {
         const double f = static_cast<double>(i) / segments;
         const double x = 600.0 * f + at.x;
-        const double y = 300.0 * std::pow(1.0 - f, 1.6) + 2.0 * std::sin(37.0 * f) +
-                         (scatter != nullptr ? scatter->Sample() : 0.0) + at.y;
+        const double y = 300.0 * std::pow(1.0 - f, 1.6) + 2.0 * std::sin(37.0 * f) + at.y;
+        const double move = scatter != nullptr ? scatter->Sample() : 0.0;
         const double* m = DEFAULT_MATERIALS[i % 6];
-        engine.AddSlopeSegment(x, y, m[0], 0.04, m[1], 0.04, 30.0, 2.0, 0.0);
+        engine.AddSlopeSegment(x, y, m[0], 0.04, m[1], 0.04, 30.0, 2.0, 0.0, 0.0, move);
     }
 }
 

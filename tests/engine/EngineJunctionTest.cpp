@@ -75,20 +75,22 @@ struct Outcome
     int capped = 0;
 };
 
-// 150 rocks of one case with the whole model moved by (dx, dy); with a
-// scatter, every slope vertex moved at random for every rock, the barriers
-// carried with the ground.
+// 150 rocks of one case with the whole model moved by (dx, dy), given as
+// the compute gives it: in the frame of the slope's first vertex. With a
+// scatter, every slope vertex moved at random for every rock, the move given
+// in that frame, the barriers carried with the ground.
 Outcome Throw(const Junction& c, double dx, double dy, double scatter)
 {
     RecordingEngine engine;
     engine.SetMetricUnits();
     engine.SetMinimumVelocity(c.minimumVelocity);
+    engine.SetModelFrame(SLOPE[0].x + dx, SLOPE[0].y + dy);
     SeedRandom(190274);
     auto setSlope = [&](const double* moved) {
         engine.ClearSlope();
         for (int i = 0; i < 5; ++i)
-            engine.AddSlopeSegment(SLOPE[i].x + dx + moved[2 * i], SLOPE[i].y + dy + moved[2 * i + 1], SLOPE[i].rn,
-                                   0.04, SLOPE[i].rt, 0.04, SLOPE[i].phi, 2.0, 0.0);
+            engine.AddSlopeSegment(SLOPE[i].x + dx, SLOPE[i].y + dy, SLOPE[i].rn, 0.04, SLOPE[i].rt, 0.04,
+                                   SLOPE[i].phi, 2.0, 0.0, moved[2 * i], moved[2 * i + 1]);
     };
     const double none[10] = {};
     setSlope(none);
@@ -141,12 +143,6 @@ TEST(EngineJunction, TouchingBarriersGiveTheSameRocksWhereverTheModelLies)
             const Outcome origin = Throw(c, 0.0, 0.0, scatter);
             for (const Shift& s : SHIFTS)
             {
-                // At map coordinates the coordinates' last digits are
-                // nanometres: on a slope sampled for every rock a post leans
-                // by enough that the rise of a hair beside it (1e-10 m) cannot
-                // be told from rounding there.
-                if (scatter > 0.0 && s.dx > 0.0)
-                    continue;
                 SCOPED_TRACE(c.what + ", vertices moved by " + std::to_string(scatter) + " m, model moved by (" +
                              std::to_string(s.dx) + ", " + std::to_string(s.dy) + ")");
                 const Outcome moved = Throw(c, s.dx, s.dy, scatter);

@@ -104,6 +104,15 @@ auto LeanTo(double leanDeg, double up, bool tee = false) {
     };
 }
 
+// A shelf on an upright post at x = 40: from the post 2.5 m up, 4 m uphill.
+auto Shelf() {
+    return [](CTalusimDoc& doc, std::vector<CTalusimBarrier*>& lines) {
+        const double py = LineSeederGround(40.0);
+        AddBarrier(doc, lines, "Post", 40.0, py, 40.0, py + 4.0);
+        AddBarrier(doc, lines, "Shelf", 40.0, py + 2.5, 36.0, py + 2.7);
+    };
+}
+
 // Every slope vertex moved at random by 5 cm for every rock, the lines
 // carried with the ground and with the barriers they rest on.
 auto Sampled(std::function<void(CTalusimDoc&, std::vector<CTalusimBarrier*>&)> edit) {
@@ -139,6 +148,7 @@ const Row ROWS[] = {
      Sampled(LeanTo(0.0, 2.0))},
     {"a lean-to, the post leaning 11 degrees downhill, the roof resting 3 m up, on a sampled slope",
      Example::LineSeeder, Sampled(LeanTo(11.0, 3.0))},
+    {"a shelf on an upright post, on a sampled slope", Example::LineSeeder, Sampled(Shelf())},
     // The cliff example, (0, 60), (10, 60), (14, 20), (40, 9), (70, 2), (100, 0):
     // a 4 m fence on the talus at x = 20, leaning 40 degrees toward the
     // cliff's face, its top 3.5 m from it.
