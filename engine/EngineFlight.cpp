@@ -62,7 +62,7 @@ int CTalusimEngine::FindTarget(const CRockState& state, FlightTarget& target) co
     // under (on into the ground, or too slowly out of it: in the tip of the
     // wedge between the barrier and the slope), it cannot leave the barrier:
     // no flight goes on under the slope.
-    if (state.contactKind == ENGINE_KIND_BARRIER && !m_region.ContainsPoint(state.x, state.y))
+    if (state.contactKind == ENGINE_KIND_BARRIER && LiesUnderGround(state.x, state.y))
     {
         const int under = NearestSegment(state.x, state.y);
         bool two = false;
@@ -83,7 +83,12 @@ int CTalusimEngine::FindTarget(const CRockState& state, FlightTarget& target) co
         // one that crosses it.
         const bool offBarrier = state.contactKind == ENGINE_KIND_BARRIER && kind == ENGINE_KIND_BARRIER &&
                                 index != state.contactIndex && !second;
-        if (inContact && !Before(contact, e) && !offBarrier &&
+        // The hair beyond a barrier tells nothing of the ground: off a
+        // barrier, the flight's way into the ground counts whenever it comes
+        // (below). Its way out of the ground is no impact.
+        const bool intoGround = state.contactKind == ENGINE_KIND_BARRIER && kind == ENGINE_KIND_SEGMENT &&
+                                GoesIntoGround(index, state.vx, state.vy - m_gravity * e.time);
+        if (inContact && !Before(contact, e) && !offBarrier && !intoGround &&
             !(underSlope && kind == ENGINE_KIND_BARRIER && m_reachesUnder[index]))
             return;
         if (!found || Before(e, target.entry))
@@ -146,9 +151,35 @@ int CTalusimEngine::FindTarget(const CRockState& state, FlightTarget& target) co
             tryLine(m_segmentLines[j], ENGINE_KIND_SEGMENT, j, true);
     }
 
+    // Off a barrier, a flight that goes into the ground before it is back
+    // through the barrier (from the tip of the wedge between the barrier and
+    // the ground) cannot leave it, as one that stays under the ground above.
+    // Met there, the ground would take the rock on on the barrier's far
+    // side; not met, the rock flew on under the slope.
+    if (found && state.contactKind == ENGINE_KIND_BARRIER && target.entry.kind == ENGINE_KIND_SEGMENT &&
+        Before(target.entry, contact))
+        return TARGET_CANNOT_LEAVE;
     if (found)
         return TARGET_FOUND;
     return inContact ? TARGET_CANNOT_LEAVE : TARGET_NONE;
+}
+
+bool CTalusimEngine::LiesUnderGround(double x, double y) const
+{
+    // The region takes a point within the rounding of its outline for one
+    // inside it; on a slope segment, the side of that segment's own line
+    // says which side of the ground the point lies.
+    const int i = m_region.SegmentAtPoint(x, y);
+    if (i < 1 || i >= static_cast<int>(m_vertices.size()))
+        return !m_region.ContainsPoint(x, y);
+    const CVector2D& air = m_region.GetVertex(i).segmentNormal;
+    return (x - m_vertices[i - 1].x) * air.x + (y - m_vertices[i - 1].y) * air.y < 0.0;
+}
+
+bool CTalusimEngine::GoesIntoGround(int segment, double vx, double vy) const
+{
+    const CVector2D& air = m_region.GetVertex(segment + 1).segmentNormal;
+    return vx * air.x + vy * air.y < 0.0;
 }
 
 int CTalusimEngine::FirstSegmentEndingAtOrAfter(double x) const

@@ -423,6 +423,10 @@ private:
     enum { TARGET_FOUND, TARGET_NONE, TARGET_CANNOT_LEAVE };
     int FindTarget(const CRockState& state, FlightTarget& target) const;
     const CParabolaLine* LineOf(int kind, int index) const;
+    // Whether the point lies under the slope, on a segment by the side of its own line.
+    bool LiesUnderGround(double x, double y) const;
+    // Whether a flight moving so crosses slope segment j from the air into the ground.
+    bool GoesIntoGround(int segment, double vx, double vy) const;
     int FirstSegmentEndingAtOrAfter(double x) const;
     int LastSegmentStartingAtOrBefore(double x) const;
     void PrepareLines();

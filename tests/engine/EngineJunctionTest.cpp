@@ -223,47 +223,56 @@ TEST(EngineJunction, ARoofRoundedOffItsPostStillRestsOnIt)
 // A post drawn with its foot buried in a steep slope, leaning into it, and a
 // roof resting on it that comes out of the ground: rocks dropped on the roof
 // bounce in the tip of the wedge between the roof and the slope, where the
-// roof, met a hair under the ground, throws them on into the ground. They
-// meet the ground there: none flies on under the slope onto the buried post
-// and slides down it to its foot (one did, 1 to 2.5 m under the ground).
+// roof throws them on into the ground, from a hair under it or over it (by
+// less than the slope's outline can tell apart on the steepest slopes), and
+// before they are back through the roof. They meet the ground there, or rest
+// in the tip: none flies on under the slope onto the buried post and slides
+// down it to its foot (some did, 1 to 4.5 m under the ground).
 TEST(EngineJunction, NoRockGoesUnderTheSlopeFromTheTipOfARoofComingOutOfIt)
 {
-    const double lean = -20.0 * PI / 180.0, c = std::cos(PI / 4.0);
-    for (const double slopeDeg : {70.0, 78.0})
-        for (const double buried : {1.0, 2.5})
-            for (const double up : {0.5, 1.5})
-                for (const double beyond : {0.5, 2.0})
-                {
-                    SCOPED_TRACE("slope " + std::to_string(slopeDeg) + ", foot " + std::to_string(buried) +
-                                 " m under, roof resting " + std::to_string(up) + " m up, " + std::to_string(beyond) +
-                                 " m out of the ground");
-                    const double tanA = std::tan(slopeDeg * PI / 180.0);
-                    const auto ground = [&](double x) { return x <= 0.0 ? 100.0 : 100.0 - std::min(x, 20.0) * tanA; };
-                    RecordingEngine engine;
-                    engine.SetMetricUnits();
-                    engine.SetMinimumVelocity(0.01);
-                    engine.SetSlope({{-20, 100}, {0, 100}, {20, ground(20.0)}, {80, ground(20.0)}}, 0.35, 0.85, 30.0);
-                    // The post from 10 m, leaning uphill; the roof from where
-                    // it rests, up at 45 degrees out of the slope.
-                    const double fx = 10.0, fy = ground(10.0) - buried;
-                    const double along = buried / std::cos(lean) + up;
-                    const double jx = fx + along * std::sin(lean), jy = fy + along * std::cos(lean);
-                    const double out = (100.0 - jx * tanA - jy) / (c * (1.0 + tanA)) + beyond;
-                    const double rx = jx + out * c, ry = jy + out * c;
-                    engine.ClearBarriers();
-                    engine.AddBarrier(fx, fy, fx + (along + 2.0) * std::sin(lean), fy + (along + 2.0) * std::cos(lean),
-                                      0.0, nullptr, false, 0.4, 0.0, 0.85, 0.0, true);
-                    engine.AddBarrier(rx, ry, jx, jy, 0.0, nullptr, false, 0.4, 0.0, 0.85, 0.0, true);
-                    int under = 0;
-                    for (int r = 0; r < 40; ++r)
+    constexpr int ROCKS = 400;
+    const double lean = -20.0 * PI / 180.0;
+    for (const double slopeDeg : {60.0, 70.0, 78.0, 84.0})
+        for (const double roofDeg : {45.0, 60.0})
+            for (const double buried : {1.0, 2.5})
+                for (const double up : {0.5, 1.5})
+                    for (const double beyond : {0.5, 2.0})
                     {
-                        const double u = (r + 0.5) / 40.0, x = jx - 0.3 + (rx - jx + 0.6) * u;
-                        ASSERT_EQ(engine.Throw(x, std::max(ground(x), ry) + 2.0 + u, 0.0, 0.0, 200.0), ENGINE_OK);
-                        for (const EngineEvent& e : engine.events)
-                            under += e.kind != EngineEvent::Location && ground(e.x0) - e.y0 > 0.01;
+                        SCOPED_TRACE("slope " + std::to_string(slopeDeg) + ", roof at " + std::to_string(roofDeg) +
+                                     ", foot " + std::to_string(buried) + " m under, roof resting " +
+                                     std::to_string(up) + " m up, " + std::to_string(beyond) + " m out of the ground");
+                        const double tanA = std::tan(slopeDeg * PI / 180.0);
+                        const auto ground = [&](double x) {
+                            return x <= 0.0 ? 100.0 : 100.0 - std::min(x, 20.0) * tanA;
+                        };
+                        RecordingEngine engine;
+                        engine.SetMetricUnits();
+                        engine.SetMinimumVelocity(0.01);
+                        engine.SetSlope({{-20, 100}, {0, 100}, {20, ground(20.0)}, {80, ground(20.0)}}, 0.35, 0.85,
+                                        30.0);
+                        // The post from 10 m, leaning uphill; the roof from
+                        // where it rests, up out of the slope.
+                        const double fx = 10.0, fy = ground(10.0) - buried;
+                        const double along = buried / std::cos(lean) + up;
+                        const double jx = fx + along * std::sin(lean), jy = fy + along * std::cos(lean);
+                        const double ca = std::cos(roofDeg * PI / 180.0), sa = std::sin(roofDeg * PI / 180.0);
+                        const double out = (100.0 - jx * tanA - jy) / (sa + ca * tanA) + beyond;
+                        const double rx = jx + out * ca, ry = jy + out * sa;
+                        engine.ClearBarriers();
+                        engine.AddBarrier(fx, fy, fx + (along + 2.0) * std::sin(lean),
+                                          fy + (along + 2.0) * std::cos(lean), 0.0, nullptr, false, 0.4, 0.0, 0.85, 0.0,
+                                          true);
+                        engine.AddBarrier(rx, ry, jx, jy, 0.0, nullptr, false, 0.4, 0.0, 0.85, 0.0, true);
+                        int under = 0;
+                        for (int r = 0; r < ROCKS; ++r)
+                        {
+                            const double u = (r + 0.5) / ROCKS, x = jx - 0.3 + (rx - jx + 0.6) * u;
+                            ASSERT_EQ(engine.Throw(x, std::max(ground(x), ry) + 2.0 + u, 0.0, 0.0, 200.0), ENGINE_OK);
+                            for (const EngineEvent& e : engine.events)
+                                under += e.kind != EngineEvent::Location && ground(e.x0) - e.y0 > 0.01;
+                        }
+                        EXPECT_EQ(under, 0);
                     }
-                    EXPECT_EQ(under, 0);
-                }
 }
 
 // A post leaning 8 degrees toward the roof that rests on it 1 m up, bouncing
