@@ -92,8 +92,11 @@ void CModelRegion::AddPoint(double x, double y)
 
 double CModelRegion::OnSegmentDistance() const
 {
-    const double size = std::max({1.0, m_max.x - m_min.x, m_max.y - m_min.y});
-    return 1e-9 * size + 16.0 * DBL_EPSILON * m_magnitude;
+    // A thousandth of the hair the offset normals are long, whatever the
+    // length: a level run-out kilometres long would otherwise widen it to
+    // tens of micrometres, a good part of the hair it must stay well under.
+    const double height = std::max(1.0, m_max.y - m_min.y);
+    return 1e-9 * height + 16.0 * DBL_EPSILON * m_magnitude;
 }
 
 bool CModelRegion::IsClockwise() const

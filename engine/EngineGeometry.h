@@ -75,9 +75,10 @@ private:
     bool IsClockwise() const;
 
     std::vector<Vertex> m_vertices;
-    // "On a segment" is judged relative to the size of the whole model (how
-    // far it reaches across and up), not of the segment, so that cutting a
-    // segment into pieces does not change which points lie on it, nor of its
+    // "On a segment" is judged relative to the region's height, as the
+    // offset normals are, not to the segment, so that cutting a segment into
+    // pieces does not change which points lie on it, nor to the region's
+    // width, so that a long level run-out does not either, nor to its
     // distance from the origin, so that moving the model does not either;
     // only the rounding of its coordinates' last digits comes on top.
     double OnSegmentDistance() const;

@@ -111,3 +111,62 @@ TEST(EngineModelFrame, TheSameModelAnywhereIsThrownAlike)
     }
     }
 }
+
+namespace
+{
+// The line-seeder example's slope ending in a level stretch to x = 120 and
+// then `runOut` metres on; rocks set down 2 micrometres under the first
+// segment (a start read from a file, its last digit rounded down) and
+// thrown down the slope at 1 m/s. None comes near the level stretch.
+std::vector<Rock> ThrowOnProfile(double runOut)
+{
+    RecordingEngine engine;
+    SeedRandom(76);
+    engine.SetMetricUnits();
+    engine.SetMinimumVelocity(0.01);
+    engine.SetModelFrame(0.0, 40.0);
+    engine.ClearSlope();
+    for (const auto& v :
+         std::vector<std::pair<double, double>>{{0, 40}, {20, 31}, {50, 13}, {80, 5}, {110, 0}, {120 + runOut, 0}})
+        engine.AddSlopeSegment(v.first, v.second, 0.3, 0.04, 0.8, 0.04, 30.0, 2.0, 0.0);
+    engine.ClearBarriers();
+    std::vector<Rock> rocks;
+    for (int r = 0; r < 100; ++r)
+    {
+        Rock rock;
+        const double x = 2.0 + 0.14 * r;
+        rock.result = engine.Throw(x, 40.0 - 0.45 * x - 2e-6, 1.0, 0.0, 200.0);
+        rock.events = engine.events;
+        rocks.push_back(rock);
+    }
+    return rocks;
+}
+} // namespace
+
+// How far the slope runs past where the rocks stop decides nothing: which
+// points count as on the ground's outline is sized by what that absorbs, not
+// by the model's length, and a level run-out of 10 km throws every rock as the
+// short profile does.
+TEST(EngineModelFrame, ALongRunOutThrowsAlike)
+{
+    const std::vector<Rock> shortProfile = ThrowOnProfile(0.0);
+    for (const double runOut : {2000.0, 10000.0})
+    {
+        SCOPED_TRACE(testing::Message() << "a run-out of " << runOut << " m");
+        const std::vector<Rock> longProfile = ThrowOnProfile(runOut);
+        int differ = 0;
+        for (size_t r = 0; r < shortProfile.size(); ++r)
+        {
+            const Rock &a = shortProfile[r], &b = longProfile[r];
+            bool same = a.result == b.result && a.events.size() == b.events.size();
+            for (size_t i = 0; same && i < a.events.size(); ++i)
+            {
+                const EngineEvent &p = a.events[i], &q = b.events[i];
+                same = p.kind == q.kind && p.index == q.index && p.x0 == q.x0 && p.y0 == q.y0 && p.x1 == q.x1 &&
+                       p.y1 == q.y1;
+            }
+            differ += !same;
+        }
+        EXPECT_EQ(differ, 0) << "of " << shortProfile.size() << " rocks";
+    }
+}
