@@ -385,8 +385,12 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
 {
     const int k = state.contactIndex;
     CEngineLine& b = m_barriers[k];
-    if (b.y1 == b.y2)
-        return false;   // nowhere to slide on a level barrier
+    // Nowhere to slide on a level barrier. Level is what the model can tell:
+    // ends within a hair of one height, so a shelf drawn level stays level
+    // when its coordinates round differently (moved, or at map coordinates).
+    const double hair = (m_top - m_bottom) * 1e-6;
+    if (!(std::fabs(b.y2 - b.y1) > hair))
+        return false;
     const double dx = b.x2 - b.x1, dy = b.y2 - b.y1;
     const double L = std::sqrt(dx * dx + dy * dy);
     const double theta = std::acos(std::fabs(dx) / L);
@@ -401,7 +405,6 @@ bool CTalusimEngine::SlideOnBarrier(CRockState& state)
     // stretch.
     bool atGround = false;
     {
-        const double hair = (m_top - m_bottom) * 1e-6;
         const double toEnd = (lx - state.x) * downX + (ly - state.y) * downY;
         double best = toEnd;
         for (const StandingFoot& foot : m_barrierFeet)

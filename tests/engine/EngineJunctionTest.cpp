@@ -369,3 +369,53 @@ TEST(EngineJunction, NoRockSlidesDownTheBuriedPartOfARoof)
                             EXPECT_EQ(under, 0) << "deepest " << deepest << " m";
                         }
 }
+
+// A shelf drawn level, coming out of the slope and resting on a post: where
+// it comes out of the ground and where it meets the post are worked out in
+// the engine, to the last digits, and those differ wherever the model lies.
+// A rock that comes to rest on the shelf rests where it is: level is decided
+// by what the model can tell, not by two heights equal to the last digit.
+// Rocks used to slide to one end at some positions and stay at others.
+TEST(EngineJunction, ARockComesToRestOnALevelShelfWhereverTheModelLies)
+{
+    const double px = 40.0, py = Ground(40.0);
+    const double shifts[][2] = {{0.0, 0.1}, {0.1, 0.0}, {0.0, 1500.0}, {0.0, 10000.0}, {600000.0, 5000000.0}};
+    auto ends = [&](double lean, double up, double dx, double dy) {
+        const double l = lean * PI / 180.0;
+        const double rx = px + up * std::sin(l), ry = py + up * std::cos(l);
+        RecordingEngine engine;
+        engine.SetMetricUnits();
+        engine.SetMinimumVelocity(0.1);
+        engine.SetModelFrame(SLOPE[0].x + dx, SLOPE[0].y + dy);
+        SeedRandom(190274);
+        engine.ClearSlope();
+        for (const SlopeVertex& v : SLOPE)
+            engine.AddSlopeSegment(v.x + dx, v.y + dy, v.rn, 0.04, v.rt, 0.04, v.phi, 2.0, 0.0);
+        engine.ClearBarriers();
+        engine.AddBarrier(px + dx, py + dy, px + 3.5 * std::sin(l) + dx, py + 3.5 * std::cos(l) + dy, 0.0, nullptr,
+                          false, 0.0, 0.0, 0.0, 0.0, true);
+        // From under the slope at x = 33, level, to the post.
+        engine.AddBarrier(33.0 + dx, ry + dy, rx + dx, ry + dy, 0.0, nullptr, false, 0.0, 0.0, 0.0, 0.0, true);
+        std::vector<CVector2D> out;
+        for (int r = 0; r < 20; ++r)
+        {
+            EXPECT_EQ(engine.Throw(36.0 + 0.17 * r + dx, ry + 0.3 + dy, r % 2 ? 0.5 : -0.5, 0.0, 200.0), ENGINE_OK);
+            const std::vector<EngineEvent> end = engine.Of(EngineEvent::End);
+            out.emplace_back(end.empty() ? 0.0 : end[0].x0 - dx, end.empty() ? 0.0 : end[0].y0 - dy);
+        }
+        return out;
+    };
+    for (const double lean : {-8.0, -3.0, 3.0, 7.0, 11.0, 17.0})
+        for (const double up : {2.5, 2.7, 3.1, 3.3})
+        {
+            const std::vector<CVector2D> atOrigin = ends(lean, up, 0.0, 0.0);
+            for (const auto& s : shifts)
+            {
+                SCOPED_TRACE("post leaning " + std::to_string(lean) + ", shelf " + std::to_string(up) +
+                             " m up, moved by (" + std::to_string(s[0]) + ", " + std::to_string(s[1]) + ")");
+                const std::vector<CVector2D> moved = ends(lean, up, s[0], s[1]);
+                for (size_t r = 0; r < moved.size(); ++r)
+                    EXPECT_LT(moved[r].DistanceTo(atOrigin[r].x, atOrigin[r].y), 1e-6) << "rock " << r;
+            }
+        }
+}
