@@ -123,6 +123,21 @@ Outcome Throw(const Junction& c, double dx, double dy, double scatter)
     }
     return out;
 }
+
+// A slope falling from a level top at x = 0 to a level foot at x = 20 at the
+// given grade, for the buried posts and roofs below.
+struct SteepSlope
+{
+    double tanA;
+    explicit SteepSlope(double slopeDeg) : tanA(std::tan(slopeDeg * PI / 180.0)) {}
+    double Ground(double x) const { return x <= 0.0 ? 100.0 : 100.0 - std::min(x, 20.0) * tanA; }
+    void SetUp(RecordingEngine& engine) const
+    {
+        engine.SetMetricUnits();
+        engine.SetMinimumVelocity(0.01);
+        engine.SetSlope({{-20, 100}, {0, 100}, {20, Ground(20.0)}, {80, Ground(20.0)}}, 0.35, 0.85, 30.0);
+    }
+};
 } // namespace
 
 // A rock sliding down a roof to the end that rests on its post meets the post
@@ -241,22 +256,17 @@ TEST(EngineJunction, NoRockGoesUnderTheSlopeFromTheTipOfARoofComingOutOfIt)
                         SCOPED_TRACE("slope " + std::to_string(slopeDeg) + ", roof at " + std::to_string(roofDeg) +
                                      ", foot " + std::to_string(buried) + " m under, roof resting " +
                                      std::to_string(up) + " m up, " + std::to_string(beyond) + " m out of the ground");
-                        const double tanA = std::tan(slopeDeg * PI / 180.0);
-                        const auto ground = [&](double x) {
-                            return x <= 0.0 ? 100.0 : 100.0 - std::min(x, 20.0) * tanA;
-                        };
+                        const SteepSlope slope(slopeDeg);
+                        const auto ground = [&](double x) { return slope.Ground(x); };
                         RecordingEngine engine;
-                        engine.SetMetricUnits();
-                        engine.SetMinimumVelocity(0.01);
-                        engine.SetSlope({{-20, 100}, {0, 100}, {20, ground(20.0)}, {80, ground(20.0)}}, 0.35, 0.85,
-                                        30.0);
+                        slope.SetUp(engine);
                         // The post from 10 m, leaning uphill; the roof from
                         // where it rests, up out of the slope.
                         const double fx = 10.0, fy = ground(10.0) - buried;
                         const double along = buried / std::cos(lean) + up;
                         const double jx = fx + along * std::sin(lean), jy = fy + along * std::cos(lean);
                         const double ca = std::cos(roofDeg * PI / 180.0), sa = std::sin(roofDeg * PI / 180.0);
-                        const double out = (100.0 - jx * tanA - jy) / (sa + ca * tanA) + beyond;
+                        const double out = (100.0 - jx * slope.tanA - jy) / (sa + ca * slope.tanA) + beyond;
                         const double rx = jx + out * ca, ry = jy + out * sa;
                         engine.ClearBarriers();
                         engine.AddBarrier(fx, fy, fx + (along + 2.0) * std::sin(lean),
@@ -330,15 +340,11 @@ TEST(EngineJunction, NoRockSlidesDownTheBuriedPartOfARoof)
                                          ", foot " + std::to_string(buried) + " m under, lean " +
                                          std::to_string(leanDeg) + ", roof resting " + std::to_string(up) +
                                          " m up, end " + std::to_string(beyond) + " m out of the ground");
-                            const double tanA = std::tan(slopeDeg * PI / 180.0), lean = leanDeg * PI / 180.0;
-                            const auto ground = [&](double x) {
-                                return x <= 0.0 ? 100.0 : 100.0 - std::min(x, 20.0) * tanA;
-                            };
+                            const double lean = leanDeg * PI / 180.0;
+                            const SteepSlope slope(slopeDeg);
+                            const auto ground = [&](double x) { return slope.Ground(x); };
                             RecordingEngine engine;
-                            engine.SetMetricUnits();
-                            engine.SetMinimumVelocity(0.01);
-                            engine.SetSlope({{-20, 100}, {0, 100}, {20, ground(20.0)}, {80, ground(20.0)}}, 0.35, 0.85,
-                                            30.0);
+                            slope.SetUp(engine);
                             const double fx = 10.0, fy = ground(10.0) - buried;
                             const double jx = fx + up * std::sin(lean), jy = fy + up * std::cos(lean);
                             if (!(ground(jx) - jy > 0.05))
@@ -346,7 +352,7 @@ TEST(EngineJunction, NoRockSlidesDownTheBuriedPartOfARoof)
                             // The roof from where it rests up to the slope (and the
                             // given distance beyond).
                             const double ca = std::cos(roofDeg * PI / 180.0), sa = std::sin(roofDeg * PI / 180.0);
-                            const double out = (100.0 - jx * tanA - jy) / (sa + ca * tanA) + beyond;
+                            const double out = (100.0 - jx * slope.tanA - jy) / (sa + ca * slope.tanA) + beyond;
                             const double rx = jx + out * ca, ry = jy + out * sa;
                             engine.ClearBarriers();
                             engine.AddBarrier(fx, fy, fx + (up + buried + 2.0) * std::sin(lean),
