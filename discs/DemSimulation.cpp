@@ -30,17 +30,20 @@ CString AskGeometryFile()
     return dlg.GetPathName();
 }
 
-// Why a seeder's element has no room to start, naming the seeder and the
-// one whose element left it none.
-std::string NoRoom(const CTalusimRaker& seeder, const CTalusimRaker* other)
+// Why a seeder's element has no room to start within the reach of an
+// element of radius r, naming the seeder and the one whose element left it
+// none.
+std::string NoRoom(const CTalusimRaker& seeder, const CTalusimRaker* other, double r, const char* unit)
 {
     const std::string name = CDiscCaseWriter::SeederName(seeder);
+    const std::string within = StartReachText(r, unit);
     if (!other) {
-        return "The element of the seeder " + name + " has no room to start:\nit can't be moved clear of the "
-               "data collectors.";
+        return "The element of the seeder " + name + " has no room to start " + within
+               + ":\nit can't be moved clear of the data collectors.";
     }
     return "The elements of the seeders " + CDiscCaseWriter::SeederName(*other) + " and " + name
-           + " have no room to start:\nthey can't be placed clear of each other and of the data collectors.";
+           + " have no room to start " + within + ":\nthey can't be placed clear of each other and of the data "
+             "collectors.";
 }
 
 // The time step of a DEM run; its sub-steps divide it.
@@ -288,7 +291,8 @@ void RunDemSimulation(CTalusimDoc* doc, const char* geometryPath)
         CVector2D p;
         int blocker = -1;
         if (!PlaceDiscClear(walls, placed, CVector2D(v.x, v.y), radius, p, &blocker)) {
-            AfxMessageBox(NoRoom(*s, blocker < 0 ? nullptr : placedSeeders[static_cast<size_t>(blocker)]).c_str());
+            const CTalusimRaker* other = blocker < 0 ? nullptr : placedSeeders[static_cast<size_t>(blocker)];
+            AfxMessageBox(NoRoom(*s, other, radius, doc->IsMetric() ? "m" : "ft").c_str());
             return;
         }
         placed.push_back(CPlacedDisc{p, radius});

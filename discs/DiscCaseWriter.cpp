@@ -181,17 +181,19 @@ bool CDiscCaseWriter::StartOf(const Model& model, size_t index, double r, std::v
         return true;
     }
     const std::string name = SeederName(seeder);
+    const std::string within = StartReachText(r, m_doc.IsMetric() ? "m" : "ft");
     if (blocker < 0) {
-        return Fail("The disc of the seeder " + name + " has no room to start: it can't be moved a radius ("
-                    + Number(r) + ") clear of the slope and the barriers.");
+        return Fail("The disc of the seeder " + name + " has no room to start " + within
+                    + ": it can't be moved a radius (" + Number(r) + ") clear of the slope and the barriers.");
     }
     if (static_cast<size_t>(blocker) < carried) {
-        return Fail("The disc of the seeder " + name + " has no room to start: it can't be moved clear of the "
-                    "slope, the barriers and the discs carried from the throw before.");
+        return Fail("The disc of the seeder " + name + " has no room to start " + within
+                    + ": it can't be moved clear of the slope, the barriers and the discs carried from the throw "
+                      "before.");
     }
     const std::string other = SeederName(*model.seeders[static_cast<size_t>(blocker) - carried]);
-    return Fail("The discs of the seeders " + other + " and " + name + " have no room to start: they can't be "
-                "placed clear of each other, the slope and the barriers.");
+    return Fail("The discs of the seeders " + other + " and " + name + " have no room to start " + within
+                + ": they can't be placed clear of each other, the slope and the barriers.");
 }
 
 bool CDiscCaseWriter::Check(int throws)

@@ -2,16 +2,19 @@
 // seeder placed on the slope, under it, or closer to it or to a barrier than
 // a disc's radius would start the disc pressed into that wall, where the
 // disc program has no sound answer (a centre on a wall's line feels no push
-// at all). Such a disc starts one radius clear of the wall instead, along
-// the wall's normal: on the air side of the slope (the ground side has no
-// room for it, as Compute lifts a start point under the slope into the air)
-// and on the side of a barrier that the seeder is on. Nor may it start in
-// another disc: two discs that start overlapping push each other apart with
-// the energy of their contact's spring, which at the stiffness a throw needs
-// is many times the run's own. It starts clear of every disc placed before
-// it as well, moved out along the line of their centres.
+// at all). Nor may it start in another disc: two discs that start
+// overlapping push each other apart with the energy of their contact's
+// spring, which at the stiffness a throw needs is many times the run's own.
+// Such a disc starts at the nearest place clear of them all instead. The
+// place is found among the few where a disc touches what is near (a radius
+// off a wall's line or round its end, touching a disc, or touching two of
+// these at once), so the search is exact and ends: the nearest clear place
+// is one of them whenever the seeder's point is not clear itself (but for
+// a place seen from the seeder only past a barrier's very end, which gives
+// way to the next).
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 #include "geometry/Vector2D.h"
@@ -28,18 +31,23 @@ struct CPlacedDisc {
     double r = 0;
 };
 
+// How far from its seeder's point a disc of radius r may start: twenty
+// radii, room for the discs a dependent run piles up under its seeders.
+double StartReach(double r);
+// The reach as a refusal says it: "within 8.91 m" for unit "m".
+std::string StartReachText(double r, const char* unit);
+
 // The centre of a disc of radius r thrown from the seeder's point, clear of
 // every wall by at least r and of every placed disc by the sum of the two
-// radii: the point itself when it is clear already. Where a wall is nearer
-// than r the disc is moved along that wall's normal (away from the nearest
-// point: a slope vertex's normal is the mean of its two segments' normals)
-// until it lies a radius off; where it overlaps a placed disc it is moved
-// out along their line of centres (straight up from a disc on the same
-// centre) until the two touch; wall after wall and disc after disc, until
-// none is moved. A disc is never moved out of another through a barrier.
-// False when no such place is found that way (a gap narrower than the disc,
-// a box of barriers that holds the other disc); `blocker` then tells the
-// placed disc it was last moved out of, or -1 when the walls alone hold no
-// room for it.
+// radii: the nearest such place to the point (the point itself when it is
+// clear already), within StartReach(r) of it. The place is on the air side
+// of the slope (a point under the slope is first lifted to the slope's
+// surface) and is seen from the point without a barrier between: a disc
+// does not start on a barrier's far side, nor out of a box that holds it.
+// Of places equally near, a seeder on a slope vertex takes the vertex's
+// mean normal and one on a placed disc's centre goes straight up. False
+// when no place is clear within the reach; `blocker` then tells the placed
+// disc nearest the point when the walls alone leave room, or -1 when they
+// leave none.
 bool PlaceDiscClear(const CDiscWalls& walls, const std::vector<CPlacedDisc>& placed, CVector2D seeder, double r,
                     CVector2D& centre, int* blocker = nullptr);

@@ -220,7 +220,9 @@ TEST_F(DiscCaseTest, CasesThatCantBeSoundAreRefusedWithAMessage)
          [&] {
              Slope({{0, 10}, {10, 0}}, {rock});
              Seeder(5, 5.1, 50, 0);
-             Barrier(4, 6.2, 6, 4.2);   // 0.14 off the slope, a disc is 0.32 wide
+             // 0.14 off the slope, a disc is 0.32 wide, and its ends are
+             // farther than a disc may start from its seeder (3.3).
+             Barrier(1, 9.2, 9, 1.2);
          },
          {}},
         {"more walls than the program takes",

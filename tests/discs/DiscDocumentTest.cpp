@@ -88,20 +88,23 @@ TEST_F(DiscDocumentTest, NewDemSimulationRefusesAnElementWithNoRoomAndChangesNot
         const char* message;
     };
     const Case cases[] = {
+        // The collectors run on past the reach (10 m), so that no place past
+        // their ends is near enough.
         {"a disk between two collectors nearer than its width",
-         {{{0, 0}, {10, 0}}, {{0, 0.8}, {10, 0.8}}},
+         {{{-10, 0}, {20, 0}}, {{-10, 0.8}, {20, 0.8}}},
          {{5, 0.4}},
-         "The element of the seeder at (5, 0.4) has no room to start:\nit can't be moved clear of the data "
+         "The element of the seeder at (5, 0.4) has no room to start within 10 m:\nit can't be moved clear of the data "
          "collectors."},
         {"a disk at a point of many digits, named as the slope view shows it",
-         {{{-5, 101.67674500044848}, {5, 101.67674500044848}}, {{-5, 102.47674500044848}, {5, 102.47674500044848}}},
+         {{{-15, 101.67674500044848}, {15, 101.67674500044848}},
+          {{-15, 102.47674500044848}, {15, 102.47674500044848}}},
          {{0.0008910030783813175, 102.07674500044848}},
-         "The element of the seeder at (0.001, 102.077) has no room to start:\nit can't be moved clear of the data "
+         "The element of the seeder at (0.001, 102.077) has no room to start within 10 m:\nit can't be moved clear of the data "
          "collectors."},
         {"two disks in a box of collectors that holds one",
          {{{4.4, 0}, {5.6, 0}}, {{4.4, 1.2}, {5.6, 1.2}}, {{4.4, 0}, {4.4, 1.2}}, {{5.6, 0}, {5.6, 1.2}}},
          {{5, 0.6}, {5.05, 0.65}},
-         "The elements of the seeders at (5, 0.6) and at (5.05, 0.65) have no room to start:\nthey can't be "
+         "The elements of the seeders at (5, 0.6) and at (5.05, 0.65) have no room to start within 10 m:\nthey can't be "
          "placed clear of each other and of the data collectors."},
     };
     for (const Case& c : cases) {
@@ -125,6 +128,42 @@ TEST_F(DiscDocumentTest, NewDemSimulationRefusesAnElementWithNoRoomAndChangesNot
         EXPECT_EQ(doc->GetDiscEntity(), nullptr);
         EXPECT_EQ(doc->GetDiscParameters().GetFrameCount(), -1);
         EXPECT_FALSE(doc->IsModified());
+    }
+}
+
+// Seeders closer together than their elements' diameters, two rows of
+// them in a box of collectors: every element starts, clear of the
+// collectors and of every other element, within the reach of its seeder.
+TEST_F(DiscDocumentTest, NewDemSimulationStartsSeedersCloserThanTheirElementsWhereThereIsRoom)
+{
+    const double r = 0.35;
+    AddCollector(0, 0, 12, 0);
+    AddCollector(12, 0, 12, 8);
+    AddCollector(12, 8, 0, 8);
+    AddCollector(0, 8, 0, 0);
+    std::vector<CVector2D> seeders;
+    for (int row = 0; row < 2; ++row)
+        for (int i = 1; i < 20; ++i)
+            seeders.emplace_back(0.6 * i, 6.6 + 0.6 * row);
+    for (const CVector2D& p : seeders)
+        AddPointSeeder(p.x, p.y, 50, r);
+    doc->GetDiscParameters().SetEndTime(0.05);
+    MessageBoxRecorder boxes;
+    RunDemSimulation(doc.get());
+    ASSERT_TRUE(boxes.messages.empty()) << boxes.messages.front();
+    CDiscEnt* results = Results();
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->GetTrackCount(), static_cast<int>(seeders.size()) + 1);
+    std::vector<CVector2D> starts;
+    for (int k = 1; k < results->GetTrackCount(); ++k)
+        starts.emplace_back(results->GetTrack(k)[0].x, results->GetTrack(k)[0].y);
+    for (size_t k = 0; k < starts.size(); ++k) {
+        SCOPED_TRACE(k);
+        const CVector2D p = starts[k];
+        EXPECT_GE(std::min({p.x, p.y, 12 - p.x, 8 - p.y}), r * (1 - 1e-6));
+        EXPECT_LE(std::hypot(p.x - seeders[k].x, p.y - seeders[k].y), 20 * r);
+        for (size_t j = 0; j < k; ++j)
+            EXPECT_GE(std::hypot(p.x - starts[j].x, p.y - starts[j].y), 2 * r * (1 - 1e-6)) << j;
     }
 }
 
