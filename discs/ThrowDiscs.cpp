@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <streambuf>
 #include <utility>
 #include "dem/Disc.h"
@@ -400,7 +401,10 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
             CDiscCase written;
             const bool unwritable = g_caseFailureFrom > 0 && i + 1 >= g_caseFailureFrom;
             if (!writer.Write(unwritable ? (std::filesystem::path(folder) / "missing").string() : folder, written)) {
-                failure = writer.Error();
+                // After a long run, which throw could not be made.
+                failure = i == 0 ? writer.Error()
+                                 : "Throw " + std::to_string(i + 1) + " of " + std::to_string(rocks) + ": "
+                                       + writer.Error();
                 break;
             }
             seederCount = static_cast<int>(written.seederRadii.size());

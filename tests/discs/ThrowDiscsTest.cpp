@@ -457,7 +457,8 @@ TEST_F(ThrowDiscsTest, ADependentThrowWithNoRoomForItsDiscFailsAndIsUndone)
     MessageBoxRecorder boxes;
     std::string error;
     EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
-    EXPECT_NE(error.find("seeder at (20.25, 1.3) has no room to start"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("Throw 2 of 2: ", 0), 0u) << error;
+    EXPECT_NE(error.find("seeder at (20.25, 1.3) has no room to start within "), std::string::npos) << error;
     EXPECT_NE(error.find("the discs carried from the throw before"), std::string::npos) << error;
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(doc->GetRockPathCount(), 0);
