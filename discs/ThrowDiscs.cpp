@@ -376,6 +376,10 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     *runFlag = 1;
 
     std::string failure;
+    // Throws run to their end; a throw after the first whose case can't be
+    // written stops the run with those before it whole (`stoppedBefore`).
+    int finished = 0;
+    bool stoppedBefore = false;
     std::vector<CTalusimRockPath*> added;
     int seederCount = 0;
     // The disc radius of each seeder in the last throw written, in database order.
@@ -405,6 +409,7 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
                 failure = i == 0 ? writer.Error()
                                  : "Throw " + std::to_string(i + 1) + " of " + std::to_string(rocks) + ": "
                                        + writer.Error();
+                stoppedBefore = i > 0;
                 break;
             }
             seederCount = static_cast<int>(written.seederRadii.size());
@@ -452,10 +457,14 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
                     failure += ThrowCountAdvice(*doc);
                 break;
             }
+            if (*runFlag == 1)
+                ++finished;
         }
         frames.Finish();
         block.SetFrameCount(results->GetFrameCount());
-        if (*runFlag == 1 && failure.empty()) {
+        // The throws made before one that could not start are sound results,
+        // often of a long run: they are kept, as a run of that many throws.
+        if (*runFlag == 1 && (failure.empty() || stoppedBefore)) {
             ends = receiver.RecordEndPoints(block.GetEndTime() > 0);
             discs = receiver.DiscCount();
         }
@@ -469,7 +478,8 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     *runFlag = 0;
     doc->SetDiscCrossings(nullptr);
     db.ClearSet(SET_WORK2);
-    if (!failure.empty()) {
+    const bool partial = stoppedBefore && !cancelled;
+    if (!failure.empty() && !partial) {
         // The new results were never the drawing's; the earlier ones are
         // still there.
         delete results;
@@ -501,6 +511,14 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
         return false;
     }
     doc->SetModifiedFlag();
+    if (partial) {
+        CString kept;
+        kept.Format("\n\nThe %d throw%s made before it %s kept.", finished, finished == 1 ? "" : "s",
+                    finished == 1 ? "is" : "are");
+        if (error)
+            *error = failure;
+        AfxMessageBox(("The discs could not all be thrown:\n" + failure + static_cast<const char*>(kept)).c_str());
+    }
     ReportDiscsNotAtRest(ends.moving, ends.left, discs, block.GetEndTime());
-    return true;
+    return !partial;
 }

@@ -375,11 +375,12 @@ int* g_throwToCancel = nullptr;
 
 }  // namespace
 
-// A run that fails partway (the case of its second throw can't be written,
-// after its first throw raised the maxima, crossed the collector and moved
-// the settled discs) says so once and leaves the results of the Compute and
-// of the throw before it exactly as they were, unmodified.
-TEST_F(ThrowDiscsTest, AThrowThatFailsPartwayLeavesTheDocumentAsItWas)
+// A run whose first throw can't be made says so once and leaves the results
+// of the Compute and of the run before it exactly as they were, unmodified.
+// One whose later throw can't be made keeps the throws before it (raised
+// maxima, a crossed collector, moved settled discs), says so, and is
+// modified.
+TEST_F(ThrowDiscsTest, AThrowThatCannotBeMadeLeavesTheDocumentAsItWasOrKeepsTheThrowsBeforeIt)
 {
     Slope({{0, 20}, {10, 2}, {30, 0}}, doc->GetFirstMaterial());
     CTalusimRaker* seeder = Seeder(1, 21, 1.0);
@@ -407,7 +408,7 @@ TEST_F(ThrowDiscsTest, AThrowThatFailsPartwayLeavesTheDocumentAsItWas)
     doc->m_nRocks = 3;
     boxes.messages.clear();
     {
-        CaseFailsFrom failing(2);
+        CaseFailsFrom failing(1);
         EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
     }
     EXPECT_NE(error.find("can't be written"), std::string::npos) << error;
@@ -430,20 +431,40 @@ TEST_F(ThrowDiscsTest, AThrowThatFailsPartwayLeavesTheDocumentAsItWas)
     EXPECT_FALSE(after.modified);
     EXPECT_EQ(doc->GetCurrentRockPath(), nullptr);
 
+    // The second throw can't be made: the first one's disc is kept, with its
+    // path, end point, crossing and the raised maxima.
+    boxes.messages.clear();
+    {
+        CaseFailsFrom failing(2);
+        EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+    }
+    EXPECT_EQ(error.rfind("Throw 2 of 3: ", 0), 0u) << error;
+    ASSERT_FALSE(boxes.messages.empty());
+    EXPECT_EQ(boxes.messages[0], "The discs could not all be thrown:\n" + error
+                                     + "\n\nThe 1 throw made before it is kept.");
+    const Recorded kept = Record(*doc);
+    EXPECT_EQ(kept.paths.size(), before.paths.size() + 1);
+    EXPECT_GT(kept.hits.size(), before.hits.size());
+    EXPECT_NE(kept.locations, before.locations);
+    EXPECT_NE(kept.settled, before.settled);
+    EXPECT_NE(kept.discResults, before.discResults);
+    EXPECT_EQ(kept.discEntities, 1u);
+    EXPECT_TRUE(kept.modified);
+
     // The document goes on as before: the same throw without the failure
     // adds its discs to the results.
     boxes.messages.clear();
     ASSERT_TRUE(ThrowDiscs(doc.get(), &error)) << error;
-    EXPECT_EQ(doc->GetEndPointCount(), 24);
-    EXPECT_NE(doc->GetDiscEntity(), before.discResults);
+    EXPECT_EQ(doc->GetEndPointCount(), static_cast<int>(kept.paths.size()) + 3);
+    EXPECT_NE(doc->GetDiscEntity(), kept.discResults);
     EXPECT_EQ(CollectEntities(*doc->GetDatabase(), ID_ANY_CATEGORY, CDiscEnt::KIND_ID, ID_ANY_GROUP).size(), 1u);
     EXPECT_TRUE(doc->IsModified());
 }
 
 // A dependent throw whose new disc has no room among the discs carried into
 // it (the first throw's disc rests in a box of barriers that holds one)
-// fails, naming its seeder, and the run is undone.
-TEST_F(ThrowDiscsTest, ADependentThrowWithNoRoomForItsDiscFailsAndIsUndone)
+// stops the run, naming its seeder; the first throw is kept.
+TEST_F(ThrowDiscsTest, ADependentThrowWithNoRoomForItsDiscStopsTheRunAndKeepsTheThrowBefore)
 {
     Slope({{0, 20}, {10, 2}, {30, 0}}, doc->GetFirstMaterial());
     Barrier(20, 0.5, 20, 1.6);
@@ -460,11 +481,12 @@ TEST_F(ThrowDiscsTest, ADependentThrowWithNoRoomForItsDiscFailsAndIsUndone)
     EXPECT_EQ(error.rfind("Throw 2 of 2: ", 0), 0u) << error;
     EXPECT_NE(error.find("seeder at (20.25, 1.3) has no room to start within "), std::string::npos) << error;
     EXPECT_NE(error.find("the discs carried from the throw before"), std::string::npos) << error;
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(doc->GetRockPathCount(), 0);
-    EXPECT_EQ(doc->GetEndPointCount(), 0);
-    EXPECT_EQ(doc->GetDiscEntity(), nullptr);
-    EXPECT_FALSE(doc->IsModified());
+    ASSERT_FALSE(boxes.messages.empty());
+    EXPECT_NE(boxes.messages[0].find("The 1 throw made before it is kept."), std::string::npos) << boxes.messages[0];
+    EXPECT_EQ(doc->GetRockPathCount(), 1);
+    EXPECT_EQ(doc->GetEndPointCount(), 1);
+    EXPECT_NE(doc->GetDiscEntity(), nullptr);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 // Cancel ends the run with no disc results and no rock paths, as Clear Rock
@@ -527,7 +549,7 @@ TEST_F(ThrowDiscsTest, ACompletedThrowGivesEverySeederItsDiscRadius)
         s->GetRadius(mean, sd);
         return std::pair{mean, sd};
     };
-    const auto lightBefore = radius(light), heavyBefore = radius(heavy);
+    auto lightBefore = radius(light), heavyBefore = radius(heavy);
     MessageBoxRecorder boxes;
     std::string error;
 
@@ -541,13 +563,25 @@ TEST_F(ThrowDiscsTest, ACompletedThrowGivesEverySeederItsDiscRadius)
         EXPECT_EQ(radius(heavy), heavyBefore);
     }
     {
-        SCOPED_TRACE("failed at the second throw, after the first was thrown");
+        SCOPED_TRACE("failed at the first throw");
         doc->m_nRocks = 2;
         doc->GetDiscParameters().SetEndTime(0.2);
-        CaseFailsFrom failing(2);
+        CaseFailsFrom failing(1);
         EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
         EXPECT_EQ(radius(light), lightBefore);
         EXPECT_EQ(radius(heavy), heavyBefore);
+    }
+    {
+        // The first throw is kept: the seeders have the size its discs had.
+        SCOPED_TRACE("failed at the second throw, after the first was thrown");
+        CaseFailsFrom failing(2);
+        EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+        EXPECT_NE(radius(light), lightBefore);
+        EXPECT_NE(radius(heavy), heavyBefore);
+        EXPECT_EQ(radius(light).second, 0.0);
+        EXPECT_EQ(radius(heavy).second, 0.0);
+        lightBefore = radius(light);
+        heavyBefore = radius(heavy);
     }
     {
         SCOPED_TRACE("cancelled once the second bar shows a count");
