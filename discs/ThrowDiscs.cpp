@@ -134,8 +134,6 @@ public:
         if (g_frameWatch)
             g_frameWatch(track, f);
         m_frames.Add(track, f);
-        // The path follows the disc a quarter radius at a time.
-        d.piece = f.radius / 4;
         d.radius = f.radius;
     }
     void RecordDiscStep(int ball, double x0, double y0, double vx0, double vy0, double x1, double y1, double vx1,
@@ -165,11 +163,11 @@ public:
         Disc& d = DiscOf(ball);
         if (!d.started)
             d.Start(x, y);
-        double pendingX, pendingY;
-        if (d.pieces.Pending(pendingX, pendingY))
-            d.LineTo(pendingX, pendingY, m_model.gravity);
-        if (x != d.lastX || y != d.lastY)
-            d.LineTo(x, y, m_model.gravity);
+        double cornerX, cornerY;
+        if (d.pieces.Finish(x, y, cornerX, cornerY))
+            d.LineTo(cornerX, cornerY, m_model.gravity);
+        if (d.pieces.Pending(cornerX, cornerY))
+            d.LineTo(cornerX, cornerY, m_model.gravity);
         d.Start(x, y);
         // The disc program hands every ball's final state just before its
         // end point, in ball order.
@@ -222,17 +220,17 @@ private:
         bool moving = false;
         double lastX = 0, lastY = 0;   // where the path's last piece ends
         double endX = 0, endY = 0;
-        double piece = 0;
         double radius = 0;
         std::vector<int> touching;     // the barriers it is against
-        // Straight pieces within a tenth of the radius of the disc's way.
+        // Straight pieces within a tenth of the radius of every state of
+        // the disc.
         CDiscPathPieces pieces;
         void Start(double x, double y)
         {
             started = true;
             lastX = endX = x;
             lastY = endY = y;
-            pieces.Start(x, y, piece, 0.4 * piece);
+            pieces.Start(x, y, radius / 10);
         }
         void LineTo(double x, double y, double gravity)
         {
