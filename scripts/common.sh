@@ -84,6 +84,14 @@ start_wine() {
   fi
 }
 
+# A test program that crashes ends at once, with the exception's code and
+# Wine's line that names the crash, instead of waiting for a debugger: Wine's
+# debugger started for a stack overflow leaves the process running for ever.
+end_crashes_at_once() {
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+    >/dev/null 2>&1 </dev/null || { echo "could not keep Wine's debugger from starting in $WINEPREFIX" >&2; return 1; }
+}
+
 # Wine here does not find its own TrueType fonts (Marlett draws the caption
 # buttons and check marks): every prefix the program runs in gets a copy.
 give_prefix_fonts() {

@@ -11,9 +11,7 @@ trap stop_session EXIT
 start_xvfb
 start_printer
 start_wine
-# A test program that crashes ends at once, with Wine's backtrace in its output,
-# instead of waiting behind Wine's crash dialog until ctest's time-out.
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null || true
+end_crashes_at_once
 # Each test program that runs whole leaves its name here (run_test_program.sh):
 # every one the tree declares must have run.
 export CLASTOR_TEST_RECORD_DIR=$build/test-programs-run

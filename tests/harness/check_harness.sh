@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What must make a run red does: a test program that ends part-way with exit
-# code 0, ends between tests, hangs, or never starts fails and says so (naming
-# the test it stopped or hung in); a skipped or disabled test, tests left out
+# code 0, ends between tests, hangs, crashes (a stack overflow, named within
+# seconds), or never starts fails and says so (naming the test it stopped,
+# crashed or hung in); a skipped or disabled test, tests left out
 # by GTEST_FILTER, or a run of no test fail in CI and are named outside it,
 # however the output is coloured; a check of a few tests whose filter matches
 # none fails; a printed-PDF check without its PDF fails in CI instead of
@@ -28,6 +29,7 @@ cases=(
   "|fail|stopped after ProbeBetweenTests.Passes ended, outside any test||probe ProbeBetweenTests.Passes"
   "|fail|hung during Probe.NeverEnds;|CLASTOR_TEST_TIME_LIMIT=3|probe Probe.Passes:Probe.NeverEnds"
   "|fail|did not start at all (exit code 0, no output)||never-started"
+  "|fail|crashed during Probe.OverflowsItsStack (exit code|CLASTOR_TEST_TIME_LIMIT=20|probe Probe.Passes:Probe.OverflowsItsStack:Probe.RunsLast"
   "true|fail|[  SKIPPED ] Probe.Skips||probe Probe.Passes:Probe.Skips"
   "true|fail|1 test(s) skipped: in CI that counts as a failure||probe Probe.Passes:Probe.Skips"
   "true|fail|1 test(s) skipped: in CI that counts as a failure|GTEST_COLOR=yes|probe Probe.Passes:Probe.Skips"

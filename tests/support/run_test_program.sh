@@ -80,6 +80,9 @@ fi
 limit=${CLASTOR_TEST_TIME_LIMIT:-870}
 timeout -k 10 "$limit" "$emulator" "$program" "$@" 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
+# Wine's own line for a crash (test.sh starts no debugger, so the process
+# ends at once with the exception's code).
+crash=$(grep -m 1 -oE 'Unhandled (exception|page fault|stack overflow)[^,]*' "$log")
 
 if [ -e "$marker" ]; then
   where=$(cat "$marker")
@@ -89,11 +92,17 @@ if [ -e "$marker" ]; then
     exit 1
   fi
   [ "$where" = 0 ] && where="before its first test"   # GoogleTest's own mark, the run just begun
-  if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+  if [ -n "$crash" ]; then
+    echo "$name crashed $where (exit code $rc; Wine: $crash); the tests after that did not run."
+  elif [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
     echo "$name was still running after $limit s and was stopped: it hung $where; the tests after that did not run."
   else
     echo "$name did not run to its end (exit code $rc): it stopped $where; the tests after that did not run."
   fi
+  exit 1
+fi
+if [ -n "$crash" ]; then
+  echo "$name crashed after its tests ended (exit code $rc; Wine: $crash)."
   exit 1
 fi
 [ "$rc" -eq 0 ] || exit "$rc"
