@@ -61,3 +61,15 @@ public:
 
 TEST_F(ProbeBetweenTests, Passes) { SUCCEED(); }
 
+// With CLASTOR_PROBE_SKIP_SETUP set, a global set-up that skips: no test
+// starts, yet GoogleTest's summary says they all passed.
+class SkippingSetUp : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (std::getenv("CLASTOR_PROBE_SKIP_SETUP") != nullptr)
+            GTEST_SKIP() << "the probe's global set-up skips";
+    }
+};
+
+const ::testing::Environment* const skippingSetUp = ::testing::AddGlobalTestEnvironment(new SkippingSetUp);

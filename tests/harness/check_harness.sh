@@ -2,14 +2,15 @@
 # What must make a run red does: a test program that ends part-way with exit
 # code 0, ends between tests, hangs, crashes (a stack overflow, named within
 # seconds), or never starts fails and says so (naming the test it stopped,
-# crashed or hung in); a skipped or disabled test, tests left out
-# by GTEST_FILTER, or a run of no test fail in CI and are named outside it,
-# however the output is coloured; a check of a few tests whose filter matches
-# none fails; a printed-PDF check without its PDF fails in CI instead of
-# skipping. Nothing is left in the temporary folder, and a file the program
-# is said to write is removed before it starts, so that no check reads what
-# an earlier run left. Each case runs the probe program through the very
-# command ctest runs every test program with.
+# crashed or hung in); a skipped or disabled test, tests that never started
+# (a global set-up that skipped), tests left out by GTEST_FILTER, or a run of
+# no test fail in CI and are named outside it, however the output is
+# coloured; a check of a few tests whose filter matches none fails; a
+# printed-PDF check without its PDF fails in CI instead of skipping. Nothing
+# is left in the temporary folder, and a file the program is said to write
+# is removed before it starts, so that no check reads what an earlier run
+# left. Each case runs the probe program through the very command ctest runs
+# every test program with.
 # usage: check_harness.sh <source root> <emulator> <harness_probe.exe>
 set -uo pipefail
 root=$1
@@ -30,6 +31,9 @@ cases=(
   "|fail|hung during Probe.NeverEnds;|CLASTOR_TEST_TIME_LIMIT=3|probe Probe.Passes:Probe.NeverEnds"
   "|fail|did not start at all (exit code 0, no output)||never-started"
   "|fail|crashed during Probe.OverflowsItsStack (exit code|CLASTOR_TEST_TIME_LIMIT=20|probe Probe.Passes:Probe.OverflowsItsStack:Probe.RunsLast"
+  "true|fail|never started (the program's global set-up skipped them): in CI that counts|CLASTOR_PROBE_SKIP_SETUP=1|whole"
+  "true|fail|ran no test: in CI that counts as a failure|CLASTOR_PROBE_SKIP_SETUP=1|whole"
+  "|pass|ran no test (in CI, CI=true, that would fail the run)|CLASTOR_PROBE_SKIP_SETUP=1|whole"
   "true|fail|[  SKIPPED ] Probe.Skips||probe Probe.Passes:Probe.Skips"
   "true|fail|1 test(s) skipped: in CI that counts as a failure||probe Probe.Passes:Probe.Skips"
   "true|fail|1 test(s) skipped: in CI that counts as a failure|GTEST_COLOR=yes|probe Probe.Passes:Probe.Skips"

@@ -14,8 +14,9 @@
 # and nothing is left behind.
 #
 # At its end the listener lists in CLASTOR_TEST_RUN_FILE how many tests ran
-# and each that did not run in full: skipped, disabled, or left out by a
-# filter. A developer's run passes with those named (one without a printer
+# (started and ended without skipping) and each that did not run in full:
+# skipped, never started (a global set-up that skipped), disabled, or left
+# out by a filter. A developer's run passes with those named (one without a printer
 # still runs the printing tests' program); in CI (CI=true) each fails it, and
 # so does a run of no test at all, so that CI is green only when every test
 # ran. A run given its own --gtest_filter (a check that runs a few tests on
@@ -130,6 +131,7 @@ tell() { # <kind> <what is said of them>
   sed 's/^/    /' <<<"$tests"
 }
 tell skipped "skipped"
+tell not-started "never started (the program's global set-up skipped them)"
 tell disabled "disabled"
 [ -n "$own_filter" ] || tell left-out "left out by a filter (GTEST_FILTER=${GTEST_FILTER:-})"
 if [ "${ran:-0}" -eq 0 ]; then
