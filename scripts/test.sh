@@ -12,8 +12,8 @@ start_xvfb
 start_printer
 start_wine
 end_crashes_at_once
-# Each test program that runs whole leaves its name here (run_test_program.sh):
-# every one the tree declares must have run.
+# Each test program that runs whole leaves here the source files of its tests
+# (run_test_program.sh): every test source must be in a program that ran.
 export CLASTOR_TEST_RECORD_DIR=$build/test-programs-run
 rm -rf "$CLASTOR_TEST_RECORD_DIR"
 mkdir -p "$CLASTOR_TEST_RECORD_DIR"
@@ -22,7 +22,7 @@ rc=0
 ctest --output-on-failure -j"${CLASTOR_JOBS:-$(nproc)}" --timeout 900 | tee "$build/ctest.log" || rc=$?
 summary=$(grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1)
 echo
-bash "$here/tests/support/check_every_program_ran.sh" "$here" "$CLASTOR_TEST_RECORD_DIR" || rc=1
+bash "$here/tests/support/check_every_program_ran.sh" "$here" "$CLASTOR_TEST_RECORD_DIR" "$build/ctest.log" || rc=1
 [ "$rc" -eq 0 ] || exit "$rc"
 
 # The README's run command without a display: the program's main job, checked

@@ -16,7 +16,9 @@
 // without skipping: a global environment that skips leaves GoogleTest's
 // summary saying every test passed, with no test body run. The script reads
 // that list, not the printed summary, whose words change with the output's
-// colours.
+// colours. The list also names the source file of every test built into the
+// program, so that test.sh sees each test source under tests/ built into a
+// program that ran.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,10 +47,12 @@ private:
         if (file == nullptr)
             return;
         std::fprintf(file, "ran %d\n", m_ran);
+        std::set<std::string> sources;
         for (int i = 0; i < unit.total_test_suite_count(); ++i) {
             const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
             for (int j = 0; j < suite.total_test_count(); ++j) {
                 const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+                sources.insert(test.file());
                 const char* how = nullptr;
                 if (!test.should_run())
                     how = test.is_reportable() ? "disabled" : "left-out";
@@ -60,6 +64,8 @@ private:
                     std::fprintf(file, "%s %s\n", how, NameOf(test).c_str());
             }
         }
+        for (const std::string& source : sources)
+            std::fprintf(file, "source %s\n", source.c_str());
         std::fclose(file);
     }
 

@@ -25,8 +25,9 @@
 # CLASTOR_TEST_WRITES lists ('|' between them) the files, or patterns, whose
 # checks read what the program writes: they are removed before it starts, so
 # that a check never reads a file an earlier run left. With
-# CLASTOR_TEST_RECORD_DIR set, a whole run leaves a file there named for the
-# program, so that test.sh sees which programs ran.
+# CLASTOR_TEST_RECORD_DIR set, a whole run that ended leaves a file there
+# named for the program, listing the source files of its tests, so that
+# test.sh sees that every test source was built into a program that ran.
 #
 # usage: run_test_program.sh <emulator> <test program> [arguments...]
 set -uo pipefail
@@ -74,9 +75,6 @@ if [ -n "${CLASTOR_TEST_WRITES:-}" ]; then
     (IFS=; shopt -s nullglob; files=($pattern); [ ${#files[@]} -eq 0 ] || rm -f -- "${files[@]}")
   done
 fi
-if [ -n "${CLASTOR_TEST_RECORD_DIR:-}" ] && [ -z "$own_filter" ]; then
-  mkdir -p "$CLASTOR_TEST_RECORD_DIR" && : >"$CLASTOR_TEST_RECORD_DIR/$name"
-fi
 
 limit=${CLASTOR_TEST_TIME_LIMIT:-870}
 timeout -k 10 "$limit" "$emulator" "$program" "$@" 2>&1 | tee "$log"
@@ -105,6 +103,11 @@ fi
 if [ -n "$crash" ]; then
   echo "$name crashed after its tests ended (exit code $rc; Wine: $crash)."
   exit 1
+fi
+# A whole run that ended, its tests passed or not, leaves its record: the
+# source files its tests were built from.
+if [ -n "${CLASTOR_TEST_RECORD_DIR:-}" ] && [ -z "$own_filter" ] && [ -s "$ran_file" ]; then
+  mkdir -p "$CLASTOR_TEST_RECORD_DIR" && sed -n 's/^source //p' "$ran_file" | tr -d '\r' >"$CLASTOR_TEST_RECORD_DIR/$name"
 fi
 [ "$rc" -eq 0 ] || exit "$rc"
 if [ ! -s "$ran_file" ]; then
