@@ -11,16 +11,7 @@
 # usage: check_test_command.sh <source root>
 set -uo pipefail
 root=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-stubs=$work/bin
-mkdir -p "$stubs" "$work/tp/install/lib"
-touch "$work/tp/install/lib/libjpeg.a" "$work/tp/install/lib/libxlsxwriter.a"
-stub() { printf '#!/usr/bin/env bash\n%s\n' "$2" >"$stubs/$1"; chmod +x "$stubs/$1"; }
-stub dpkg-query 'echo "install ok installed"'
-stub apt-cache 'echo "Package: $2"'
-stub apt-get 'echo "apt-get must not run here" >&2; exit 1'
-stub sudo 'echo "sudo must not run here" >&2; exit 1'
+source "$root/tests/harness/stand_ins.sh"
 stub cmake 'while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2"; shift; done'
 # The build without GoogleTest registers no test.
 stub ctest 'for a in "$@"; do [ "$a" = -N ] && { echo "Total Tests: 0"; exit 0; }; done
