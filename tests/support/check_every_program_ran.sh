@@ -25,7 +25,13 @@ if [ -z "$sources" ]; then
   echo "the tree has no test source under $root/tests"
   exit 1
 fi
-built=$(cat "$records"/* 2>/dev/null | while IFS= read -r file; do printf '%s\n' "${file#"$root"/}"; done | sort -u)
+# The programs name their files as the compiler was given them: from the
+# root as given here, or with its links resolved.
+real=$(cd "$root" && pwd -P)
+built=$(cat "$records"/* 2>/dev/null | while IFS= read -r file; do
+  file=${file#"$root"/}
+  printf '%s\n' "${file#"$real"/}"
+done | sort -u)
 unbuilt=$(comm -23 <(printf '%s\n' "$sources") <(printf '%s\n' "$built"))
 programs=$(find "$records" -mindepth 1 -maxdepth 1 -type f 2>/dev/null | wc -l)
 total=$(wc -l <<<"$sources")
