@@ -46,14 +46,34 @@ start_xvfb() {
   echo "could not start Xvfb" >&2; return 1
 }
 
-# One wineserver for the whole session, so each test program starts quickly.
+# One wineserver for the whole session, so each test program starts quickly:
+# without it every program starts a server of its own (seconds each), and one
+# that starts while the last one's server is going away fails to start.
 start_wine() {
   [ -f "$WINEPREFIX/system.reg" ] || echo "Preparing the Wine prefix in $WINEPREFIX (first run only)..."
-  wineserver -p >/dev/null 2>&1 </dev/null &
+  # The server works in the prefix's folder: on a fresh one it must exist
+  # first. It goes into the background itself; exit code 2 says a server
+  # already runs for the prefix.
+  mkdir -p "$WINEPREFIX"
+  local said rc=0
+  said=$(mktemp)
+  wineserver -p >"$said" 2>&1 </dev/null || rc=$?
+  if [ "$rc" -ne 0 ] && [ "$rc" -ne 2 ]; then
+    echo "could not start a wineserver for $WINEPREFIX (exit code $rc): $(cat "$said")" >&2
+    rm -f "$said"; return 1
+  fi
+  rm -f "$said"
   wineserver_started=1
   # Start Wine's own services here, with their output away from ours: a service
   # started by the first test would inherit ctest's pipe and keep it open.
   wineboot -i >/dev/null 2>&1 </dev/null || true
+  # The server must still be there: a second one cannot start beside it.
+  rc=0
+  wineserver -p >/dev/null 2>&1 </dev/null || rc=$?
+  if [ "$rc" -ne 2 ]; then
+    echo "the persistent wineserver for $WINEPREFIX was gone after wineboot" >&2
+    return 1
+  fi
   # A private X server has no window manager: let Wine draw captions and borders,
   # so that screenshots show windows as a user sees them.
   if [ ! -f "$WINEPREFIX/.clastor-prepared" ]; then
@@ -62,6 +82,14 @@ start_wine() {
     give_prefix_fonts
     touch "$WINEPREFIX/.clastor-prepared"
   fi
+}
+
+# A test program that crashes ends at once, with the exception's code and
+# Wine's line that names the crash, instead of waiting for a debugger: Wine's
+# debugger started for a stack overflow leaves the process running for ever.
+end_crashes_at_once() {
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+    >/dev/null 2>&1 </dev/null || { echo "could not keep Wine's debugger from starting in $WINEPREFIX" >&2; return 1; }
 }
 
 # Wine here does not find its own TrueType fonts (Marlett draws the caption

@@ -5,26 +5,45 @@
 # test is one.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+# The printer set-up (cupsd, /etc/cups, lpadmin) and the full-disk tests (which
+# mount small disks from inside the test programs) need root: as another user
+# those tests skip themselves, which in CI fails the run.
+if [ "$(id -u)" -ne 0 ]; then
+  if [ "${CI:-}" = true ]; then
+    echo "test.sh needs root: as $(id -un) the printing and full-disk tests would skip, and in CI (CI=true) a skip fails the run." >&2
+    exit 1
+  fi
+  echo "test.sh is not running as root: the printing and full-disk tests will skip themselves."
+fi
 bash "$here/scripts/setup.sh"
 configure_and_build
+# The build adds the tests only where it finds GoogleTest.
+registered=$(ctest --test-dir "$build/cross" -N 2>/dev/null | sed -n 's/^Total Tests: *//p')
+if [ "${registered:-0}" -eq 0 ]; then
+  gtest=${CLASTOR_THIRD_PARTY_DIR:-$build/third_party}/install/lib/libgtest.a
+  if [ -f "$gtest" ]; then
+    echo "No test is registered in $build/cross: what CMake said is in $build/configure.log." >&2
+  else
+    echo "No test is registered in $build/cross: the build adds the tests only with GoogleTest, and $gtest is missing (scripts/setup.sh builds it)." >&2
+  fi
+  exit 1
+fi
 trap stop_session EXIT
 start_xvfb
 start_printer
 start_wine
-# A test program that crashes ends at once, with Wine's backtrace in its output,
-# instead of waiting behind Wine's crash dialog until ctest's time-out.
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null || true
-# Each test program that runs whole leaves its name here (run_test_program.sh):
-# every one the tree declares must have run.
+end_crashes_at_once
+# Each test program that runs whole leaves here the source files of its tests
+# (run_test_program.sh): every test source must be in a program that ran.
 export CLASTOR_TEST_RECORD_DIR=$build/test-programs-run
 rm -rf "$CLASTOR_TEST_RECORD_DIR"
 mkdir -p "$CLASTOR_TEST_RECORD_DIR"
 cd "$build/cross"
 rc=0
 ctest --output-on-failure -j"${CLASTOR_JOBS:-$(nproc)}" --timeout 900 | tee "$build/ctest.log" || rc=$?
-summary=$(grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1)
+summary=$(grep -E '^[0-9]+% tests passed' "$build/ctest.log" | tail -n 1 || true)
 echo
-bash "$here/tests/support/check_every_program_ran.sh" "$here" "$CLASTOR_TEST_RECORD_DIR" || rc=1
+bash "$here/tests/support/check_every_program_ran.sh" "$here" "$CLASTOR_TEST_RECORD_DIR" "$build/ctest.log" || rc=1
 [ "$rc" -eq 0 ] || exit "$rc"
 
 # The README's run command without a display: the program's main job, checked

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <unistd.h>
 
 TEST(Probe, Passes) { SUCCEED(); }
@@ -29,6 +31,28 @@ TEST(Probe, NeverEnds)
         ::Sleep(1000);
 }
 
+// Each call keeps a page of its own, so the recursion cannot be folded away.
+static int Deeper(int depth, const char* above)
+{
+    char page[4096];
+    std::memcpy(page, above, sizeof page);
+    page[depth % sizeof page] ^= 1;
+    return depth > 1 << 30 ? page[7] : Deeper(depth + 1, page) + page[depth % 13];
+}
+
+// Overflows the stack of a thread of its own: with Wine's debugger started
+// for it, the process never ends.
+TEST(Probe, OverflowsItsStack)
+{
+    int result = 0;
+    std::thread deep([&result] {
+        static const char first[4096] = {};
+        result = Deeper(0, first);
+    });
+    deep.join();
+    EXPECT_NE(result, 7);
+}
+
 // Ends the run between two tests, in a suite's tear-down.
 class ProbeBetweenTests : public ::testing::Test {
 public:
@@ -36,3 +60,16 @@ public:
 };
 
 TEST_F(ProbeBetweenTests, Passes) { SUCCEED(); }
+
+// With CLASTOR_PROBE_SKIP_SETUP set, a global set-up that skips: no test
+// starts, yet GoogleTest's summary says they all passed.
+class SkippingSetUp : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (std::getenv("CLASTOR_PROBE_SKIP_SETUP") != nullptr)
+            GTEST_SKIP() << "the probe's global set-up skips";
+    }
+};
+
+const ::testing::Environment* const skippingSetUp = ::testing::AddGlobalTestEnvironment(new SkippingSetUp);

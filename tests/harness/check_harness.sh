@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # What must make a run red does: a test program that ends part-way with exit
-# code 0, ends between tests, hangs, or never starts fails and says so (naming
-# the test it stopped or hung in); a skipped or disabled test, tests left out
-# by GTEST_FILTER, or a run of no test fail in CI and are named outside it,
-# however the output is coloured; a check of a few tests whose filter matches
-# none fails; a printed-PDF check without its PDF fails in CI instead of
-# skipping. Nothing is left in the temporary folder, and a file the program
-# is said to write is removed before it starts, so that no check reads what
-# an earlier run left. Each case runs the probe program through the very
-# command ctest runs every test program with.
+# code 0, ends between tests, hangs, crashes (a stack overflow, named within
+# seconds), or never starts fails and says so (naming the test it stopped,
+# crashed or hung in); a skipped or disabled test, tests that never started
+# (a global set-up that skipped), tests left out by GTEST_FILTER, or a run of
+# no test fail in CI and are named outside it, however the output is
+# coloured; a check of a few tests whose filter matches none fails; a
+# printed-PDF check without its PDF fails in CI instead of skipping. Nothing
+# is left in the temporary folder, and a file the program is said to write
+# is removed before it starts, so that no check reads what an earlier run
+# left. Each case runs the probe program through the very command ctest runs
+# every test program with. Last, the check of every program after ctest
+# fails, naming what is missing, when a test program or a check is dropped.
 # usage: check_harness.sh <source root> <emulator> <harness_probe.exe>
 set -uo pipefail
 root=$1
@@ -28,6 +31,10 @@ cases=(
   "|fail|stopped after ProbeBetweenTests.Passes ended, outside any test||probe ProbeBetweenTests.Passes"
   "|fail|hung during Probe.NeverEnds;|CLASTOR_TEST_TIME_LIMIT=3|probe Probe.Passes:Probe.NeverEnds"
   "|fail|did not start at all (exit code 0, no output)||never-started"
+  "|fail|crashed during Probe.OverflowsItsStack (exit code|CLASTOR_TEST_TIME_LIMIT=20|probe Probe.Passes:Probe.OverflowsItsStack:Probe.RunsLast"
+  "true|fail|never started (the program's global set-up skipped them): in CI that counts|CLASTOR_PROBE_SKIP_SETUP=1|whole"
+  "true|fail|ran no test: in CI that counts as a failure|CLASTOR_PROBE_SKIP_SETUP=1|whole"
+  "|pass|ran no test (in CI, CI=true, that would fail the run)|CLASTOR_PROBE_SKIP_SETUP=1|whole"
   "true|fail|[  SKIPPED ] Probe.Skips||probe Probe.Passes:Probe.Skips"
   "true|fail|1 test(s) skipped: in CI that counts as a failure||probe Probe.Passes:Probe.Skips"
   "true|fail|1 test(s) skipped: in CI that counts as a failure|GTEST_COLOR=yes|probe Probe.Passes:Probe.Skips"
@@ -87,23 +94,42 @@ if [ -n "$(ls -A "$work/out")" ]; then
 else
   echo "as expected: a file an earlier run left, named in CLASTOR_TEST_WRITES, was removed before the program started"
 fi
-# A test program the tree declares that did not run (dropped from the build,
-# or from the run) fails test.sh's check of every program; all run, it passes.
-mkdir -p "$work/tree/tests/first" "$work/tree/tests/second" "$work/runs"
-echo "clastor_folder_test(test_first LIBS first)" >"$work/tree/tests/first/CMakeLists.txt"
-printf 'if(TARGET x)\n  clastor_test(test_second SOURCES Second.cpp LIBS second)\nendif()\n' \
-  >"$work/tree/tests/second/CMakeLists.txt"
-touch "$work/runs/test_first"
-output=$(bash "$root/tests/support/check_every_program_ran.sh" "$work/tree" "$work/runs" 2>&1)
-rc=$?
-touch "$work/runs/test_second"
-bash "$root/tests/support/check_every_program_ran.sh" "$work/tree" "$work/runs" >/dev/null 2>&1
-rc_all=$?
-if [ "$rc" -ne 0 ] && [[ "$output" == *"1 of the 2 test programs the tree declares ran"*test_second* ]] && [ "$rc_all" -eq 0 ]; then
-  echo "as expected: a declared test program that did not run is named and fails the check; all run, it passes"
-else
-  echo "NOT AS EXPECTED: the check of every declared program ended $rc with one missing, $rc_all with none; its output:"
-  printf '%s\n' "$output" | sed 's/^/    /'
-  failures=$((failures + 1))
-fi
+# After ctest, every test source must have been built into a program that ran
+# and every check that is no program must have run: dropping a program's
+# CMake call, its folder's CMakeLists.txt or a check's add_test fails the
+# check of every program, naming what is missing; all there, it passes.
+tree=$work/tree
+mkdir -p "$tree/tests/first" "$tree/tests/second" "$tree/tests/support" "$tree/tests/harness" "$work/runs"
+echo 'TEST(First, Runs) {}' >"$tree/tests/first/First.cpp"
+echo 'TEST_F(Second, Runs) {}' >"$tree/tests/second/Second.cpp"
+echo 'clastor_folder_test(test_first LIBS first)' >"$tree/tests/first/CMakeLists.txt"
+echo 'TEST(Probe, Runs) {}' >"$tree/tests/harness/Probe.cpp"
+echo '// no test here' >"$tree/tests/support/Listener.cpp"
+printf '# the checks\nread_elsewhere\n' >"$tree/tests/support/checks_that_are_no_programs.txt"
+echo "$tree/tests/first/First.cpp" >"$work/runs/test_first"
+ctest_ran() { printf '    Start %s\n1/3 Test #%s: %s ....   Passed    0.10 sec\n' "$1" "$2" "$1"; }
+{ ctest_ran test_first 1; ctest_ran read_elsewhere 2; } >"$work/ctest.log"
+every_program() { # <what is dropped> <expected end> <text the output must hold>
+  local output rc ended
+  output=$(bash "$root/tests/support/check_every_program_ran.sh" "$tree" "$work/runs" "$work/ctest.log" 2>&1)
+  rc=$?
+  [ "$rc" -eq 0 ] && ended=pass || ended=fail
+  if [ "$ended" = "$2" ] && [[ "$output" == *"$3"* ]]; then
+    echo "as expected: with $1, the check of every program: $ended, \"$3\""
+  else
+    echo "NOT AS EXPECTED: with $1, the check of every program ended $rc, expected $2 with \"$3\"; its output:"
+    printf '%s\n' "$output" | sed 's/^/    /'
+    failures=$((failures + 1))
+  fi
+}
+echo '# its call removed' >"$tree/tests/second/CMakeLists.txt"
+every_program "a program's CMake call removed" fail "1 of the 2 test sources under tests/ were built into no test program that ran"
+rm "$tree/tests/second/CMakeLists.txt"
+every_program "a folder's CMakeLists.txt removed" fail "    tests/second/Second.cpp"
+echo "$tree/tests/second/Second.cpp" >"$work/runs/test_second"
+ctest_ran test_first 1 >"$work/ctest.log"
+every_program "a check's add_test removed" fail "1 of the 1 checks that are no test program did not run:
+    read_elsewhere"
+ctest_ran read_elsewhere 2 >>"$work/ctest.log"
+every_program "nothing dropped" pass "all 2 test sources under tests/ were built into the 2 test programs that ran"
 [ "$failures" -eq 0 ] || { echo "$failures case(s) not as expected"; exit 1; }

@@ -10,16 +10,8 @@
 # usage: check_run_command.sh <source root>
 set -uo pipefail
 root=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-stubs=$work/bin
-mkdir -p "$stubs" "$work/tp/install/lib"
-touch "$work/tp/install/lib/libjpeg.a" "$work/tp/install/lib/libxlsxwriter.a" "$work/tp/install/lib/libgtest.a"
-stub() { printf '#!/usr/bin/env bash\n%s\n' "$2" >"$stubs/$1"; chmod +x "$stubs/$1"; }
-stub dpkg-query 'echo "install ok installed"'
-stub apt-cache 'echo "Package: $2"'
-stub apt-get 'echo "apt-get must not run here" >&2; exit 1'
-stub sudo 'echo "sudo must not run here" >&2; exit 1'
+source "$root/tests/harness/stand_ins.sh"
+touch "$work/tp/install/lib/libgtest.a"
 stub cmake 'echo "$*" >>"'"$work"'/cmake.log"'
 stub wine 'echo "WINEPREFIX=$WINEPREFIX wine $*" >>"'"$work"'/wine.log"'
 stub wineboot 'mkdir -p "$WINEPREFIX" && touch "$WINEPREFIX/system.reg"'

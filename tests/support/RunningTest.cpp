@@ -11,12 +11,19 @@
 //
 // At the end of a whole run it also lists, in the file CLASTOR_TEST_RUN_FILE
 // names, how many tests ran and each test that did not run in full: skipped
-// by itself, disabled, or left out by a filter. The script reads that list,
-// not the printed summary, whose words change with the output's colours.
+// by itself, never started (a global set-up that skipped), disabled, or left
+// out by a filter. A test counts as run only once it started and ended
+// without skipping: a global environment that skips leaves GoogleTest's
+// summary saying every test passed, with no test body run. The script reads
+// that list, not the printed summary, whose words change with the output's
+// colours. The list also names the source file of every test built into the
+// program, so that test.sh sees each test source under tests/ built into a
+// program that ran.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace {
@@ -39,29 +46,39 @@ private:
         FILE* file = std::fopen(path, "w");
         if (file == nullptr)
             return;
-        std::fprintf(file, "ran %d\n", unit.test_to_run_count());
+        std::fprintf(file, "ran %d\n", m_ran);
+        std::set<std::string> sources;
         for (int i = 0; i < unit.total_test_suite_count(); ++i) {
             const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
             for (int j = 0; j < suite.total_test_count(); ++j) {
                 const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+                sources.insert(test.file());
                 const char* how = nullptr;
-                if (test.should_run())
-                    how = test.result()->Skipped() ? "skipped" : nullptr;
-                else if (!test.is_reportable())
-                    how = "left-out";
-                else
-                    how = "disabled";
+                if (!test.should_run())
+                    how = test.is_reportable() ? "disabled" : "left-out";
+                else if (m_started.count(&test) == 0)
+                    how = "not-started";
+                else if (test.result()->Skipped())
+                    how = "skipped";
                 if (how != nullptr)
                     std::fprintf(file, "%s %s\n", how, NameOf(test).c_str());
             }
         }
+        for (const std::string& source : sources)
+            std::fprintf(file, "source %s\n", source.c_str());
         std::fclose(file);
     }
 
-    void OnTestStart(const ::testing::TestInfo& test) override { Mark("during " + NameOf(test)); }
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        m_started.insert(&test);
+        Mark("during " + NameOf(test));
+    }
 
     void OnTestEnd(const ::testing::TestInfo& test) override
     {
+        if (!test.result()->Skipped())
+            ++m_ran;
         Mark("after " + NameOf(test) + " ended, outside any test");
         // The full output names a skipped test itself; brief output prints
         // only the reason.
@@ -70,6 +87,9 @@ private:
             std::fflush(stdout);
         }
     }
+
+    std::set<const ::testing::TestInfo*> m_started;
+    int m_ran = 0;
 };
 
 void RunningTest::Mark(const std::string& where)

@@ -14,8 +14,9 @@
 # and nothing is left behind.
 #
 # At its end the listener lists in CLASTOR_TEST_RUN_FILE how many tests ran
-# and each that did not run in full: skipped, disabled, or left out by a
-# filter. A developer's run passes with those named (one without a printer
+# (started and ended without skipping) and each that did not run in full:
+# skipped, never started (a global set-up that skipped), disabled, or left
+# out by a filter. A developer's run passes with those named (one without a printer
 # still runs the printing tests' program); in CI (CI=true) each fails it, and
 # so does a run of no test at all, so that CI is green only when every test
 # ran. A run given its own --gtest_filter (a check that runs a few tests on
@@ -24,8 +25,9 @@
 # CLASTOR_TEST_WRITES lists ('|' between them) the files, or patterns, whose
 # checks read what the program writes: they are removed before it starts, so
 # that a check never reads a file an earlier run left. With
-# CLASTOR_TEST_RECORD_DIR set, a whole run leaves a file there named for the
-# program, so that test.sh sees which programs ran.
+# CLASTOR_TEST_RECORD_DIR set, a whole run that ended leaves a file there
+# named for the program, listing the source files of its tests, so that
+# test.sh sees that every test source was built into a program that ran.
 #
 # usage: run_test_program.sh <emulator> <test program> [arguments...]
 set -uo pipefail
@@ -73,13 +75,13 @@ if [ -n "${CLASTOR_TEST_WRITES:-}" ]; then
     (IFS=; shopt -s nullglob; files=($pattern); [ ${#files[@]} -eq 0 ] || rm -f -- "${files[@]}")
   done
 fi
-if [ -n "${CLASTOR_TEST_RECORD_DIR:-}" ] && [ -z "$own_filter" ]; then
-  mkdir -p "$CLASTOR_TEST_RECORD_DIR" && : >"$CLASTOR_TEST_RECORD_DIR/$name"
-fi
 
 limit=${CLASTOR_TEST_TIME_LIMIT:-870}
 timeout -k 10 "$limit" "$emulator" "$program" "$@" 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
+# Wine's own line for a crash (test.sh starts no debugger, so the process
+# ends at once with the exception's code).
+crash=$(grep -m 1 -oE 'Unhandled (exception|page fault|stack overflow)[^,]*' "$log")
 
 if [ -e "$marker" ]; then
   where=$(cat "$marker")
@@ -89,12 +91,23 @@ if [ -e "$marker" ]; then
     exit 1
   fi
   [ "$where" = 0 ] && where="before its first test"   # GoogleTest's own mark, the run just begun
-  if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+  if [ -n "$crash" ]; then
+    echo "$name crashed $where (exit code $rc; Wine: $crash); the tests after that did not run."
+  elif [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
     echo "$name was still running after $limit s and was stopped: it hung $where; the tests after that did not run."
   else
     echo "$name did not run to its end (exit code $rc): it stopped $where; the tests after that did not run."
   fi
   exit 1
+fi
+if [ -n "$crash" ]; then
+  echo "$name crashed after its tests ended (exit code $rc; Wine: $crash)."
+  exit 1
+fi
+# A whole run that ended, its tests passed or not, leaves its record: the
+# source files its tests were built from.
+if [ -n "${CLASTOR_TEST_RECORD_DIR:-}" ] && [ -z "$own_filter" ] && [ -s "$ran_file" ]; then
+  mkdir -p "$CLASTOR_TEST_RECORD_DIR" && sed -n 's/^source //p' "$ran_file" | tr -d '\r' >"$CLASTOR_TEST_RECORD_DIR/$name"
 fi
 [ "$rc" -eq 0 ] || exit "$rc"
 if [ ! -s "$ran_file" ]; then
@@ -121,6 +134,7 @@ tell() { # <kind> <what is said of them>
   sed 's/^/    /' <<<"$tests"
 }
 tell skipped "skipped"
+tell not-started "never started (the program's global set-up skipped them)"
 tell disabled "disabled"
 [ -n "$own_filter" ] || tell left-out "left out by a filter (GTEST_FILTER=${GTEST_FILTER:-})"
 if [ "${ran:-0}" -eq 0 ]; then
