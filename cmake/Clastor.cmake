@@ -1,14 +1,28 @@
 # Helpers shared by the folders' CMakeLists.
 
-# clastor_library(name DEPS lib...) builds every .cpp of the calling folder into
-# a static library; the project root is the include root ("geometry/Vector2D.h").
+# The headers that nearly every file of the window layers parses: the Windows
+# API and the framework over it take most of such a file's compile time, so
+# they are compiled once (in the framework's target) and reused by every
+# library that draws, and once more for the test programs (with GoogleTest).
+set(CLASTOR_WINDOWS_HEADERS <windows.h> <commctrl.h> "${CMAKE_SOURCE_DIR}/framework/AfxWin.h"
+    <algorithm> <cmath> <cstring> <functional> <memory> <string> <vector>)
+
+# clastor_library(name [WITHOUT_WINDOWS] DEPS lib...) builds every .cpp of the
+# calling folder into a static library; the project root is the include root
+# ("geometry/Vector2D.h"). A folder whose code does not use the Windows API
+# says WITHOUT_WINDOWS, and parses no Windows headers it does not include.
 function(clastor_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSLIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WITHOUT_WINDOWS" "" "DEPS;SYSLIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CLASTOR_THIRD_PARTY}/include")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSLIBS})
+    if(name STREQUAL "framework")
+      target_precompile_headers(framework PRIVATE ${CLASTOR_WINDOWS_HEADERS})
+    elseif(NOT ARG_WITHOUT_WINDOWS)
+      target_precompile_headers(${name} REUSE_FROM framework)
+    endif()
   else()
     # A folder with headers only so far.
     add_library(${name} INTERFACE)
@@ -31,16 +45,25 @@ endfunction()
 set(CLASTOR_WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 ole32 oleaut32
     uuid msimg32 winspool version wininet)
 
+# How every test file is compiled: the tests' own code at -O1 (what they
+# exercise is the libraries', built as the program ships them), with the
+# Windows, framework and GoogleTest headers precompiled once for all of them.
+function(clastor_test_compile name)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CLASTOR_THIRD_PARTY}/include" "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE CLASTOR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  target_compile_options(${name} PRIVATE -O1)
+endfunction()
+
 # clastor_test_program(name SOURCES ... LIBS ...) builds one GoogleTest
-# program, with the listener that tells which test was running.
+# program, with the listener that tells which test was running
+# (clastor_test_support, tests/CMakeLists.txt).
 function(clastor_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/tests/support/RunInBuildFolder.cpp"
-                 "${CMAKE_SOURCE_DIR}/tests/support/RunningTest.cpp")
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CLASTOR_THIRD_PARTY}/include" "${CMAKE_SOURCE_DIR}/tests")
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:clastor_test_support>)
+  clastor_test_compile(${name})
+  target_precompile_headers(${name} REUSE_FROM clastor_test_support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS}
     "${CLASTOR_THIRD_PARTY}/lib/libgtest_main.a" "${CLASTOR_THIRD_PARTY}/lib/libgtest.a")
-  target_compile_definitions(${name} PRIVATE CLASTOR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
 
 # The command ctest runs a test program with: under Wine, passed only when
