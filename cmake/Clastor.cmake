@@ -80,17 +80,22 @@ function(clastor_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   clastor_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${CLASTOR_RUN_TEST_PROGRAM} "$<TARGET_FILE:${name}>" --gtest_brief=1)
-  # The test programs share one X display: the mouse cursor, the focus and the
-  # foreground window are the display's, and a test that moves the cursor
-  # sends mouse moves to another program's windows. One at a time, then; the
-  # checks of written files run beside them.
+  # Each test program runs on an X display and in a Wine prefix of its own
+  # (run_test_program.sh), so programs run side by side; those that share
+  # something else say so with a RESOURCE_LOCK of their own.
   # A program that crashes under Wine can still end with exit code 0 (the
   # debugger prints its backtrace and the process goes quietly), and every
   # test after the crash never runs: Wine's crash lines fail the test as well
   # as a non-zero exit code does.
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                                          RESOURCE_LOCK clastor_display
                                           FAIL_REGULAR_EXPRESSION "Unhandled exception|Unhandled page fault")
+endfunction()
+
+# clastor_test_prints(test) marks a test program that prints to the session's
+# PDF printer: the printer's folder is one for all, and a program takes the
+# first new file there for its own, so they print one at a time.
+function(clastor_test_prints test)
+  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK clastor_printer)
 endfunction()
 
 # clastor_test_writes(test file...) names the files (or patterns) a test

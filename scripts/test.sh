@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test program under Wine, with a private Xvfb
-# and one persistent wineserver, then the run command's demo without a display.
+# Builds everything and runs every test program under Wine, each on a private
+# Xvfb with a wineserver of its own, then the run command's demo without a display.
 # Exits non-zero on any failure; with CI=true (as .ci/run sets it) a skipped
 # test is one.
 set -euo pipefail
@@ -14,6 +14,12 @@ start_wine
 # A test program that crashes ends at once, with Wine's backtrace in its output,
 # instead of waiting behind Wine's crash dialog until ctest's time-out.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null || true
+# The prefix made ready is each test program's starting point: every program
+# runs in a copy of its own, on a display of its own (run_test_program.sh), so
+# that ctest runs them side by side. Its server stops first, which writes the
+# registry to disk for the copies.
+stop_session
+export CLASTOR_TEST_PREFIX_TEMPLATE=$tests_prefix
 # Each test program that runs whole leaves its name here (run_test_program.sh):
 # every one the tree declares must have run.
 export CLASTOR_TEST_RECORD_DIR=$build/test-programs-run
