@@ -1,14 +1,28 @@
 # Helpers shared by the folders' CMakeLists.
 
-# clastor_library(name DEPS lib...) builds every .cpp of the calling folder into
-# a static library; the project root is the include root ("geometry/Vector2D.h").
+# The headers that nearly every file of the window layers parses: the Windows
+# API and the framework over it take most of such a file's compile time, so
+# they are compiled once (in the framework's target) and reused by every
+# library that draws, and once more for the test programs (with GoogleTest).
+set(CLASTOR_WINDOWS_HEADERS <windows.h> <commctrl.h> "${CMAKE_SOURCE_DIR}/framework/AfxWin.h"
+    <algorithm> <cmath> <cstring> <functional> <memory> <string> <vector>)
+
+# clastor_library(name [WITHOUT_WINDOWS] DEPS lib...) builds every .cpp of the
+# calling folder into a static library; the project root is the include root
+# ("geometry/Vector2D.h"). A folder whose code does not use the Windows API
+# says WITHOUT_WINDOWS, and parses no Windows headers it does not include.
 function(clastor_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSLIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WITHOUT_WINDOWS" "" "DEPS;SYSLIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CLASTOR_THIRD_PARTY}/include")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSLIBS})
+    if(name STREQUAL "framework")
+      target_precompile_headers(framework PRIVATE ${CLASTOR_WINDOWS_HEADERS})
+    elseif(NOT ARG_WITHOUT_WINDOWS)
+      target_precompile_headers(${name} REUSE_FROM framework)
+    endif()
   else()
     # A folder with headers only so far.
     add_library(${name} INTERFACE)
@@ -31,16 +45,25 @@ endfunction()
 set(CLASTOR_WIN32_LIBS comctl32 comdlg32 gdi32 user32 kernel32 advapi32 shell32 ole32 oleaut32
     uuid msimg32 winspool version wininet)
 
+# How every test file is compiled: the tests' own code at -O1 (what they
+# exercise is the libraries', built as the program ships them), with the
+# Windows, framework and GoogleTest headers precompiled once for all of them.
+function(clastor_test_compile name)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CLASTOR_THIRD_PARTY}/include" "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(${name} PRIVATE CLASTOR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  target_compile_options(${name} PRIVATE -O1)
+endfunction()
+
 # clastor_test_program(name SOURCES ... LIBS ...) builds one GoogleTest
-# program, with the listener that tells which test was running.
+# program, with the listener that tells which test was running
+# (clastor_test_support, tests/CMakeLists.txt).
 function(clastor_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/tests/support/RunInBuildFolder.cpp"
-                 "${CMAKE_SOURCE_DIR}/tests/support/RunningTest.cpp")
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CLASTOR_THIRD_PARTY}/include" "${CMAKE_SOURCE_DIR}/tests")
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:clastor_test_support>)
+  clastor_test_compile(${name})
+  target_precompile_headers(${name} REUSE_FROM clastor_test_support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS}
     "${CLASTOR_THIRD_PARTY}/lib/libgtest_main.a" "${CLASTOR_THIRD_PARTY}/lib/libgtest.a")
-  target_compile_definitions(${name} PRIVATE CLASTOR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
 
 # The command ctest runs a test program with: under Wine, passed only when
@@ -57,17 +80,22 @@ function(clastor_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   clastor_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${CLASTOR_RUN_TEST_PROGRAM} "$<TARGET_FILE:${name}>" --gtest_brief=1)
-  # The test programs share one X display: the mouse cursor, the focus and the
-  # foreground window are the display's, and a test that moves the cursor
-  # sends mouse moves to another program's windows. One at a time, then; the
-  # checks of written files run beside them.
+  # Each test program runs on an X display and in a Wine prefix of its own
+  # (run_test_program.sh), so programs run side by side; those that share
+  # something else say so with a RESOURCE_LOCK of their own.
   # A program that crashes under Wine can still end with exit code 0 (the
   # debugger prints its backtrace and the process goes quietly), and every
   # test after the crash never runs: Wine's crash lines fail the test as well
   # as a non-zero exit code does.
   set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                                          RESOURCE_LOCK clastor_display
                                           FAIL_REGULAR_EXPRESSION "Unhandled exception|Unhandled page fault")
+endfunction()
+
+# clastor_test_prints(test) marks a test program that prints to the session's
+# PDF printer: the printer's folder is one for all, and a program takes the
+# first new file there for its own, so they print one at a time.
+function(clastor_test_prints test)
+  set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK clastor_printer)
 endfunction()
 
 # clastor_test_writes(test file...) names the files (or patterns) a test

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test program under Wine, with a private Xvfb
-# and one persistent wineserver, then the run command's demo without a display.
+# Builds everything and runs every test program under Wine, each on a private
+# Xvfb with a wineserver of its own, then the run command's demo without a display.
 # Exits non-zero on any failure; with CI=true (as .ci/run sets it) a skipped
 # test is one.
 set -euo pipefail
@@ -33,6 +33,12 @@ start_xvfb
 start_printer
 start_wine
 end_crashes_at_once
+# The prefix made ready is each test program's starting point: every program
+# runs in a copy of its own, on a display of its own (run_test_program.sh), so
+# that ctest runs them side by side. Its server stops first, which writes the
+# registry to disk for the copies.
+stop_session
+export CLASTOR_TEST_PREFIX_TEMPLATE=$tests_prefix
 # Each test program that runs whole leaves here the source files of its tests
 # (run_test_program.sh): every test source must be in a program that ran.
 export CLASTOR_TEST_RECORD_DIR=$build/test-programs-run

@@ -232,20 +232,20 @@ TEST(DiscContacts, GridShapeOfAnyExtentIsWithinTheCap)
 // goes with the balls and the cap, not with the extent.
 TEST(DiscContacts, CasesReachingFarOutAreReadAndRun)
 {
-    for (double far : {1e9, 1e12, 1e15, 1e18, 1e50, 1e100, 1e200, 1e300}) {
-        SCOPED_TRACE(far);
+    for (double reach : {1e9, 1e12, 1e15, 1e18, 1e50, 1e100, 1e200, 1e300}) {
+        SCOPED_TRACE(reach);
         for (int shape = 0; shape < 3; ++shape) {
             DiscCaseBuilder c;
             c.gravity = 9.81;
             c.Ball(0, 0.5, 0.5, 1);
             c.Ball(1.5, 0.5, 0.5, 1);
             if (shape == 0)
-                c.Wall(-far, 0, 10, 0);   // a long level wall out to the left
+                c.Wall(-reach, 0, 10, 0);   // a long level wall out to the left
             else if (shape == 1)
-                c.Wall(-far, -far, 10, 0);   // and one slanting down from far below
+                c.Wall(-reach, -reach, 10, 0);   // and one slanting down from far below
             else {
                 c.Wall(-10, 0, 10, 0);
-                c.Wall(far, far, 1.5 * far, far);   // a wall far away
+                c.Wall(reach, reach, 1.5 * reach, reach);   // a wall far away
             }
             LoadedDisc l(c);
             ASSERT_TRUE(l.loaded) << l.out.str();

@@ -99,10 +99,10 @@ TEST(EngineModelFrame, TheSameModelAnywhereIsThrownAlike)
             {
                 const EngineEvent &p = a.events[i], &q = b.events[i];
                 // Reported back in the document's frame: to its rounding there.
-                const double near = 2.0 * DBL_EPSILON * (1.0 + std::fabs(s.dx) + std::fabs(s.dy));
-                same = p.kind == q.kind && p.index == q.index && std::fabs(p.x0 - q.x0) <= near &&
-                       std::fabs(p.y0 - q.y0) <= near && std::fabs(p.x1 - q.x1) <= near &&
-                       std::fabs(p.y1 - q.y1) <= near;
+                const double within = 2.0 * DBL_EPSILON * (1.0 + std::fabs(s.dx) + std::fabs(s.dy));
+                same = p.kind == q.kind && p.index == q.index && std::fabs(p.x0 - q.x0) <= within &&
+                       std::fabs(p.y0 - q.y0) <= within && std::fabs(p.x1 - q.x1) <= within &&
+                       std::fabs(p.y1 - q.y1) <= within;
             }
             differ += !same;
         }

@@ -40,7 +40,7 @@ name=$(basename "$program" .exe)
 # CLASTOR_SCRATCH_DIR, where the harness's check looks; Wine keeps its server's
 # files under TMPDIR, so changing that would start another server).
 scratch=$(mktemp -d "${CLASTOR_SCRATCH_DIR:-${TMPDIR:-/tmp}}/clastor-run.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+trap 'stop_own_session; rm -rf "$scratch"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 marker=$scratch/run-to-end
@@ -49,6 +49,21 @@ log=$scratch/output
 # The script's own words: the program's first code replaces them.
 not_started="NOT STARTED"
 printf '%s' "$not_started" >"$marker"
+
+# With CLASTOR_TEST_PREFIX_TEMPLATE naming a prepared Wine prefix (test.sh
+# does), the program runs on an X display of its own, in a copy of that prefix
+# with a wineserver of its own, so that ctest can run programs side by side:
+# the mouse, the focus, the clipboard and the registry are each program's.
+# Both end with the program.
+stop_own_session() { :; }
+if [ -n "${CLASTOR_TEST_PREFIX_TEMPLATE:-}" ]; then
+  source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+  stop_own_session() { stop_session; }
+  export WINEPREFIX=$scratch/wineprefix
+  cp -a "$CLASTOR_TEST_PREFIX_TEMPLATE" "$WINEPREFIX" || { echo "$name: could not copy the Wine prefix"; exit 1; }
+  # Its persistent server starts once the copy exists, and is checked.
+  start_xvfb && start_wine || { echo "$name: could not start its X display and Wine session"; exit 1; }
+fi
 
 # The Windows process opens the files by a Windows name: through drive Z:,
 # which a Wine prefix maps to the Unix root, or as winepath names it where a
