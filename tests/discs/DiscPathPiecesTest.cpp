@@ -140,6 +140,11 @@ TEST(DiscPathPiecesTest, PiecesStayWithinTheToleranceOfTheWayTurnsIncluded)
 // Thrown discs: every state a disc passed through, turning points included,
 // lies within a tenth of its radius of its drawn path.
 struct DiscPathsTest : ThrowDiscsTest {
+    void Dependent(int throws)
+    {
+        doc->GetDiscParameters().SetIndependent(false);
+        doc->m_nRocks = throws;
+    }
     // Throws the document's discs with every state kept, per disc.
     std::map<int, Track> Throw()
     {
@@ -202,6 +207,36 @@ TEST_F(DiscPathsTest, APathPassesWithinATenthOfARadiusOfEveryStateOfItsDisc)
              Seeder(5, 17.5 + r * std::sqrt(5.0) / 2 + 0.01);
          },
          2.0, 1, 1},
+        // Dependent throws: each disc starts where there is room over those
+        // that settled, and is carried on with its path through the throws
+        // after its own.
+        {"dependent throws into a V",
+         [&] {
+             Slope({{0, 10}, {10, 0}, {20, 10}});
+             Seeder(10, 1.5);
+             Dependent(6);
+         },
+         2.0, 6, 0},
+        {"dependent throws of two seeders into a bowl",
+         [&] {
+             for (int degrees = -80; degrees <= 80; degrees += 20) {
+                 const double t = degrees * 3.14159265358979 / 180;
+                 doc->GetSlope()->AddVertexWithMaterial(10 + 5 * std::sin(t), 6 - 5 * std::cos(t), dull);
+             }
+             Seeder(9, 3);
+             Seeder(11, 3);
+             Dependent(3);
+         },
+         2.0, 6, 0},
+        {"dependent throws piling up between two posts",
+         [&] {
+             Slope({{0, 0}, {20, 0}});
+             Barrier(8.5, 0, 8.5, 3);
+             Barrier(11.5, 0, 11.5, 3);
+             Seeder(10, 1);
+             Dependent(5);
+         },
+         2.0, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
