@@ -9,8 +9,10 @@
 class CTalusimDoc;
 
 // Runs the disc program once per rock; false (with the reason, also shown to
-// the user unless cancelled) when the run did not finish. The results keep at
-// most about `maxStoredStates` states for the player.
+// the user unless cancelled) when the run did not finish. A run stopped
+// before a later throw that could not start keeps the throws made before it;
+// any other that did not finish leaves the document as it was. The results
+// keep at most about `maxStoredStates` states for the player.
 bool ThrowDiscs(CTalusimDoc* document, std::string* error = nullptr, size_t maxStoredStates = kMaxThrowStates);
 
 // For tests only: from throw `throwNumber` on (counted from 1) the case goes
