@@ -292,6 +292,8 @@ protected:
 
     // Selection through the current mouse mode (GridSelect.cpp).
     void OnSelecting(const CGridCellId& cell);
+    // The cell under a point pulled onto the cells shown, for auto-scroll.
+    CGridCellId GetEdgeCell(CPoint p) const;
     // Empties the previous-selection map, then selects r.
     void SetSelectedRangeKeeping(int minRow, int minCol, int maxRow, int maxCol, BOOL forceRepaint);
     // Redraws the heading cells of the focus cell's row and column.

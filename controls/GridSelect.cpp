@@ -529,7 +529,10 @@ void CGridCtrl::OnLButtonUp(UINT flags, CPoint p)
     switch (m_nMouseMode) {
     case MOUSE_PREPARE_EDIT:
     case MOUSE_SELECT_CELLS:
-        if (m_nMouseMode == MOUSE_PREPARE_EDIT || GetSelectedCount() == 1) {
+        // A block of one cell is a click on it; the focus the auto-scroll
+        // moved away from the selection is no cell the user clicked.
+        if (m_nMouseMode == MOUSE_PREPARE_EDIT ||
+            (GetSelectedCount() == 1 && (GetCellState(m_idCurrentCell.row, m_idCurrentCell.col) & GVIS_SELECTED))) {
             const CGridCellItem* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col);
             if (cell && cell->checkKind != 0)
                 ToggleCheck(m_idCurrentCell.row, m_idCurrentCell.col);
@@ -672,29 +675,36 @@ void CGridCtrl::OnTimer(UINT_PTR id)
     GetGridClientRect(&client);
     const CPoint original = p;
 
-    if (p.y > client.bottom) {
+    // The keys scroll and move the focus; the block grows to the cell at the
+    // edge the pointer went past.
+    if (p.y >= client.bottom) {
         SendMessage(WM_KEYDOWN, VK_DOWN, 0);
-        p.x = std::clamp<long>(p.x, client.left, client.right);
-        p.y = client.bottom;
-        OnSelecting(GetCellFromPt(p, TRUE));
+        OnSelecting(GetEdgeCell(p));
     } else if (p.y < GetFixedRowHeight()) {
         SendMessage(WM_KEYDOWN, VK_UP, 0);
-        p.x = std::clamp<long>(p.x, client.left, client.right);
         p.y = GetFixedRowHeight() + 1;
-        OnSelecting(GetCellFromPt(p, TRUE));
+        OnSelecting(GetEdgeCell(p));
     }
     p = original;
-    if (p.x > client.right) {
+    if (p.x >= client.right) {
         SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
-        p.y = std::clamp<long>(p.y, client.top, client.bottom);
-        p.x = client.right;
-        OnSelecting(GetCellFromPt(p, TRUE));
+        OnSelecting(GetEdgeCell(p));
     } else if (p.x < GetFixedColumnWidth()) {
         SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-        p.y = std::clamp<long>(p.y, client.top, client.bottom);
         p.x = GetFixedColumnWidth() + 1;
-        OnSelecting(GetCellFromPt(p, TRUE));
+        OnSelecting(GetEdgeCell(p));
     }
+}
+
+CGridCellId CGridCtrl::GetEdgeCell(CPoint p) const
+{
+    // The client's own right and bottom edges lie outside it, and the cells
+    // may end before them: the point is pulled onto the last cell shown.
+    CRect shown;
+    GetVisibleNonFixedCellRange(&shown);
+    p.x = std::clamp<long>(p.x, shown.left, std::max(shown.left, shown.right - 1));
+    p.y = std::clamp<long>(p.y, shown.top, std::max(shown.top, shown.bottom - 1));
+    return GetCellFromPt(p, TRUE);
 }
 
 void CGridCtrl::OnCaptureChanged(CWnd* wnd)

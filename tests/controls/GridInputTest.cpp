@@ -137,6 +137,48 @@ TEST(GridMouse, ClicksSelectFocusAndExtendWithShiftAndCtrl)
     EXPECT_EQ(g.grid.GetMouseMode(), CGridCtrl::MOUSE_NOTHING);
 }
 
+
+// A drag that leaves the cells at the bottom: while the auto-scroll ticks, the
+// block grows to the row at the edge; the release opens no edit, least of all
+// on a cell the user never clicked.
+TEST(GridMouse, DragBelowTheGridGrowsTheBlockToTheEdgeRowAndEditsNothing)
+{
+    const struct Case {
+        const char* name;
+        int rows;
+        bool inRowHeadings;  // the pointer left of the cells too
+        bool scrolls;
+    } cases[] = {
+        {"below a long grid", 3000, false, true},
+        {"below and left of a long grid", 3000, true, true},
+        {"below a grid whose rows end above its bottom", 6, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridOnWindow g(c.rows, 4);
+        CRect client;
+        g.grid.GetClientRect(&client);
+        const CPoint press = g.Centre(3, 1);
+        CPoint below(c.inRowHeadings ? 5 : press.x, client.bottom + 15);
+        g.grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        g.grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(below.x, below.y));
+        CPoint screen = below;
+        g.grid.ClientToScreen(&screen);
+        ::SetCursorPos(screen.x, screen.y);
+        for (int tick = 0; tick < 40; ++tick)
+            g.grid.SendMessage(WM_TIMER, CGridCtrl::kAutoScrollTimer, 0);
+
+        const CCellRange shown = g.grid.GetVisibleNonFixedCellRange();
+        EXPECT_EQ(shown.minRow > 1, c.scrolls);
+        EXPECT_EQ(g.grid.GetSelectedCellRange(), CCellRange(3, 1, shown.maxRow, 1));
+        EXPECT_EQ(g.grid.GetSelectedCount(), shown.maxRow - 2);
+        g.grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(below.x, below.y));
+        Pump();
+        EXPECT_EQ(g.Editor(), nullptr);
+        EXPECT_EQ(g.grid.GetSelectedCount(), shown.maxRow - 2);
+        EXPECT_TRUE(g.Selected(g.grid.GetFocusCell().row, g.grid.GetFocusCell().col));
+    }
+}
 TEST(GridMouse, DraggingAColumnDividerResizesItButNeverBelowZero)
 {
     GridOnWindow g(4, 4);
