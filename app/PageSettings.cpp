@@ -1,6 +1,5 @@
 #include "app/PageSetupDlg.h"
 
-#include <cstring>
 #include <vector>
 
 #include "framework/DC.h"
@@ -165,7 +164,11 @@ BOOL CPageSetupDlg::SetPrinterOrientation(BOOL landscape) {
             dm->dmFields = DM_ORIENTATION;
             if (::DocumentPropertiesA(nullptr, handle, const_cast<char*>(printer.Device()), dm, dm,
                                       DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK) {
-                std::memcpy(printer.devMode, dm, 148);
+                // The driver's settings are its own defaults, not the user's:
+                // only the orientation it took goes back, so the paper and
+                // everything else chosen in Print Setup stay.
+                printer.devMode->dmOrientation = dm->dmOrientation;
+                printer.devMode->dmFields |= DM_ORIENTATION;
                 result = TRUE;
             }
         }

@@ -3,12 +3,19 @@
 // registry), and what reaches the application on OK and on Cancel.
 #include "ShellFixture.h"
 
+#include <dlgs.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PageSetupDlg.h"
 #include "res/dialogs-pagesetup.h"
 #include "res/resource.h"
+#include "support/PrintedPdf.h"
 #include "tests/support/WhenShown.h"
 
 namespace {
@@ -358,5 +365,131 @@ TEST_F(PageSetupTest, OkTakesTheMarginsTypedJustBefore)
         EXPECT_EQ(left, c.left == 2.5 ? "2.5" : "1.5");
         EXPECT_EQ(selected, c.format);
     }
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+namespace {
+
+// The paper of the program's printer set-up (DMPAPER_...), 0 without one.
+short ProgramPaper(CWinApp* app)
+{
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    if (!app->GetPrinterDeviceDefaults(&pd) || pd.hDevMode == nullptr)
+        return 0;
+    const auto* mode = static_cast<const DEVMODEA*>(::GlobalLock(pd.hDevMode));
+    const short paper = mode != nullptr ? mode->dmPaperSize : 0;
+    ::GlobalUnlock(pd.hDevMode);
+    return paper;
+}
+
+// The other tests print on the paper the program's printer set-up had before.
+class PaperKept {
+public:
+    explicit PaperKept(CWinApp* app) : m_app(app), m_paper(ProgramPaper(app)) {}
+    ~PaperKept()
+    {
+        PRINTDLGA pd{};
+        pd.lStructSize = sizeof pd;
+        if (m_paper == 0 || !m_app->GetPrinterDeviceDefaults(&pd) || pd.hDevMode == nullptr)
+            return;
+        if (auto* mode = static_cast<DEVMODEA*>(::GlobalLock(pd.hDevMode))) {
+            mode->dmPaperSize = m_paper;
+            ::GlobalUnlock(pd.hDevMode);
+        }
+    }
+
+private:
+    CWinApp* m_app;
+    short m_paper;
+};
+
+// The two sides of a paper to a hundredth, the shorter first: the same sheet
+// either way round.
+std::pair<double, double> Sides(double a, double b)
+{
+    a = std::round(a * 100) / 100;
+    b = std::round(b * 100) / 100;
+    return {std::min(a, b), std::max(a, b)};
+}
+
+}  // namespace
+
+// The paper chosen in Print Setup is the paper of every page afterwards:
+// printing (the first print of a run turns the printer to the first
+// auto-format's orientation), Page Setup opened, each orientation clicked
+// there, Cancel, and Print Setup again.
+TEST_F(PageSetupTest, ThePaperChosenInPrintSetupStaysThroughPageSetupAndPrinting)
+{
+    const std::string folder = PrintFolder();
+    if (folder.empty() || !HaveDefaultPrinter())
+        GTEST_SKIP() << "no PDF printer in this session";
+    MessageBoxRecorder boxes;
+    const PaperKept kept(app);
+    bool chosen = false;
+    {
+        WhenShown setup([&] {
+            HWND dialog = ::GetActiveWindow();
+            const LRESULT row = ::SendDlgItemMessageA(dialog, cmb2, CB_FINDSTRINGEXACT, -1,
+                                                      reinterpret_cast<LPARAM>("US Letter"));
+            chosen = row != CB_ERR;
+            ::SendDlgItemMessageA(dialog, cmb2, CB_SETCURSEL, row, 0);
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb2, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, cmb2)));
+            ::SendDlgItemMessageA(dialog, rad1, BM_CLICK, 0, 0);
+            ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        app->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr, nullptr);
+    }
+    if (!chosen)
+        GTEST_SKIP() << "the printer offers no US Letter";
+    ASSERT_EQ(ProgramPaper(app), DMPAPER_LETTER);
+
+    const std::pair<double, double> letter(8.5, 11.0), letterPt(612.0, 792.0);
+    auto printedPage = [&] {
+        app->OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr);
+        Idle();
+        CView* view = frame->MDIGetActive()->GetActiveView();
+        const std::set<std::string> before = PdfFiles(folder);
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+        const std::pair<double, double> size = PdfPageSize(NewPdf(folder, before));
+        app->CloseAllDocuments(FALSE);
+        Idle();
+        return Sides(size.first, size.second);
+    };
+    // A run's first print, straight after Print Setup.
+    CPageSetupDlg::s_bFirstUse = TRUE;
+    EXPECT_EQ(printedPage(), letterPt);
+    EXPECT_EQ(ProgramPaper(app), DMPAPER_LETTER);
+
+    struct Shown {
+        const char* step;
+        std::pair<double, double> sides;
+        short paper;
+    };
+    std::vector<Shown> shown;
+    PageSetup([&](HWND dialog) {
+        Click(dialog, IDC_PAGE_INCHES);
+        auto note = [&](const char* step) {
+            const double height = std::stod(Text(dialog, IDC_PAGE_PAPER_HEIGHT));
+            const double width = std::stod(Text(dialog, IDC_PAGE_PAPER_WIDTH));
+            shown.push_back({step, Sides(height, width), ProgramPaper(app)});
+        };
+        note("opened");
+        Click(dialog, IDC_PAGE_PORTRAIT);
+        note("Portrait");
+        Click(dialog, IDC_PAGE_LANDSCAPE);
+        note("Landscape");
+        Press(dialog, IDCANCEL);
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.step);
+        EXPECT_EQ(s.sides, letter);
+        EXPECT_EQ(s.paper, DMPAPER_LETTER);
+    }
+    EXPECT_EQ(ProgramPaper(app), DMPAPER_LETTER);
+    EXPECT_EQ(Sides(app->m_pageSettings.m_dPaperHeight, app->m_pageSettings.m_dPaperWidth), letter);
+    EXPECT_EQ(printedPage(), letterPt);
     EXPECT_TRUE(boxes.texts.empty());
 }

@@ -8,28 +8,6 @@
 #include "framework/AfxRes.h"
 #include "support/PrintedPdf.h"
 
-namespace {
-
-// The PDF the printer writes after `before` was taken; empty when none came.
-std::string NewPdf(const std::string& folder, const std::set<std::string>& before) {
-    for (int i = 0; i < 300; ++i) {
-        for (const std::string& name : PdfFiles(folder))
-            if (before.count(name) == 0) {
-                std::string pdf;
-                for (int j = 0; j < 100; ++j) {
-                    pdf = ReadWhole(folder + name);
-                    if (pdf.find("%%EOF") != std::string::npos) break;
-                    ::Sleep(100);
-                }
-                return pdf;
-            }
-        ::Sleep(100);
-    }
-    return std::string();
-}
-
-}  // namespace
-
 // Leaves printed-report.pdf for the check that reads its text with the system's PDF tools.
 TEST_F(ReportWindowTest, PrintsTheReportToTheDefaultPrinter)
 {

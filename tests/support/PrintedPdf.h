@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 // The session's PDF printer becomes this prefix's default printer.
 inline bool HaveDefaultPrinter()
@@ -66,4 +68,38 @@ inline int CountPdfPages(const std::string& pdf)
             ++pages;
     }
     return pages;
+}
+
+// The PDF the printer writes after `before` was taken, once it is whole;
+// empty when none came.
+inline std::string NewPdf(const std::string& folder, const std::set<std::string>& before)
+{
+    for (int i = 0; i < 300; ++i) {
+        for (const std::string& name : PdfFiles(folder))
+            if (before.count(name) == 0) {
+                std::string pdf;
+                for (int j = 0; j < 100; ++j) {
+                    pdf = ReadWhole(folder + name);
+                    if (pdf.find("%%EOF") != std::string::npos)
+                        break;
+                    ::Sleep(100);
+                }
+                return pdf;
+            }
+        ::Sleep(100);
+    }
+    return std::string();
+}
+
+// The first page's size in points, from its "/MediaBox [x0 y0 x1 y1]";
+// 0 x 0 without one.
+inline std::pair<double, double> PdfPageSize(const std::string& pdf)
+{
+    const size_t at = pdf.find("/MediaBox");
+    const size_t open = at == std::string::npos ? at : pdf.find('[', at);
+    double box[4] = {};
+    if (open == std::string::npos || std::sscanf(pdf.c_str() + open + 1, "%lf %lf %lf %lf", &box[0], &box[1],
+                                                  &box[2], &box[3]) != 4)
+        return {0.0, 0.0};
+    return {box[2] - box[0], box[3] - box[1]};
 }
