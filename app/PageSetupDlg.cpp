@@ -30,11 +30,10 @@ bool Vertical(int i)
     return i == 0 || i == 3;
 }
 
-void ScaleLengths(CPageSettings& s, double factor)
+// A length as the height and width fields show it: to the margins' two decimals.
+double ShownLength(double inches, double perInch)
 {
-    for (double* v : {&s.m_dTop, &s.m_dRight, &s.m_dLeft, &s.m_dBottom, &s.m_dPaperHeight, &s.m_dPaperWidth,
-                      &s.m_dOffsetX, &s.m_dOffsetY})
-        *v *= factor;
+    return std::round(inches * perInch * 100.0) / 100.0;
 }
 
 }  // namespace
@@ -73,8 +72,8 @@ void CPageSetupDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_PAGE_PORTRAIT, m_nOrientation);
     DDX_Check(pDX, IDC_PAGE_PRINT_MARGINS, m_bPrintMargins);
     DDX_Check(pDX, IDC_PAGE_AUTO_APPLY, m_bAutoApply);
-    DDX_Text(pDX, IDC_PAGE_PAPER_HEIGHT, m_settings.m_dPaperHeight);
-    DDX_Text(pDX, IDC_PAGE_PAPER_WIDTH, m_settings.m_dPaperWidth);
+    DDX_Text(pDX, IDC_PAGE_PAPER_HEIGHT, m_dShownHeight);
+    DDX_Text(pDX, IDC_PAGE_PAPER_WIDTH, m_dShownWidth);
 }
 
 BOOL CPageSetupDlg::OnInitDialog()
@@ -118,16 +117,19 @@ void CPageSetupDlg::FillAutoFormats()
 void CPageSetupDlg::ShowSettings()
 {
     m_bBusy = TRUE;
+    // The working settings stay in inches; only what is shown is converted,
+    // so that no path through the dialog can convert them twice.
     const BOOL inches = m_settings.m_bInches;
-    if (!inches)
-        ScaleLengths(m_settings, kCmPerInch);
+    const double perInch = inches ? 1.0 : kCmPerInch;
     for (int i = 0; i < 4; ++i) {
-        const double offset = Vertical(i) ? m_settings.m_dOffsetY : m_settings.m_dOffsetX;
-        const double paper = Vertical(i) ? m_settings.m_dPaperHeight : m_settings.m_dPaperWidth;
+        const double offset = (Vertical(i) ? m_settings.m_dOffsetY : m_settings.m_dOffsetX) * perInch;
+        const double paper = (Vertical(i) ? m_settings.m_dPaperHeight : m_settings.m_dPaperWidth) * perInch;
         m_spins[i].SetDecimals(2);
         m_spins[i].SetRange(offset, paper - 2 * offset, inches ? 0.25 : 0.5);
-        m_spins[i].SetValue(*Margin(m_settings, i));
+        m_spins[i].SetValue(*Margin(m_settings, i) * perInch);
     }
+    m_dShownHeight = ShownLength(m_settings.m_dPaperHeight, perInch);
+    m_dShownWidth = ShownLength(m_settings.m_dPaperWidth, perInch);
     m_nOrientation = m_settings.m_bPortrait ? 0 : 1;
     m_autoFormats.SetCurSel(m_settings.m_nAutoFormat);
     if (CWnd* save = GetDlgItem(IDC_PAGE_SAVE_FORMAT))
@@ -141,10 +143,12 @@ int CPageSetupDlg::ReadControls()
 {
     UpdateData(TRUE);
     // A margin whose text is not a number keeps the value it had: letters are no 0.
-    for (int i = 0; i < 4; ++i)
-        m_spins[i].ReadValue(*Margin(m_settings, i));
-    if (!m_settings.m_bInches)
-        ScaleLengths(m_settings, 1.0 / kCmPerInch);
+    const double perInch = m_settings.m_bInches ? 1.0 : kCmPerInch;
+    for (int i = 0; i < 4; ++i) {
+        double shown = 0.0;
+        if (m_spins[i].ReadValue(shown))
+            *Margin(m_settings, i) = shown / perInch;
+    }
     m_settings.m_bPortrait = m_nOrientation == 0;
     m_settings.m_nAutoFormat = m_autoFormats.GetCurSel();
     return m_settings.m_nAutoFormat;

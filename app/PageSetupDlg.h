@@ -99,6 +99,9 @@ private:
     HICON m_hPortrait = nullptr;
     HICON m_hLandscape = nullptr;
     BOOL m_bBusy = TRUE;
+    // The paper's height and width in the unit shown, as the fields show them.
+    double m_dShownHeight = 0.0;
+    double m_dShownWidth = 0.0;
 };
 
 // The New Auto-Format Name dialog: a name of at most 40 characters.

@@ -120,6 +120,14 @@ start_printer() {
   printf 'Out %s\nLabel 0\n' "$build/printed" > "/etc/cups/cups-pdf-$queue.conf" 2>/dev/null || return 0
   lpadmin -p "$queue" -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -E >/dev/null 2>&1 || return 0
   export CLASTOR_PRINTER=$queue CLASTOR_PRINT_DIR=$build/printed
+  # The same printer once more with unprintable strips on A4 and US Letter (a
+  # quarter inch at the sides, half an inch at the top and the bottom), as
+  # many real printers have (CLASTOR_STRIPS_PRINTER).
+  sed -e 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 577 806"|' \
+      -e 's|^\*ImageableArea Letter/US Letter: .*|*ImageableArea Letter/US Letter: "18 36 594 756"|' \
+      /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$build/strips.ppd" || return 0
+  lpadmin -p "${queue}_strips" -v "cups-pdf:/$queue" -P "$build/strips.ppd" -E >/dev/null 2>&1 || return 0
+  export CLASTOR_STRIPS_PRINTER=${queue}_strips
 }
 
 stop_session() {

@@ -6,6 +6,7 @@
 #include <dlgs.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <set>
 #include <string>
@@ -491,5 +492,110 @@ TEST_F(PageSetupTest, ThePaperChosenInPrintSetupStaysThroughPageSetupAndPrinting
     EXPECT_EQ(ProgramPaper(app), DMPAPER_LETTER);
     EXPECT_EQ(Sides(app->m_pageSettings.m_dPaperHeight, app->m_pageSettings.m_dPaperWidth), letter);
     EXPECT_EQ(printedPage(), letterPt);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+namespace {
+
+// The program's printer set-up on another printer while it lives; the
+// session's printer again afterwards.
+class ProgramPrinter {
+public:
+    ProgramPrinter(CWinApp* app, const char* name) : m_app(app), m_mode(app->m_hDevMode), m_names(app->m_hDevNames)
+    {
+        m_app->m_hDevMode = m_app->m_hDevNames = nullptr;
+        PRINTDLGA pd{};
+        pd.lStructSize = sizeof pd;
+        m_ok = ::SetDefaultPrinterA(name) && m_app->GetPrinterDeviceDefaults(&pd);
+    }
+    ~ProgramPrinter()
+    {
+        for (HGLOBAL h : {m_app->m_hDevMode, m_app->m_hDevNames})
+            if (h != nullptr)
+                ::GlobalFree(h);
+        m_app->m_hDevMode = m_mode;
+        m_app->m_hDevNames = m_names;
+        HaveDefaultPrinter();
+    }
+    bool Ready() const { return m_ok; }
+
+private:
+    CWinApp* m_app;
+    HGLOBAL m_mode, m_names;
+    bool m_ok = false;
+};
+
+// Digits after the decimal point of a number's text.
+size_t Decimals(const std::string& text)
+{
+    const size_t point = text.find('.');
+    return point == std::string::npos ? 0 : text.size() - point - 1;
+}
+
+}  // namespace
+
+// On a printer with unprintable strips: each margin's spin goes from the
+// strip of its side to the paper less two strips, in the unit shown, after
+// margins applied while centimetres were shown as well; the paper's height
+// and width are shown to the margins' two decimals.
+TEST_F(PageSetupTest, SpinLimitsFollowTheStripsInEitherUnit)
+{
+    const char* strips = std::getenv("CLASTOR_STRIPS_PRINTER");
+    if (strips == nullptr || *strips == '\0')
+        GTEST_SKIP() << "no printer with unprintable strips in this session";
+    ProgramPrinter printer(app, strips);
+    ASSERT_TRUE(printer.Ready());
+    MessageBoxRecorder boxes;
+    const struct Case {
+        const char* name;
+        std::function<void(HWND)> action;  // done while centimetres are shown
+    } cases[] = {
+        {"nothing", [](HWND) {}},
+        {"a margin typed and applied",
+         [](HWND dialog) {
+             HWND left = ::GetDlgItem(dialog, IDC_PAGE_MARGIN_LEFT);
+             ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(left), TRUE);
+             ::SendMessageA(left, EM_SETSEL, 0, -1);
+             ::SendMessageA(left, WM_CHAR, '3', 1);
+             ::SendMessageA(dialog, WM_TIMER, 1, 0);  // the typing pauses
+         }},
+        {"Print Margins on Paper applied", [](HWND dialog) { Click(dialog, IDC_PAGE_PRINT_MARGINS); }},
+    };
+    const int spins[] = {IDC_PAGE_SPIN_TOP, IDC_PAGE_SPIN_BOTTOM, IDC_PAGE_SPIN_LEFT, IDC_PAGE_SPIN_RIGHT};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageSetup([&](HWND dialog) {
+            if (IsDlgButtonChecked(dialog, IDC_PAGE_AUTO_APPLY) != BST_CHECKED)
+                Click(dialog, IDC_PAGE_AUTO_APPLY);
+            Click(dialog, IDC_PAGE_CENTIMETERS);
+            c.action(dialog);
+            CPageSettings page;
+            ASSERT_TRUE(CPageSetupDlg::ReadPrinterPage(page));
+            ASSERT_GT(page.m_dOffsetX, 0.2);
+            ASSERT_GT(page.m_dOffsetY, 0.2);
+            for (const double perInch : {1.0, 2.54}) {
+                SCOPED_TRACE(perInch == 1.0 ? "inches" : "centimetres");
+                Click(dialog, perInch == 1.0 ? IDC_PAGE_INCHES : IDC_PAGE_CENTIMETERS);
+                for (int id : spins) {
+                    auto* spin = dynamic_cast<CNumericSpinCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog, id)));
+                    ASSERT_NE(spin, nullptr);
+                    const bool vertical = id == IDC_PAGE_SPIN_TOP || id == IDC_PAGE_SPIN_BOTTOM;
+                    const double strip = vertical ? page.m_dOffsetY : page.m_dOffsetX;
+                    const double paper = vertical ? page.m_dPaperHeight : page.m_dPaperWidth;
+                    double low = 0, high = 0, step = 0;
+                    spin->GetRange(low, high, step);
+                    EXPECT_NEAR(low, strip * perInch, 1e-9) << id;
+                    EXPECT_NEAR(high, (paper - 2 * strip) * perInch, 1e-9) << id;
+                }
+                const std::string height = Text(dialog, IDC_PAGE_PAPER_HEIGHT);
+                const std::string width = Text(dialog, IDC_PAGE_PAPER_WIDTH);
+                EXPECT_LE(Decimals(height), 2u) << height;
+                EXPECT_LE(Decimals(width), 2u) << width;
+                EXPECT_NEAR(std::stod(height), page.m_dPaperHeight * perInch, 0.005);
+                EXPECT_NEAR(std::stod(width), page.m_dPaperWidth * perInch, 0.005);
+            }
+            Press(dialog, IDCANCEL);
+        });
+    }
     EXPECT_TRUE(boxes.texts.empty());
 }
