@@ -137,9 +137,11 @@ CString CTalusimDoc::ProposedDrawingsFile(CView* pView)
     // ...or beside the companion file, named after the window: the companion
     // holds another window's drawings, or drawings no open window shows.
     int number = 0, index = 0;
-    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
-        if (++index, GetNextView(pos) == pView)
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
+        ++index;
+        if (GetNextView(pos) == pView)
             number = index;
+    }
     const CString stem = companion.GetLength() > 4 && companion[companion.GetLength() - 4] == '.'
                              ? companion.Left(companion.GetLength() - 4)
                              : companion.Left(companion.GetLength() - 3);

@@ -44,7 +44,9 @@ protected:
 
     // "drawings-on-close (window N).clt", where the drawings of a window
     // other than the companion file's go.
-    static std::string Beside(int n) { return TempPath(("drawings-on-close (window " + std::to_string(n) + ").clt").c_str()); }
+    static std::string Beside(int n) {
+        return TempPath(("drawings-on-close (window " + std::to_string(n) + ").clt").c_str());
+    }
     static void DeleteBesideFiles() {
         for (int n = 1; n <= 4; ++n) ::DeleteFileA(Beside(n).c_str());
     }
