@@ -59,7 +59,7 @@ CEntity* CTalusimDoc::UnplacedDrawing(int mode) const
     return mode == MODE_EDIT_TOOL_MOVE ? m_pCurrentEntity : m_pCurrentTool;
 }
 
-bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector<CString>* written)
+bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed)
 {
     // A tool of this window whose first point is clicked and whose second is
     // not would be written ending wherever the mouse last was, a dragged
@@ -71,7 +71,7 @@ bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector
     CString name = proposed;
     if (name.IsEmpty())
         if (CView* view = dynamic_cast<CView*>(pView))
-            name = ProposedDrawingsFile(view, {});
+            name = ProposedDrawingsFile(view);
     // Beside a document of a long name, a window's own drawings file may be
     // too long a name to write: the user is told so, and the dialog offers
     // the name in its folder to shorten.
@@ -83,8 +83,7 @@ bool CTalusimDoc::SaveDrawings(CWnd* pView, const CString& proposed, std::vector
     CString path;
     if (!DrawingToolServices().SaveToolsFileAs(pView, &m_database, name, m_bMetric, &path))
         return false;
-    if (written != nullptr)
-        written->push_back(path);
+    NoteDrawingsFile(path, ToolGroupOf(pView));
     RememberDrawings(pView);
     return true;
 }
@@ -97,43 +96,59 @@ CString CTalusimDoc::CompanionDrawingsFile() const
 
 namespace {
 
-bool Contains(const std::vector<CString>& paths, const CString& path)
-{
-    for (const CString& p : paths)
-        if (p.CompareNoCase(path) == 0)
-            return true;
-    return false;
-}
+bool Exists(const CString& path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 } // namespace
 
-CString CTalusimDoc::ProposedDrawingsFile(CView* pView, const std::vector<CString>& written)
+void CTalusimDoc::NoteDrawingsFile(const CString& path, int group)
+{
+    if (path.IsEmpty())
+        return;
+    m_drawingsFiles.erase(std::remove_if(m_drawingsFiles.begin(), m_drawingsFiles.end(),
+                                         [&](const auto& file) { return file.first.CompareNoCase(path) == 0; }),
+                          m_drawingsFiles.end());
+    m_drawingsFiles.emplace_back(path, group);
+}
+
+bool CTalusimDoc::MayReplaceDrawingsFile(const CString& path, int group) const
+{
+    // A file read or written by a window holds that window's drawings (or
+    // fewer); a window that closed took its note along. A file no open
+    // window has noted holds drawings that none of them shows: from an
+    // earlier run, or from a window closed since.
+    for (const auto& file : m_drawingsFiles)
+        if (file.first.CompareNoCase(path) == 0)
+            return file.second == group;
+    return !Exists(path);
+}
+
+CString CTalusimDoc::ProposedDrawingsFile(CView* pView)
 {
     const CString companion = CompanionDrawingsFile();
     if (companion.IsEmpty())
         return CString();  // the tools file's own proposal for a document without a name
-    bool ownerOpen = false;
+    const int group = ToolGroupOf(pView);
+    if (MayReplaceDrawingsFile(companion, group))
+        return companion;
+    // Written back where the window's drawings last went or came from...
+    for (auto it = m_drawingsFiles.rbegin(); it != m_drawingsFiles.rend(); ++it)
+        if (it->second == group)
+            return it->first;
+    // ...or beside the companion file, named after the window: the companion
+    // holds another window's drawings, or drawings no open window shows.
     int number = 0, index = 0;
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr;) {
-        CView* view = GetNextView(pos);
         ++index;
-        if (view == pView)
+        if (GetNextView(pos) == pView)
             number = index;
-        else if (ToolGroupOf(view) == m_nCompanionGroup)
-            ownerOpen = true;
     }
-    const bool own = ToolGroupOf(pView) == m_nCompanionGroup || !ownerOpen;
-    if (own && !Contains(written, companion))
-        return companion;
-    // Another window's drawings are (or have just been written) in the
-    // companion file: this window's go beside it, named after the window.
     const CString stem = companion.GetLength() > 4 && companion[companion.GetLength() - 4] == '.'
                              ? companion.Left(companion.GetLength() - 4)
                              : companion.Left(companion.GetLength() - 3);
     for (int n = number > 0 ? number : 2;; ++n) {
         CString name;
         name.Format("%s (window %d).clt", static_cast<LPCSTR>(stem), n);
-        if (!Contains(written, name))
+        if (MayReplaceDrawingsFile(name, group))
             return name;
     }
 }
@@ -172,7 +187,11 @@ void CTalusimDoc::OnOpenToolsFile(CWnd* pParent)
     // Into a window without drawings the file's drawings come as they are
     // in the file; added to others they make a set that no file holds yet.
     const bool hadNone = DrawingsText(pParent).empty();
-    DrawingToolServices().SaveOrLoadToolsFile(pParent, &m_database, false, m_bMetric);
+    CString path;
+    // Read whole, the file's drawings are all the window's now: a save may
+    // write them back there.
+    if (DrawingToolServices().SaveOrLoadToolsFile(pParent, &m_database, false, m_bMetric, &path))
+        NoteDrawingsFile(path, ToolGroupOf(pParent));
     if (hadNone)
         RememberDrawings(pParent);
 }
@@ -195,7 +214,11 @@ void CTalusimDoc::LoadCompanionDrawings(CWnd* pView)
 void CTalusimDoc::LoadToolsFile(CWnd* pParent, LPCSTR path)
 {
     const bool hadNone = DrawingsText(pParent).empty();
-    DrawingToolServices().LoadToolsFile(pParent, &m_database, path, m_bMetric);
+    // A file that is not there holds no drawing the window lacks; one read
+    // only in part (damaged) holds some, which a save must not replace.
+    const bool absent = !Exists(path);
+    if (DrawingToolServices().LoadToolsFile(pParent, &m_database, path, m_bMetric) || absent)
+        NoteDrawingsFile(path, ToolGroupOf(pParent));
     if (hadNone)
         RememberDrawings(pParent);
 }
@@ -205,16 +228,15 @@ BOOL CTalusimDoc::SaveChangedDrawings(CFrameWnd* pOnly)
     std::vector<CView*> views;
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
         views.push_back(GetNextView(pos));
-    // The files written in this close: a later window is never proposed one.
-    std::vector<CString> written;
     for (CView* view : views) {
         if ((pOnly != nullptr && view->GetParentFrame() != pOnly) || !DrawingsChanged(view))
             continue;
         // Named as the window's title names it: several windows may ask in
-        // turn. With more than one window, the question says which file.
-        const CString proposed = ProposedDrawingsFile(view, written);
+        // turn. With more than one window, or when the drawings go elsewhere
+        // than the companion file, the question says which file.
+        const CString proposed = ProposedDrawingsFile(view);
         CString question = "Save changes to the drawings in " + DrawingsWindowName(view);
-        if (views.size() > 1 && !proposed.IsEmpty()) {
+        if ((views.size() > 1 || proposed.CompareNoCase(CompanionDrawingsFile()) != 0) && !proposed.IsEmpty()) {
             const int slash = std::max(proposed.ReverseFind('\\'), proposed.ReverseFind('/'));
             question += " to " + proposed.Mid(slash + 1);
         }
@@ -223,7 +245,7 @@ BOOL CTalusimDoc::SaveChangedDrawings(CFrameWnd* pOnly)
             return FALSE;
         case IDYES:
             // A save that is cancelled or fails keeps the window open.
-            if (!SaveDrawings(view, proposed, &written))
+            if (!SaveDrawings(view, proposed))
                 return FALSE;
             break;
         default:
@@ -254,9 +276,14 @@ void CTalusimDoc::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)
 {
     // Under another name the companion tools file is another file, which
     // does not hold the drawings yet.
-    if (GetPathName().CompareNoCase(lpszPathName != nullptr ? lpszPathName : "") != 0)
+    const bool renamed = GetPathName().CompareNoCase(lpszPathName != nullptr ? lpszPathName : "") != 0;
+    if (renamed)
         m_savedDrawings.clear();
     CDocument::SetPathName(lpszPathName, bAddToMRU);
+    // The new companion file is the companion window's to write, as the old
+    // one was, unless it holds drawings already (another document's).
+    if (renamed && m_nCompanionGroup != 0 && !Exists(CompanionDrawingsFile()))
+        NoteDrawingsFile(CompanionDrawingsFile(), m_nCompanionGroup);
 }
 
 void CTalusimDoc::OnChangedViewList()
@@ -270,6 +297,14 @@ void CTalusimDoc::OnChangedViewList()
             open = ToolGroupOf(GetNextView(pos)) == it->first;
         it = open ? std::next(it) : m_savedDrawings.erase(it);
     }
+    m_drawingsFiles.erase(std::remove_if(m_drawingsFiles.begin(), m_drawingsFiles.end(),
+                                         [&](const auto& file) {
+                                             for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
+                                                 if (ToolGroupOf(GetNextView(pos)) == file.second)
+                                                     return false;
+                                             return true;
+                                         }),
+                          m_drawingsFiles.end());
     bool companionOpen = false;
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr && !companionOpen;)
         companionOpen = ToolGroupOf(GetNextView(pos)) == m_nCompanionGroup;

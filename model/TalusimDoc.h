@@ -769,12 +769,18 @@ private:
     std::string m_drawingsBeforeDrag;
     void RememberDrawings(CWnd* pView);
     // Save Tools File for a window, proposing `proposed` (empty: the name
-    // ProposedDrawingsFile gives); the path written is added to `written`.
-    bool SaveDrawings(CWnd* pView, const CString& proposed = CString(), std::vector<CString>* written = nullptr);
-    // The file a window's drawings are proposed to go to: the companion file
-    // for the window it belongs to (or any window while none has it), else a
-    // file named after the window, never one written before in the same close.
-    CString ProposedDrawingsFile(CView* pView, const std::vector<CString>& written);
+    // ProposedDrawingsFile gives).
+    bool SaveDrawings(CWnd* pView, const CString& proposed = CString());
+    // The file a window's drawings are proposed to go to, always one whose
+    // drawings the window holds or one that holds none: the companion file,
+    // else the file the window last saved to or loaded, else a file named
+    // after the window.
+    CString ProposedDrawingsFile(CView* pView);
+    // Whether a save of a window's drawings may replace `path` without
+    // losing drawings the window never held: the window read or wrote it
+    // last, or it does not exist and no other open window has it.
+    bool MayReplaceDrawingsFile(const CString& path, int group) const;
+    void NoteDrawingsFile(const CString& path, int group);
     // "<title>:<window>", with the window's number among the document's
     // windows when another shows the same text.
     CString DrawingsWindowName(CView* pView);
@@ -788,6 +794,9 @@ private:
     // The drawing group of the open window the companion tools file belongs
     // to (0 while none).
     int m_nCompanionGroup = 0;
+    // The tools files the open windows read or wrote, each with the drawing
+    // group of the window whose drawings it holds; the latest last.
+    std::vector<std::pair<CString, int>> m_drawingsFiles;
 
     CString m_strPrompt;
     // Rock paths by their number in the file being read (first one wins).

@@ -54,8 +54,10 @@ public:
         return IDCANCEL;
     }
     // The drawing-tools file: a file dialog, then save or load; or a load of a
-    // given path. Return whether something was read or written.
-    virtual bool SaveOrLoadToolsFile(CWnd* /*parent*/, CREGDatabase* /*database*/, bool /*save*/, bool /*metric*/)
+    // given path. Return whether something was read or written (the file
+    // whole; `path` is the file chosen).
+    virtual bool SaveOrLoadToolsFile(CWnd* /*parent*/, CREGDatabase* /*database*/, bool /*save*/, bool /*metric*/,
+                                     CString* /*path*/)
     {
         return false;
     }

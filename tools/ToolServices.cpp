@@ -90,11 +90,15 @@ INT_PTR CToolServices::RunFormatTool(CEntity* tool, CDocument* doc, CREGDatabase
     return dialog.DoModal();
 }
 
-bool CToolServices::SaveOrLoadToolsFile(CWnd* parent, CREGDatabase* database, bool save, bool metric)
+bool CToolServices::SaveOrLoadToolsFile(CWnd* parent, CREGDatabase* database, bool save, bool metric,
+                                        CString* path)
 {
     CToolsFile file;
     Configure(file, metric);
-    return file.SaveOrLoad(parent, database, save);
+    const bool done = file.SaveOrLoad(parent, database, save);
+    if (path != nullptr)
+        *path = file.GetLastPath();
+    return done;
 }
 
 bool CToolServices::SaveToolsFileAs(CWnd* parent, CREGDatabase* database, LPCSTR proposed, bool metric,

@@ -18,7 +18,7 @@ public:
     bool FinishTool(CEntity* tool) override;
     void ClearImageScaling(CEntity* tool) override;
     INT_PTR RunFormatTool(CEntity* tool, CDocument* doc, CREGDatabase* database) override;
-    bool SaveOrLoadToolsFile(CWnd* parent, CREGDatabase* database, bool save, bool metric) override;
+    bool SaveOrLoadToolsFile(CWnd* parent, CREGDatabase* database, bool save, bool metric, CString* path) override;
     bool SaveToolsFileAs(CWnd* parent, CREGDatabase* database, LPCSTR proposed, bool metric,
                          CString* written) override;
     bool LoadToolsFile(CWnd* parent, CREGDatabase* database, LPCSTR path, bool metric) override;

@@ -2,7 +2,9 @@
 // window whose drawings changed offers to save them (Yes saves through Save
 // Tools File at the companion file, No drops them, Cancel keeps the window),
 // and the companion file brings them back when the document opens again.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "tools/Measure.h"
 #include "tools/ToolDimLength.h"
 #include "tools/ToolImage.h"
+#include "tools/ToolLine.h"
 #include "tools/ToolWaterPt.h"
 #include "tools/ToolsFile.h"
 #include "view/TalusimView.h"
@@ -39,12 +42,42 @@ protected:
     std::string document = TempPath("drawings-on-close.cla");
     std::string companion = TempPath("drawings-on-close.clt");
 
+    // "drawings-on-close (window N).clt", where the drawings of a window
+    // other than the companion file's go.
+    static std::string Beside(int n) {
+        return TempPath(("drawings-on-close (window " + std::to_string(n) + ").clt").c_str());
+    }
+    static void DeleteBesideFiles() {
+        for (int n = 1; n <= 4; ++n) ::DeleteFileA(Beside(n).c_str());
+    }
+
+    // The drawings files of the document as "clt=1 2 3; w2=30": each file that
+    // exists, with the x of each drawing's first point in it, in order.
+    std::string DrawingsFiles() const {
+        std::vector<std::pair<std::string, std::string>> files = {{"clt", companion}};
+        for (int n = 1; n <= 4; ++n) files.emplace_back("w" + std::to_string(n), Beside(n));
+        std::string out;
+        for (const auto& [label, path] : files) {
+            std::string text;
+            if (!CToolsFile::ReadFileText(path.c_str(), text)) continue;
+            std::vector<int> starts;
+            const std::string mark = "* start\n";
+            for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+                starts.push_back(std::atoi(text.c_str() + at + mark.size()));
+            std::sort(starts.begin(), starts.end());
+            out += (out.empty() ? "" : "; ") + label + "=";
+            for (std::size_t i = 0; i < starts.size(); ++i) out += (i > 0 ? " " : "") + std::to_string(starts[i]);
+        }
+        return out;
+    }
+
     void SetUp() override {
         MessageBoxRecorder boxes;
         app->CloseAllDocuments(FALSE);
         Idle();
         ::DeleteFileA(document.c_str());
         ::DeleteFileA(companion.c_str());
+        DeleteBesideFiles();
         // A named document with a slope and no drawings, open in one window.
         Command(ID_FILE_NEW);
         CTalusimDoc* doc = ActiveDocument();
@@ -61,6 +94,7 @@ protected:
         Idle();
         ::DeleteFileA(document.c_str());
         ::DeleteFileA(companion.c_str());
+        DeleteBesideFiles();
     }
 
     static void Command(UINT id) {
@@ -601,4 +635,185 @@ TEST_F(DrawingsOnClose, ASecondWindowsFileTooLongToNameIsExplained) {
     ASSERT_TRUE(CToolsFile::ReadFileText(companionOfLong.c_str(), text));
     EXPECT_NE(text.find("* start\n10 20\n"), std::string::npos);
     EXPECT_EQ(folder.Names().size(), 3u);  // the document and the two drawings files
+}
+
+namespace {
+
+// A tools file of lines starting at x = 1, 2, ... (y = 0).
+void WriteLines(const std::string& path, std::initializer_list<int> starts) {
+    std::string text = "* File Version\n7\n* Number of Entities\n" + std::to_string(starts.size()) + "\n";
+    for (int x : starts) {
+        CToolLine line;
+        line.SetStartPoint(CVector2D(x, 0));
+        line.SetEndPoint(CVector2D(x, 5));
+        line.WriteEntity(text, 7);
+    }
+    text += "*END FILE";
+    ASSERT_TRUE(CToolsFile::WriteFileText(path.c_str(), text));
+}
+
+} // namespace
+
+// The first window has the companion file's three drawings; a second window
+// (Window > New Window) starts without. Whatever order they are drawn in,
+// closed and saved in (Yes to every question, the names proposed taken), no
+// save replaces drawings the saving window never showed.
+TEST_F(DrawingsOnClose, NoWindowSavesOverDrawingsItNeverHeld) {
+    struct Order {
+        const char* name;
+        bool firstDraws, secondDraws, firstClosesFirst;
+        const char* afterOne;  // the files after the first close
+        const char* afterBoth;
+    };
+    const Order orders[] = {
+        {"first unchanged, closed first", false, true, true, "clt=1 2 3", "clt=1 2 3; w1=30"},
+        {"first saved at its close, closed first", true, true, true, "clt=1 2 3 10", "clt=1 2 3 10; w1=30"},
+        {"first unchanged, closed last", false, true, false, "clt=1 2 3; w2=30", "clt=1 2 3; w2=30"},
+        {"first changed, closed last", true, true, false, "clt=1 2 3; w2=30", "clt=1 2 3 10; w2=30"},
+        {"second without drawings, first closed first", true, false, true, "clt=1 2 3 10", "clt=1 2 3 10"},
+        {"second without drawings, first closed last", true, false, false, "clt=1 2 3", "clt=1 2 3 10"},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        WriteLines(companion, {1, 2, 3});
+        DeleteBesideFiles();
+        CTalusimView* first = Reopen();
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(Drawings(first).size(), 3u);
+        Command(ID_WINDOW_NEW);
+        CTalusimView* second = ActiveView();
+        ASSERT_NE(second, first);
+        if (order.secondDraws) DrawCircle(second, "30,40", "35,40");
+        if (order.firstDraws) {
+            frame->MDIActivate(first->GetParentFrame());
+            Idle();
+            DrawCircle(first, "10,20", "15,20");
+        }
+        MessageBoxRecorder boxes;
+        boxes.answers = {IDYES, IDYES};
+        AcceptProposals accept;
+        (order.firstClosesFirst ? first : second)->GetParentFrame()->SendMessage(WM_CLOSE);
+        Idle();
+        ASSERT_EQ(WindowCount(), 1);
+        EXPECT_EQ(DrawingsFiles(), order.afterOne);
+        Command(ID_FILE_CLOSE);
+        ASSERT_EQ(WindowCount(), 0);
+        EXPECT_EQ(DrawingsFiles(), order.afterBoth);
+    }
+}
+
+// Saves one after another, across closes: a window is proposed again the
+// file it saved to or read, never a file beside the document that no open
+// window read (an earlier run's), and the question names where drawings go
+// when that is not the companion file.
+TEST_F(DrawingsOnClose, EachWindowWritesBackToItsOwnFileAcrossCloses) {
+    WriteLines(companion, {1, 2, 3});
+    WriteLines(Beside(2), {7});  // left by an earlier run
+    CTalusimView* first = Reopen();
+    ASSERT_NE(first, nullptr);
+    Command(ID_WINDOW_NEW);
+    CTalusimView* second = ActiveView();
+    DrawCircle(second, "30,40", "35,40");
+    {
+        MessageBoxRecorder boxes;
+        AcceptProposals accept;
+        Command(ID_TOOLS_FILE_SAVE);
+        EXPECT_EQ(DrawingsFiles(), "clt=1 2 3; w2=7; w3=30");
+    }
+    {
+        // The first window closes with a fourth drawing, into its own file.
+        frame->MDIActivate(first->GetParentFrame());
+        Idle();
+        DrawCircle(first, "10,20", "15,20");
+        MessageBoxRecorder boxes;
+        boxes.answers = {IDYES};
+        AcceptProposals accept;
+        first->GetParentFrame()->SendMessage(WM_CLOSE);
+        Idle();
+        EXPECT_EQ(DrawingsFiles(), "clt=1 2 3 10; w2=7; w3=30");
+    }
+    {
+        // Alone now, the second window still writes back to its own file.
+        DrawCircle(second, "31,40", "35,40");
+        MessageBoxRecorder boxes;
+        AcceptProposals accept;
+        Command(ID_TOOLS_FILE_SAVE);
+        EXPECT_EQ(DrawingsFiles(), "clt=1 2 3 10; w2=7; w3=30 31");
+    }
+    // A window opened now reads the companion file, which no open window
+    // has: that one writes it back, the second its own.
+    Command(ID_WINDOW_NEW);
+    CTalusimView* third = ActiveView();
+    ASSERT_NE(third, second);
+    ASSERT_EQ(Drawings(third).size(), 4u);
+    DrawCircle(third, "50,40", "55,40");
+    frame->MDIActivate(second->GetParentFrame());
+    Idle();
+    DrawCircle(second, "32,40", "35,40");
+    {
+        MessageBoxRecorder boxes;
+        boxes.answers = {IDYES, IDYES};
+        AcceptProposals accept;
+        Command(ID_FILE_CLOSE);
+        ASSERT_EQ(WindowCount(), 0);
+        EXPECT_EQ(DrawingsFiles(), "clt=1 2 3 10 50; w2=7; w3=30 31 32");
+    }
+    // Another day: the second window's file read into a new window with
+    // Open Tools File is that window's to write back, once the companion's
+    // window has closed too.
+    first = Reopen();
+    ASSERT_NE(first, nullptr);
+    Command(ID_WINDOW_NEW);
+    second = ActiveView();
+    {
+        MessageBoxRecorder boxes;
+        AnsweredFileDialog answer(Beside(3));
+        Command(ID_TOOLS_FILE_OPEN);
+    }
+    ASSERT_EQ(Drawings(second).size(), 3u);
+    DrawCircle(second, "33,40", "35,40");
+    MessageBoxRecorder boxes;
+    boxes.answers = {IDYES};
+    AcceptProposals accept;
+    first->GetParentFrame()->SendMessage(WM_CLOSE);
+    Idle();
+    EXPECT_TRUE(boxes.texts.empty());
+    Command(ID_FILE_CLOSE);
+    ASSERT_EQ(WindowCount(), 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Save changes to the drawings in drawings-on-close.cla:Slope Profile "
+                              "to drawings-on-close (window 3).clt?");
+    EXPECT_EQ(DrawingsFiles(), "clt=1 2 3 10 50; w2=7; w3=30 31 32 33");
+}
+
+// A companion file read only in part (its second drawing cut off) keeps what
+// could not be read: the window's drawings go beside it, the question says so.
+TEST_F(DrawingsOnClose, ADamagedCompanionFileIsNotReplaced) {
+    WriteLines(companion, {1, 2});
+    std::string text;
+    ASSERT_TRUE(CToolsFile::ReadFileText(companion.c_str(), text));
+    text.resize(text.rfind("* start\n"));
+    ASSERT_TRUE(CToolsFile::WriteFileText(companion.c_str(), text));
+    CTalusimView* view;
+    {
+        MessageBoxRecorder boxes;
+        view = Reopen();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(boxes.texts.size(), 1u);  // the tools file's own message
+    }
+    ASSERT_EQ(Drawings(view).size(), 1u);
+    DrawCircle(view, "30,40", "35,40");
+    MessageBoxRecorder boxes;
+    boxes.answers = {IDYES};
+    AcceptProposals accept;
+    Command(ID_FILE_CLOSE);
+    ASSERT_EQ(WindowCount(), 0);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Save changes to the drawings in drawings-on-close.cla:Slope Profile "
+                              "to drawings-on-close (window 1).clt?");
+    std::string after;
+    ASSERT_TRUE(CToolsFile::ReadFileText(companion.c_str(), after));
+    EXPECT_EQ(after, text);
+    ASSERT_TRUE(CToolsFile::ReadFileText(Beside(1).c_str(), after));
+    EXPECT_NE(after.find("* start\n30 40\n"), std::string::npos);
 }
