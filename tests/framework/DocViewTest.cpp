@@ -18,6 +18,7 @@
 #include "framework/Exception.h"
 #include "framework/Frame.h"
 #include "framework/Preview.h"
+#include "framework/ToolBar.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 #include "TestResource.h"
@@ -834,6 +835,54 @@ TEST_F(DocViewTest, PrintPreviewButtonsAnswerTheirAccessKeysAndTab) {
     press(page, WM_SYSCHAR, 'C');   // &Close
     EXPECT_EQ(mainFrame->GetActiveView(), nullptr);
     EXPECT_EQ(mainFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR), nullptr);
+}
+
+// The preview takes the frame's whole client area below its own bar: the
+// docked toolbar it hides leaves no band behind, and comes back after it.
+TEST_F(DocViewTest, PrintPreviewTakesTheRoomOfTheToolbarItHides) {
+    CTestDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* child = mainFrame->MDIGetActive();
+    auto* view = new CPreviewedView;
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), child, AFX_IDW_PANE_FIRST + 1, &context));
+    mainFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(mainFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    mainFrame->DockControlBar(&toolbar);
+    mainFrame->RecalcLayout();
+    auto placed = [](HWND h) {
+        CRect r;
+        ::GetWindowRect(h, &r);
+        ::MapWindowPoints(nullptr, mainFrame->GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    CRect client;
+    mainFrame->GetClientRect(&client);
+    const CRect beside = placed(mainFrame->m_hWndMDIClient);
+    ASSERT_GT(beside.top, client.top);   // the toolbar takes its room
+
+    ASSERT_TRUE(view->DoPrintPreview(IDD_PREVIEWBAR, view, RUNTIME_CLASS(CPreviewView), new CPrintPreviewState));
+    CView* preview = mainFrame->GetActiveView();
+    ASSERT_NE(dynamic_cast<CPreviewView*>(preview), nullptr);
+    CWnd* bar = mainFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR);
+    ASSERT_NE(bar, nullptr);
+    // The frame's menu is gone for the preview: its client area is taller.
+    mainFrame->GetClientRect(&client);
+    const CRect barRect = placed(bar->GetSafeHwnd());
+    EXPECT_EQ(barRect.top, client.top);
+    const CRect page = placed(preview->GetSafeHwnd());
+    EXPECT_EQ(page.top, barRect.bottom);
+    EXPECT_EQ(page.bottom, client.bottom);
+    EXPECT_EQ(page.left, client.left);
+    EXPECT_EQ(page.right, client.right);
+
+    mainFrame->SendMessage(WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_CLOSE, 0), 0);
+    EXPECT_EQ(placed(mainFrame->m_hWndMDIClient), beside);
+    toolbar.DestroyWindow();
+    mainFrame->RecalcLayout();
 }
 
 TEST_F(DocViewTest, MenuItemsShowTheirPromptInTheStatusBar) {
