@@ -22,6 +22,8 @@
 #include "framework/View.h"
 #include "framework/WinApp.h"
 #include "TestResource.h"
+#include "support/FileDialogAnswer.h"
+#include "support/PrintedPdf.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -1050,5 +1052,75 @@ TEST(PrintTest, APrintJobThatCannotStartIsReportedAndCleanedUp) {
     EXPECT_EQ(view->steps, steps);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Could not start print job.");
+    host.DestroyWindow();
+}
+
+namespace {
+
+// Prints to file: the print dialog's answer with "Print to file" ticked, on
+// the session's default printer (a memory DC without one).
+class CPrintToFileView : public CTestView {
+public:
+    std::vector<std::string> steps;
+    BOOL OnPreparePrinting(CPrintInfo* info) override {
+        steps.push_back("prepare");
+        info->m_pd.Flags |= PD_PRINTTOFILE;
+        char name[512];
+        DWORD size = sizeof(name);
+        info->m_pd.hDC = ::GetDefaultPrinterA(name, &size) ? ::CreateDCA("WINSPOOL", name, nullptr, nullptr)
+                                                           : ::CreateCompatibleDC(nullptr);
+        return info->m_pd.hDC != nullptr;
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { steps.push_back("begin"); }
+    void OnDraw(CDC* dc) override {
+        steps.push_back("page");
+        dc->Rectangle(100, 100, 1000, 1000);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { steps.push_back("end"); }
+    void Print() { SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, 0), 0); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPrintToFileView, CTestView)
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// Print to file asks for the file in a Save dialog: Cancel prints nothing and
+// says nothing; a name chosen takes the printer's output.
+TEST(PrintTest, PrintToFileAsksForTheFileItWrites) {
+    MessageBoxRecorder boxes;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+    auto* view = new CPrintToFileView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 50, 50), &host, AFX_IDW_PANE_FIRST));
+    FileDialogAnswer::shown = 0;
+    {
+        AnsweredFileDialog cancel("");
+        view->Print();
+    }
+    EXPECT_EQ(FileDialogAnswer::shown, 1);
+    EXPECT_EQ(FileDialogAnswer::defaultExtension, "prn");
+    EXPECT_EQ(FileDialogAnswer::filter, "Printer Files (*.prn)|*.prn|All Files (*.*)|*.*|");
+    EXPECT_TRUE(FileDialogAnswer::flags & OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(view->steps, std::vector<std::string>{"prepare"});
+    EXPECT_TRUE(boxes.texts.empty());
+
+    if (HaveDefaultPrinter()) {
+        const std::string path = TempPath("clastor-print-to-file.prn");
+        std::remove(path.c_str());
+        view->steps.clear();
+        {
+            AnsweredFileDialog answer(path);
+            view->Print();
+        }
+        EXPECT_EQ(view->steps, (std::vector<std::string>{"prepare", "begin", "page", "end"}));
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+        EXPECT_GT(ReadFile(path).size(), 100u);
+        std::remove(path.c_str());
+    }
     host.DestroyWindow();
 }
