@@ -1018,16 +1018,29 @@ TEST_F(CRunTest, ExitAsksToSaveThenEndsTheMessageLoop) {
 
 namespace {
 
-// Prints into a DC that cannot start a print job, as a printer that went away.
+// Prints into a DC that cannot start a print job, as a printer that went away;
+// or, with "Print to file" ticked, on the session's default printer (the same
+// DC without one).
 class CPrintingView : public CTestView {
 public:
     std::vector<std::string> steps;
+    bool toFile = false;
     BOOL OnPreparePrinting(CPrintInfo* info) override {
         steps.push_back("prepare");
-        info->m_pd.hDC = ::CreateCompatibleDC(nullptr);
+        char name[512];
+        DWORD size = sizeof(name);
+        if (toFile) {
+            info->m_pd.Flags |= PD_PRINTTOFILE;
+            if (::GetDefaultPrinterA(name, &size)) info->m_pd.hDC = ::CreateDCA("WINSPOOL", name, nullptr, nullptr);
+        }
+        if (info->m_pd.hDC == nullptr) info->m_pd.hDC = ::CreateCompatibleDC(nullptr);
         return TRUE;
     }
     void OnBeginPrinting(CDC* dc, CPrintInfo*) override { steps.push_back(dc->IsPrinting() ? "begin printing" : "begin"); }
+    void OnDraw(CDC* dc) override {
+        steps.push_back("page");
+        dc->Rectangle(100, 100, 1000, 1000);
+    }
     void OnEndPrinting(CDC*, CPrintInfo*) override { steps.push_back("end"); }
     void Print() { SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, 0), 0); }
 
@@ -1055,47 +1068,15 @@ TEST(PrintTest, APrintJobThatCannotStartIsReportedAndCleanedUp) {
     host.DestroyWindow();
 }
 
-namespace {
-
-// Prints to file: the print dialog's answer with "Print to file" ticked, on
-// the session's default printer (a memory DC without one).
-class CPrintToFileView : public CTestView {
-public:
-    std::vector<std::string> steps;
-    BOOL OnPreparePrinting(CPrintInfo* info) override {
-        steps.push_back("prepare");
-        info->m_pd.Flags |= PD_PRINTTOFILE;
-        char name[512];
-        DWORD size = sizeof(name);
-        info->m_pd.hDC = ::GetDefaultPrinterA(name, &size) ? ::CreateDCA("WINSPOOL", name, nullptr, nullptr)
-                                                           : ::CreateCompatibleDC(nullptr);
-        return info->m_pd.hDC != nullptr;
-    }
-    void OnBeginPrinting(CDC*, CPrintInfo*) override { steps.push_back("begin"); }
-    void OnDraw(CDC* dc) override {
-        steps.push_back("page");
-        dc->Rectangle(100, 100, 1000, 1000);
-    }
-    void OnEndPrinting(CDC*, CPrintInfo*) override { steps.push_back("end"); }
-    void Print() { SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, 0), 0); }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPrintToFileView, CTestView)
-    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-END_MESSAGE_MAP()
-
-} // namespace
-
 // Print to file asks for the file in a Save dialog: Cancel prints nothing and
 // says nothing; a name chosen takes the printer's output.
 TEST(PrintTest, PrintToFileAsksForTheFileItWrites) {
     MessageBoxRecorder boxes;
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
-    auto* view = new CPrintToFileView;
+    const bool printer = HaveDefaultPrinter();
+    auto* view = new CPrintingView;
+    view->toFile = true;
     ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 50, 50), &host, AFX_IDW_PANE_FIRST));
     FileDialogAnswer::shown = 0;
     {
@@ -1109,7 +1090,7 @@ TEST(PrintTest, PrintToFileAsksForTheFileItWrites) {
     EXPECT_EQ(view->steps, std::vector<std::string>{"prepare"});
     EXPECT_TRUE(boxes.texts.empty());
 
-    if (HaveDefaultPrinter()) {
+    if (printer) {
         const std::string path = TempPath("clastor-print-to-file.prn");
         std::remove(path.c_str());
         view->steps.clear();
@@ -1117,7 +1098,7 @@ TEST(PrintTest, PrintToFileAsksForTheFileItWrites) {
             AnsweredFileDialog answer(path);
             view->Print();
         }
-        EXPECT_EQ(view->steps, (std::vector<std::string>{"prepare", "begin", "page", "end"}));
+        EXPECT_EQ(view->steps, (std::vector<std::string>{"prepare", "begin printing", "page", "end"}));
         EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
         EXPECT_GT(ReadFile(path).size(), 100u);
         std::remove(path.c_str());
