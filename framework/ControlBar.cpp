@@ -401,6 +401,9 @@ CSize CDockBar::LayoutRows(HDWP* pDWP, const CRect& rect) {
 CSize CDockBar::CalcFixedLayout(BOOL, BOOL) { return LayoutRows(nullptr, CRect(0, 0, 0, 0)); }
 
 LRESULT CDockBar::OnSizeParent(WPARAM, LPARAM lParam) {
+    // A hidden dock bar (print preview hides them all) claims no room: its
+    // bars are out of sight, and their strip would stay an empty band.
+    if (!(GetStyle() & WS_VISIBLE)) return 0;
     auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     const CRect room(layout->rect);
     CSize size = LayoutRows(nullptr, CRect(0, 0, room.Width(), room.Height()));

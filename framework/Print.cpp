@@ -3,6 +3,7 @@
 #include "framework/Afx.h"
 #include "framework/AfxRes.h"
 #include "framework/Document.h"
+#include "framework/FileDialog.h"
 #include "framework/Frame.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
@@ -81,6 +82,8 @@ bool CPrintTarget::StartDoc(LPCSTR title)
     DOCINFOA info{};
     info.cbSize = sizeof(info);
     info.lpszDocName = title;
+    if (!m_output.IsEmpty())
+        info.lpszOutput = m_output;
     return GetDC().StartDoc(&info) > 0;
 }
 
@@ -223,6 +226,17 @@ bool AfxPrintPages(CView& view, CPrintInfo& info, CPrintTarget& target, LPCSTR t
 
 // ---- the view's print commands -------------------------------------------------
 
+bool AfxAskPrintFileName(CWnd* pParent, CString& path)
+{
+    CFileDialog dialog(FALSE, "prn", nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+                       "Printer Files (*.prn)|*.prn|All Files (*.*)|*.*||", pParent);
+    dialog.m_ofn.lpstrTitle = "Print to File";
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return !path.IsEmpty();
+}
+
 void CView::OnFilePrint()
 {
     const MSG* msg = GetCurrentMessage();
@@ -230,6 +244,15 @@ void CView::OnFilePrint()
     info.m_bDirect = msg != nullptr && msg->message == WM_COMMAND && LOWORD(msg->wParam) == ID_FILE_PRINT_DIRECT;
     if (!OnPreparePrinting(&info) || info.m_pd.hDC == nullptr)
         return;
+    // Print to file: the output goes to a file the user names. Left to the
+    // driver, it would go to a file named after the port, "FILE:", in
+    // whatever folder the program stands in, and nobody would be asked.
+    CString output;
+    if ((info.m_pd.Flags & PD_PRINTTOFILE) != 0 && !AfxAskPrintFileName(this, output)) {
+        ::DeleteDC(info.m_pd.hDC);
+        info.m_pd.hDC = nullptr;
+        return;
+    }
     CString title;
     if (CDocument* doc = GetDocument())
         title = doc->GetTitle();
@@ -237,6 +260,7 @@ void CView::OnFilePrint()
         title = AfxGetAppName();
     CPrinterTarget target(info.m_pd.hDC);
     info.m_pd.hDC = nullptr;
+    target.SetOutputFile(output);
     if (!AfxPrintPages(*this, info, target, title) && !AfxIsPrintAborted()) {
         AfxMessageBox(AfxLoadLibraryString(AFX_IDP_FAILED_TO_START_PRINT));
     }

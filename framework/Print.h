@@ -13,6 +13,9 @@ public:
     virtual ~CPrintTarget() = default;
     // The DC every page is drawn on; IsPrinting() is true on it.
     virtual CDC& GetDC() = 0;
+    // The file the printer's output goes to instead of its port (print to
+    // file); empty: the port.
+    void SetOutputFile(LPCSTR path) { m_output = path != nullptr ? path : ""; }
     // Each returns false when the job cannot go on.
     virtual bool StartDoc(LPCSTR title);
     virtual bool StartPage();
@@ -22,6 +25,9 @@ public:
     // After EndDoc or AbortDoc (or a StartDoc that failed), once the main
     // window takes input again: the windows the job showed go.
     virtual void EndJob() {}
+
+private:
+    CString m_output;
 };
 
 // A printer DC handle taken over from the print dialog (deleted with the target).
@@ -48,6 +54,10 @@ private:
 // then EndDoc (or AbortDoc after a failure or the user's Cancel), EndJob and
 // OnEndPrinting. True when every page went out.
 bool AfxPrintPages(CView& view, CPrintInfo& info, CPrintTarget& target, LPCSTR title);
+
+// Print to file: asks for the file the printer's output is to go to (a Save
+// dialog owned by `pParent`); false when the user cancels.
+bool AfxAskPrintFileName(CWnd* pParent, CString& path);
 
 // The user's Cancel in the printing window; the loop stops after the page in hand.
 void AfxRequestPrintAbort();

@@ -57,34 +57,17 @@ void CPolyLine::DrawPolyline(bool bClosed, CDC* pDC, CViewContext* pView)
     }
 }
 
-namespace {
-
-// The area a stroke can show in, widened by the widest pen; false when every
-// segment must be drawn (a metafile records what lies outside too).
-bool StrokeBounds(CDC* pDC, RECT& bounds)
-{
-    const HDC hdc = pDC->GetSafeHdc();
-    if (hdc == nullptr || ::GetObjectType(hdc) == OBJ_ENHMETADC ||
-        ::GetObjectType(hdc) == OBJ_METADC)
-        return false;
-    if (::GetClipBox(hdc, &bounds) == ERROR)
-        return false;
-    ::InflateRect(&bounds, 64, 64);
-    return true;
-}
-
-} // namespace
-
 void CPolyLine::StrokeVisibleSegments(bool bClosed, CDC* pDC, CViewContext* pView)
 {
     const int n = GetVertexCount();
     if (n == 0)
         return;
-    // A segment lying wholly on one side of the visible area is skipped
-    // without a call to the device: a small repaint of a view full of long
-    // rock paths then costs little more than the mapping of their points.
+    // A segment lying wholly on one side of the visible area (widened by the
+    // widest pen) is skipped without a call to the device: a small repaint of
+    // a view full of long rock paths then costs little more than the mapping
+    // of their points.
     RECT bounds;
-    const bool cull = StrokeBounds(pDC, bounds);
+    const bool cull = CViewContext::GetDeviceCullBox(pDC, 64, bounds);
     CDeviceStroke stroke(pDC, *pView, cull ? &bounds : nullptr);
     stroke.MoveTo(m_vertices[0].x, m_vertices[0].y);
     for (int i = 1; i < n; ++i)

@@ -274,13 +274,30 @@ CViewContext::WorldRect CViewContext::GetPickRect(int x, int y) const
     return {std::min(a.x, b.x), std::max(a.y, b.y), std::max(a.x, b.x), std::min(a.y, b.y)};
 }
 
+bool CViewContext::GetDeviceCullBox(CDC* pDC, int margin, RECT& box)
+{
+    const HDC hdc = pDC ? pDC->GetSafeHdc() : nullptr;
+    if (hdc == nullptr)
+        return false;
+    const DWORD type = ::GetObjectType(hdc);
+    if (type == OBJ_ENHMETADC || type == OBJ_METADC)
+        return false;
+    if (::GetClipBox(hdc, &box) == ERROR)
+        return false;
+    ::InflateRect(&box, margin, margin);
+    return true;
+}
+
 void CViewContext::GetClipWorldBox(CDC* pDC, CVector2D& topLeft, CVector2D& bottomRight) const
 {
-    CRect clip(0, 0, 0, 0);
-    if (pDC)
-        pDC->GetClipBox(&clip);
-    topLeft = DeviceToWorld(clip.left - 33, clip.top - 33);
-    bottomRight = DeviceToWorld(clip.right + 33, clip.bottom + 33);
+    RECT clip;
+    if (!GetDeviceCullBox(pDC, 33, clip)) {
+        topLeft = CVector2D(-DBL_MAX, DBL_MAX);
+        bottomRight = CVector2D(DBL_MAX, -DBL_MAX);
+        return;
+    }
+    topLeft = DeviceToWorld(clip.left, clip.top);
+    bottomRight = DeviceToWorld(clip.right, clip.bottom);
 }
 
 bool CViewContext::IsNearDevicePoint(const CVector2D& p, int x, int y) const

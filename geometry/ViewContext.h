@@ -79,7 +79,14 @@ public:
     // The pick box around a device point as world edges, top the larger y and
     // left the smaller x, as the crossing tests take them.
     WorldRect GetPickRect(int x, int y) const;
+    // The world box a drawing on the DC can show in, widened by a margin of
+    // pixels; unbounded when everything must be drawn (see GetDeviceCullBox).
     void GetClipWorldBox(CDC* pDC, CVector2D& topLeft, CVector2D& bottomRight) const;
+    // The device area a drawing on the DC can show in, widened by `margin`
+    // pixels; false when nothing may be left out: a metafile is played back
+    // wherever its reader puts it (and under Wine has no clip box to ask),
+    // and a DC whose clip box cannot be had gives no ground for culling.
+    static bool GetDeviceCullBox(CDC* pDC, int margin, RECT& box);
     bool IsNearDevicePoint(const CVector2D& p, int x, int y) const;
     bool ArePointsNear(const CVector2D& a, const CVector2D& b) const;
     double GetPickRadius() const;

@@ -18,9 +18,12 @@
 #include "framework/Exception.h"
 #include "framework/Frame.h"
 #include "framework/Preview.h"
+#include "framework/ToolBar.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 #include "TestResource.h"
+#include "support/FileDialogAnswer.h"
+#include "support/PrintedPdf.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -836,6 +839,54 @@ TEST_F(DocViewTest, PrintPreviewButtonsAnswerTheirAccessKeysAndTab) {
     EXPECT_EQ(mainFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR), nullptr);
 }
 
+// The preview takes the frame's whole client area below its own bar: the
+// docked toolbar it hides leaves no band behind, and comes back after it.
+TEST_F(DocViewTest, PrintPreviewTakesTheRoomOfTheToolbarItHides) {
+    CTestDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* child = mainFrame->MDIGetActive();
+    auto* view = new CPreviewedView;
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), child, AFX_IDW_PANE_FIRST + 1, &context));
+    mainFrame->EnableDocking(CBRS_ALIGN_ANY);
+    CToolBar toolbar;
+    ASSERT_TRUE(toolbar.Create(mainFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR));
+    toolbar.EnableDocking(CBRS_ALIGN_ANY);
+    mainFrame->DockControlBar(&toolbar);
+    mainFrame->RecalcLayout();
+    auto placed = [](HWND h) {
+        CRect r;
+        ::GetWindowRect(h, &r);
+        ::MapWindowPoints(nullptr, mainFrame->GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    CRect client;
+    mainFrame->GetClientRect(&client);
+    const CRect beside = placed(mainFrame->m_hWndMDIClient);
+    ASSERT_GT(beside.top, client.top);   // the toolbar takes its room
+
+    ASSERT_TRUE(view->DoPrintPreview(IDD_PREVIEWBAR, view, RUNTIME_CLASS(CPreviewView), new CPrintPreviewState));
+    CView* preview = mainFrame->GetActiveView();
+    ASSERT_NE(dynamic_cast<CPreviewView*>(preview), nullptr);
+    CWnd* bar = mainFrame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR);
+    ASSERT_NE(bar, nullptr);
+    // The frame's menu is gone for the preview: its client area is taller.
+    mainFrame->GetClientRect(&client);
+    const CRect barRect = placed(bar->GetSafeHwnd());
+    EXPECT_EQ(barRect.top, client.top);
+    const CRect page = placed(preview->GetSafeHwnd());
+    EXPECT_EQ(page.top, barRect.bottom);
+    EXPECT_EQ(page.bottom, client.bottom);
+    EXPECT_EQ(page.left, client.left);
+    EXPECT_EQ(page.right, client.right);
+
+    mainFrame->SendMessage(WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_CLOSE, 0), 0);
+    EXPECT_EQ(placed(mainFrame->m_hWndMDIClient), beside);
+    toolbar.DestroyWindow();
+    mainFrame->RecalcLayout();
+}
+
 TEST_F(DocViewTest, MenuItemsShowTheirPromptInTheStatusBar) {
     CWnd status;
     ASSERT_TRUE(status.Create("STATIC", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), mainFrame, AFX_IDW_STATUS_BAR));
@@ -967,16 +1018,29 @@ TEST_F(CRunTest, ExitAsksToSaveThenEndsTheMessageLoop) {
 
 namespace {
 
-// Prints into a DC that cannot start a print job, as a printer that went away.
+// Prints into a DC that cannot start a print job, as a printer that went away;
+// or, with "Print to file" ticked, on the session's default printer (the same
+// DC without one).
 class CPrintingView : public CTestView {
 public:
     std::vector<std::string> steps;
+    bool toFile = false;
     BOOL OnPreparePrinting(CPrintInfo* info) override {
         steps.push_back("prepare");
-        info->m_pd.hDC = ::CreateCompatibleDC(nullptr);
+        char name[512];
+        DWORD size = sizeof(name);
+        if (toFile) {
+            info->m_pd.Flags |= PD_PRINTTOFILE;
+            if (::GetDefaultPrinterA(name, &size)) info->m_pd.hDC = ::CreateDCA("WINSPOOL", name, nullptr, nullptr);
+        }
+        if (info->m_pd.hDC == nullptr) info->m_pd.hDC = ::CreateCompatibleDC(nullptr);
         return TRUE;
     }
     void OnBeginPrinting(CDC* dc, CPrintInfo*) override { steps.push_back(dc->IsPrinting() ? "begin printing" : "begin"); }
+    void OnDraw(CDC* dc) override {
+        steps.push_back("page");
+        dc->Rectangle(100, 100, 1000, 1000);
+    }
     void OnEndPrinting(CDC*, CPrintInfo*) override { steps.push_back("end"); }
     void Print() { SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, 0), 0); }
 
@@ -1001,5 +1065,43 @@ TEST(PrintTest, APrintJobThatCannotStartIsReportedAndCleanedUp) {
     EXPECT_EQ(view->steps, steps);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Could not start print job.");
+    host.DestroyWindow();
+}
+
+// Print to file asks for the file in a Save dialog: Cancel prints nothing and
+// says nothing; a name chosen takes the printer's output.
+TEST(PrintTest, PrintToFileAsksForTheFileItWrites) {
+    MessageBoxRecorder boxes;
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+    const bool printer = HaveDefaultPrinter();
+    auto* view = new CPrintingView;
+    view->toFile = true;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 50, 50), &host, AFX_IDW_PANE_FIRST));
+    FileDialogAnswer::shown = 0;
+    {
+        AnsweredFileDialog cancel("");
+        view->Print();
+    }
+    EXPECT_EQ(FileDialogAnswer::shown, 1);
+    EXPECT_EQ(FileDialogAnswer::defaultExtension, "prn");
+    EXPECT_EQ(FileDialogAnswer::filter, "Printer Files (*.prn)|*.prn|All Files (*.*)|*.*|");
+    EXPECT_TRUE(FileDialogAnswer::flags & OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(view->steps, std::vector<std::string>{"prepare"});
+    EXPECT_TRUE(boxes.texts.empty());
+
+    if (printer) {
+        const std::string path = TempPath("clastor-print-to-file.prn");
+        std::remove(path.c_str());
+        view->steps.clear();
+        {
+            AnsweredFileDialog answer(path);
+            view->Print();
+        }
+        EXPECT_EQ(view->steps, (std::vector<std::string>{"prepare", "begin printing", "page", "end"}));
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+        EXPECT_GT(ReadFile(path).size(), 100u);
+        std::remove(path.c_str());
+    }
     host.DestroyWindow();
 }

@@ -127,6 +127,38 @@ TEST(ViewContext, WindowsBoxesAndPicking)
     EXPECT_FALSE(IsPointInBox(3, 1, 0, 2, 2, 0));
 }
 
+// What a drawing may leave out: on a bitmap what lies beyond its clip box
+// (widened by the margin); on a metafile, or with no DC, nothing, since a
+// metafile has no clip box under Wine and plays back wherever it is put.
+TEST(ViewContext, ClipWorldBoxIsUnboundedWhereNothingMayBeCulled)
+{
+    CViewContext vc;
+    SetView(vc, 100, 100);
+    CDC bitmapDC;
+    ASSERT_TRUE(bitmapDC.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&bitmapDC, 100, 100));
+    CBitmap* old = bitmapDC.SelectObject(&bitmap);
+    bitmapDC.IntersectClipRect(10, 20, 60, 70);
+    CVector2D ul, lr;
+    vc.GetClipWorldBox(&bitmapDC, ul, lr);
+    EXPECT_EQ(ul, CVector2D(10 - 33, 100 - (20 - 33)));
+    EXPECT_EQ(lr, CVector2D(60 + 33, 100 - (70 + 33)));
+    bitmapDC.SelectObject(old);
+
+    CMetaFileDC enhanced, windows;
+    const CRect frame(0, 0, 1000, 1000);
+    ASSERT_TRUE(enhanced.CreateEnhanced(nullptr, nullptr, &frame, "t\0\0"));
+    ASSERT_TRUE(windows.Create(nullptr));
+    for (CDC* pDC : {static_cast<CDC*>(&enhanced), static_cast<CDC*>(&windows), static_cast<CDC*>(nullptr)}) {
+        vc.GetClipWorldBox(pDC, ul, lr);
+        EXPECT_EQ(ul, CVector2D(-DBL_MAX, DBL_MAX));
+        EXPECT_EQ(lr, CVector2D(DBL_MAX, -DBL_MAX));
+        RECT box;
+        EXPECT_FALSE(CViewContext::GetDeviceCullBox(pDC, 0, box));
+    }
+}
+
 TEST(ViewContext, ZoomAboutTheCentre)
 {
     TestWindow window(200, 100);

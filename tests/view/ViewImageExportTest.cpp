@@ -4,6 +4,7 @@
 #include "tests/view/SlopeViewTestSupport.h"
 
 #include <cstring>
+#include <functional>
 
 #include "res/resource.h"
 #include "tests/support/FileDialogAnswer.h"
@@ -12,6 +13,8 @@
 #include "tests/support/JpegFile.h"
 #include "tests/support/LongNames.h"
 #include "tests/support/TempFiles.h"
+#include "tests/support/DocumentFormatsInstalled.h"
+#include "discs/ThrowDiscs.h"
 #include "view/DibJpeg.h"
 #include "view/ViewImageExporter.h"
 
@@ -49,6 +52,83 @@ struct SmallDib {
     }
     const BITMAPINFOHEADER* Header() const { return reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data()); }
 };
+
+// The colour of the pen selected in a DC.
+COLORREF PenColour(HDC dc)
+{
+    LOGPEN pen{};
+    return ::GetObjectA(::GetCurrentObject(dc, OBJ_PEN), sizeof(pen), &pen) == sizeof(pen) ? pen.lopnColor
+                                                                                          : CLR_INVALID;
+}
+
+// A picture played back record by record, counting the pen selections of
+// one colour that draw at least one line: every rock path strokes with a pen
+// of its own.
+struct StrokingPens {
+    COLORREF colour;
+    int count = 0;
+    bool counted = false;
+    void Selected() { counted = false; }
+    void Stroked(HDC dc)
+    {
+        if (!counted && PenColour(dc) == colour) {
+            ++count;
+            counted = true;
+        }
+    }
+};
+
+int CountStrokingPens(const std::string& path, COLORREF colour)
+{
+    StrokingPens pens{colour};
+    CDC canvas;
+    canvas.CreateCompatibleDC(nullptr);
+    const bool enhanced = path.size() > 4 && path.compare(path.size() - 4, 4, ".emf") == 0;
+    if (enhanced) {
+        HENHMETAFILE picture = ::GetEnhMetaFileA(path.c_str());
+        if (picture == nullptr)
+            return -1;
+        const RECT frame{0, 0, 1200, 800};
+        ::EnumEnhMetaFile(
+            canvas.GetSafeHdc(), picture,
+            [](HDC dc, HANDLETABLE* table, const ENHMETARECORD* r, int n, LPARAM p) -> int {
+                ::PlayEnhMetaFileRecord(dc, table, r, static_cast<UINT>(n));
+                auto& pens = *reinterpret_cast<StrokingPens*>(p);
+                switch (r->iType) {
+                case EMR_SELECTOBJECT: pens.Selected(); break;
+                case EMR_LINETO:
+                case EMR_POLYLINE:
+                case EMR_POLYLINE16:
+                case EMR_POLYPOLYLINE:
+                case EMR_POLYPOLYLINE16: pens.Stroked(dc); break;
+                default: break;
+                }
+                return 1;
+            },
+            &pens, &frame);
+        ::DeleteEnhMetaFile(picture);
+    } else {
+        HMETAFILE picture = ::GetMetaFileA(path.c_str());
+        if (picture == nullptr)
+            return -1;
+        ::EnumMetaFile(
+            canvas.GetSafeHdc(), picture,
+            [](HDC dc, HANDLETABLE* table, METARECORD* r, int n, LPARAM p) -> int {
+                ::PlayMetaFileRecord(dc, table, r, static_cast<UINT>(n));
+                auto& pens = *reinterpret_cast<StrokingPens*>(p);
+                switch (r->rdFunction) {
+                case META_SELECTOBJECT: pens.Selected(); break;
+                case META_LINETO:
+                case META_POLYLINE: pens.Stroked(dc); break;
+                default: break;
+                }
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&pens));
+        ::DeleteMetaFile(picture);
+    }
+    return pens.count;
+}
 
 }  // namespace
 
@@ -311,5 +391,47 @@ TEST_F(SlopeViewTest, ExportImageUsesTheWholeNameOrSaysWhy)
             LongNameFolder::Remove(lookAlike);
         }
         EXPECT_TRUE(folder.Names().empty());
+    }
+}
+
+// A metafile holds every rock path the view shows, as the raster kinds do:
+// the cliff example's paths after Compute and after Throw Discs, all within
+// the view after Zoom All.
+TEST_F(SlopeViewTest, MetafileExportsHoldEveryRockPathTheViewShows)
+{
+    const std::string example = std::string(CLASTOR_TEST_DATA) + "/../../examples/cliff-and-talus.cla";
+    ASSERT_TRUE(doc->OnOpenDocument(example.c_str()));
+    struct Run {
+        const char* name;
+        int rocks;
+        std::function<bool(CTalusimDoc*)> run;
+    };
+    const Run runs[] = {
+        {"Compute", 50, [](CTalusimDoc* d) { return d->RunSimulation(FALSE); }},
+        {"Throw Discs", 4, [](CTalusimDoc* d) { return ThrowDiscs(d); }},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        YesAnswers answers;
+        doc->ClearResults();
+        doc->SetRockCount(r.rocks);
+        ASSERT_TRUE(r.run(doc));
+        const int paths = doc->GetRockPathCount();
+        ASSERT_EQ(paths, r.rocks);
+        view->SendMessageA(WM_COMMAND, ID_VIEW_ZOOM_ALL, 0);
+        const COLORREF red = doc->GetRockPath(0)->GetColour();
+        // Throw Discs may have said that discs were still moving at its end.
+        answers.texts.clear();
+        for (const char* extension : {"emf", "wmf"}) {
+            SCOPED_TRACE(extension);
+            const std::string picture = TempImage(extension);
+            {
+                AnsweredFileDialog answer(picture);
+                view->SendMessageA(WM_COMMAND, ID_EXPORT_IMAGE, 0);
+            }
+            EXPECT_EQ(CountStrokingPens(picture, red), paths);
+            ::DeleteFileA(picture.c_str());
+        }
+        EXPECT_TRUE(answers.texts.empty()) << answers.texts.front();
     }
 }
