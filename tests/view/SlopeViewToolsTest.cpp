@@ -607,7 +607,9 @@ TEST_F(SlopeViewToolsTest, EditTextChangesTheTextOfTheRightClickedBox)
     EXPECT_EQ(shown, "Crest");
     EXPECT_EQ(std::string(box->GetText()), "Toe");
 
-    // Emptied, the box keeps its text rather than vanish.
+    // Emptied and OK: the box takes the empty text (it used to keep the old
+    // one without a word), is saved with the empty text's mark, and is still
+    // picked at its anchor.
     db->ClearSet(SET_WORK);
     box->AddToSet(SET_WORK);
     {
@@ -617,7 +619,12 @@ TEST_F(SlopeViewToolsTest, EditTextChangesTheTextOfTheRightClickedBox)
         });
         Command(ID_CONTEXT_EDIT_TEXT);
     }
-    EXPECT_EQ(std::string(box->GetText()), "Toe");
+    EXPECT_EQ(std::string(box->GetText()), "");
+    EXPECT_NE(DrawingToolServices().ToolsFileText(view, db, true).find("\nNO TEXT\n"), std::string::npos);
+    const CPoint anchor = view->GetViewContext()->WorldToDevice(box->GetStartPoint());
+    Click(anchor.x, anchor.y);
+    EXPECT_EQ(doc->GetCurrentEntity(), box);
+    Key(VK_ESCAPE);
 
     db->ClearSet(SET_WORK);
     box->AddToSet(SET_WORK);
