@@ -81,7 +81,7 @@ CViewContext::CViewContext()
       m_panAnchor(0, 0), m_savedExtent(1, 1), m_savedOrigin(0, 0), m_savedDeviceExtent(1, 1),
       m_savedDeviceOrigin(0, 0), m_bPaperScaleMode(false), m_bPaperMetric(true),
       m_dPaperScale(10.0), m_dBaseSizeFactor(1.0), m_pDC(nullptr), m_bFixedSize(false),
-      m_nDrawCategory(20), m_nPickMode(118), m_lastCursor(INT_MAX, INT_MAX), m_bMetric(true),
+      m_nDrawCategory(20), m_nPickMode(118), m_lastCursor(INT_MAX, INT_MAX),
       m_nScreenLogPixelsX(96)
 {
     HDC hScreen = ::GetDC(nullptr);

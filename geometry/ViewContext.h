@@ -140,8 +140,6 @@ public:
     void SetLastCursor(POINT p) { m_lastCursor = p; }
     bool GetVertexPickOption() const { return m_bVertexPickOption; }
     void SetVertexPickOption(bool b) { m_bVertexPickOption = b; }
-    bool IsMetric() const { return m_bMetric; }
-    void SetMetric(bool b) { m_bMetric = b; }
 
     // Client corners in world coordinates, written by the slope view.
     CVector2D m_clientTopLeft;
@@ -330,7 +328,6 @@ private:
     int m_nDrawCategory;
     int m_nPickMode;
     CPoint m_lastCursor;
-    bool m_bMetric;
     int m_nScreenLogPixelsX;
 
     // Device points of the last polygon; grows, never shrinks, so a redraw

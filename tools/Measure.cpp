@@ -181,6 +181,28 @@ void CMeasure::SetAxisSpacing(double x, double y)
     m_dYSpacing = held(y, m_dYSpacing);
 }
 
+namespace {
+
+double HeldArcAngle(double angle, double own)
+{
+    if (!std::isfinite(angle))
+        return own;
+    if (angle >= 0.0 && angle <= 360.0)
+        return angle;
+    double turned = std::fmod(angle, 360.0);
+    if (turned < 0.0)
+        turned += 360.0;
+    return turned == 0.0 ? 0.0 : turned;   // never -0
+}
+
+} // namespace
+
+void CMeasure::SetArcAngles(double begin, double end)
+{
+    m_dArcBegin = HeldArcAngle(begin, m_dArcBegin);
+    m_dArcEnd = HeldArcAngle(end, m_dArcEnd);
+}
+
 void CMeasure::SetFontFrom(int pointSize, int weight, bool italic, const CString& face)
 {
     int size = 0;
@@ -189,7 +211,9 @@ void CMeasure::SetFontFrom(int pointSize, int weight, bool italic, const CString
     if (!IsPlausiblePointSize(pointSize))
         pointSize = size;
     font.lfItalic = italic ? 1 : 0;
-    font.lfWeight = weight;
+    // A weight outside the font's range keeps the tool's own.
+    if (IsValidFontWeight(weight))
+        font.lfWeight = weight;
     font.lfHeight = pointSize * 10;
     // A face longer than the font record holds is cut, never written past it.
     memset(font.lfFaceName, 0, LF_FACESIZE);

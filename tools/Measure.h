@@ -151,11 +151,14 @@ public:
     bool IsShownIn(CViewContext* pView) const;
     // The font of a tools-file record or a registry value: a point font of
     // that size, weight, slant and face (cut to the font record's length). A
-    // size outside the plausible range keeps the tool's own size.
+    // size outside the plausible range keeps the tool's own size, a weight
+    // outside 0 to 1000 its own weight.
     void SetFontFrom(int pointSize, int weight, bool italic, const CString& face);
     // Point sizes taken from a file or the registry: 0 would draw nothing,
     // a huge one more than any page holds.
     static bool IsPlausiblePointSize(int size) { return size >= 1 && size <= 1000; }
+    // A font weight runs from 0 (the face's own) to 1000 (the heaviest).
+    static bool IsValidFontWeight(long weight) { return weight >= 0 && weight <= 1000; }
 
     // ---- where a drawing may lie -------------------------------------------------
     // A point a drawing may keep: within COORDINATE_LIMIT either way, the
@@ -203,7 +206,10 @@ public:
 
     // ---- the style block ----------------------------------------------------------
     void GetArcAngles(double& begin, double& end) const { begin = m_dArcBegin, end = m_dArcEnd; }
-    void SetArcAngles(double begin, double end) { m_dArcBegin = begin, m_dArcEnd = end; }
+    // Each angle is held to 0 to 360 degrees, as the Format Tool dialog takes
+    // it: one outside is turned by whole turns into that range (the same ray,
+    // so the same arc), one that is no number keeps the tool's own.
+    void SetArcAngles(double begin, double end);
     bool GetIsArc() const { return m_bIsArc; }
     void SetIsArc(bool b) { m_bIsArc = b; }
     bool GetIsCircle() const { return m_bIsCircle; }

@@ -43,8 +43,7 @@ void CMeasure::LoadStyleFromRegistry()
     m_crTransparent = reg.ReadColour("transparent_color", m_crTransparent);
     SetAxisSpacing(reg.ReadDouble("x_axis_spacing", m_dXSpacing), reg.ReadDouble("y_axis_spacing", m_dYSpacing));
     m_bAxisSpacing = flag("is_axis_spacing", m_bAxisSpacing);
-    m_dArcBegin = reg.ReadDouble("arc_begin", m_dArcBegin);
-    m_dArcEnd = reg.ReadDouble("arc_end", m_dArcEnd);
+    SetArcAngles(reg.ReadDouble("arc_begin", m_dArcBegin), reg.ReadDouble("arc_end", m_dArcEnd));
     m_bIsArc = flag("is_arc", m_bIsArc);
     m_bIsCircle = flag("is_circle", m_bIsCircle);
     m_bArrowAtHead = flag("arrow_at_head", m_bArrowAtHead);
@@ -67,13 +66,16 @@ void CMeasure::LoadStyleFromRegistry()
     LOGFONTA font{};
     if (stored.GetLogFont(&font) != (int)sizeof font)
         return;
+    int current = 0;
+    LOGFONTA own{};
+    m_textStyle.GetFont(current, own);
     int size = reg.ReadInt("font_pt_size", -font.lfHeight);
-    if (!IsPlausiblePointSize(size)) {
-        int current = 0;
-        LOGFONTA unused{};
-        m_textStyle.GetFont(current, unused);
+    if (!IsPlausiblePointSize(size))
         size = current;
-    }
+    // A damaged record's weight would be drawn with and written to every
+    // tools file: the tool keeps its own.
+    if (!IsValidFontWeight(font.lfWeight))
+        font.lfWeight = own.lfWeight;
     font.lfHeight = size * 10;
     CFont pointFont;
     if (pointFont.CreatePointFontIndirect(&font))

@@ -2,6 +2,7 @@
 
 #include "framework/DC.h"
 #include "framework/FileNames.h"
+#include "tools/PictureCheck.h"
 
 void CPictureImage::Release()
 {
@@ -14,7 +15,7 @@ void CPictureImage::Release()
 bool CPictureImage::LoadFromFile(LPCSTR path)
 {
     Release();
-    m_bTooLarge = false;
+    m_refusal = Refusal::None;
     if (path == nullptr || *path == '\0')
         return false;
     // Only a file on a disk: a device named like a picture is never read.
@@ -31,7 +32,7 @@ bool CPictureImage::LoadFromFile(LPCSTR path)
     }
     if (static_cast<ULONGLONG>(size.QuadPart) > kMaxFileBytes) {
         ::CloseHandle(file);
-        m_bTooLarge = true;
+        m_refusal = Refusal::FileTooLarge;
         return false;
     }
     const DWORD length = static_cast<DWORD>(size.QuadPart);
@@ -41,6 +42,7 @@ bool CPictureImage::LoadFromFile(LPCSTR path)
         return false;
     }
     DWORD read = 0;
+    PictureCheck check = PictureCheck::Damaged;
     if (auto* bytes = static_cast<BYTE*>(::GlobalLock(block))) {
         // In pieces: a read may return less than asked for.
         while (read < length) {
@@ -49,11 +51,17 @@ bool CPictureImage::LoadFromFile(LPCSTR path)
                 break;
             read += got;
         }
+        // The decoder trusts the header it finds: what it promises is
+        // checked against the bytes first.
+        if (read == length)
+            check = CheckPicture(bytes, length);
         ::GlobalUnlock(block);
     }
     ::CloseHandle(file);
+    if (check == PictureCheck::TooManyPixels)
+        m_refusal = Refusal::TooManyPixels;
     IStream* stream = nullptr;
-    if (read != length || FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) {
+    if (check != PictureCheck::Whole || FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) {
         ::GlobalFree(block);
         return false;
     }
@@ -75,6 +83,15 @@ bool CPictureImage::LoadFromFile(LPCSTR path)
     }
     m_pPicture = picture;
     return true;
+}
+
+LPCSTR CPictureImage::GetRefusalNote() const
+{
+    switch (m_refusal) {
+    case Refusal::FileTooLarge: return kTooLargeNote;
+    case Refusal::TooManyPixels: return kTooManyPixelsNote;
+    default: return "";
+    }
 }
 
 CSize CPictureImage::GetPixelSize(CDC* pDC)

@@ -18,7 +18,8 @@ public:
     CPictureImage& operator=(const CPictureImage&) = delete;
 
     // Decodes a file. The held picture is let go first; false when the file
-    // cannot be opened or read or holds no picture the service can decode, in
+    // cannot be opened or read, is no whole JPEG, GIF or BMP (checked before
+    // the service sees it), or holds no picture the service can decode, in
     // which case nothing is held afterwards.
     // A file larger than kMaxFileBytes is refused unread (WasTooLarge).
     bool LoadFromFile(LPCSTR path);
@@ -27,7 +28,10 @@ public:
     static constexpr ULONGLONG kMaxFileBytes = 256ull * 1024 * 1024;
     static constexpr LPCSTR kTooLargeNote = "\nA picture file may be at most 256 MB.";
     // True when the last load was refused for the file's size.
-    bool WasTooLarge() const { return m_bTooLarge; }
+    bool WasTooLarge() const { return m_refusal == Refusal::FileTooLarge; }
+    // Why the last load was refused when the reason is a limit the user
+    // cannot guess (a line to add to the message), else empty.
+    LPCSTR GetRefusalNote() const;
     void Release();
     bool IsLoaded() const { return m_pPicture != nullptr; }
 
@@ -41,5 +45,6 @@ public:
 private:
     IPicture* m_pPicture = nullptr;
     CSize m_lastSize{0, 0};
-    bool m_bTooLarge = false;
+    enum class Refusal { None, FileTooLarge, TooManyPixels };
+    Refusal m_refusal = Refusal::None;
 };

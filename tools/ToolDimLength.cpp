@@ -310,12 +310,12 @@ bool CToolDimLength::PlaceDimensionLineEnds(Layout& lay)
     return true;
 }
 
-CString CToolDimLength::GetLabelText(double value, bool metric) const
+CString CToolDimLength::GetLabelText(double value) const
 {
     CString text;
     text.Format(DecimalFormat(m_nDecimals), value);
     if (m_bDimensionUnits)
-        text += metric ? " m" : " ft";
+        text += m_bMetric ? " m" : " ft";
     ComposeDimensionText(text);
     return text;
 }
@@ -333,7 +333,7 @@ void CToolDimLength::Draw(CDC* pDC, CViewContext* pView)
     if (!PlaceDimensionLineEnds(lay)) {
         pView->DrawSegment(pDC, GetVertexPoint(1), GetVertexPoint(0));
     } else {
-        const CString text = GetLabelText(lay.value, pView->IsMetric());
+        const CString text = GetLabelText(lay.value);
         const COLORREF colour = CurrentLineColour();
         CPen pen;
         CPen* pOld = nullptr;

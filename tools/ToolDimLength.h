@@ -80,9 +80,10 @@ public:
         Layout unused;
         PlaceDimensionLineEnds(unused);
     }
-    // The label: the value with the style's decimals and units, joined with
-    // the tool's own text.
-    CString GetLabelText(double value, bool metric) const;
+    // The label: the value with the style's decimals and the document's
+    // units (the tool's copy of the document's flag, as every tool writes
+    // them), joined with the tool's own text.
+    CString GetLabelText(double value) const;
 
 private:
     bool MeasuredPointsCoincide() const;

@@ -10,6 +10,7 @@
 #include "geometry/Constants.h"
 #include "geometry/CursorIds.h"
 #include "geometry/ViewContext.h"
+#include "tools/PictureCheck.h"
 
 IMPLEMENT_DYNAMIC(CToolImage, CToolRectangle)
 
@@ -56,18 +57,43 @@ void CToolImage::ReportFailure(const CString& path) const
 {
     CString text;
     text.Format(kLoadFailed, static_cast<LPCSTR>(path));
-    if (m_picture.WasTooLarge())
-        text += CPictureImage::kTooLargeNote;
+    text += m_refusalNote;
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool CToolImage::LoadBitmapFile(const CString& path)
+namespace {
+
+// A bitmap file's headers and colour table against its length. The system's
+// bitmap loader reads as many pixels as the header declares, past the end of
+// a file that was cut off.
+PictureCheck CheckBitmapFile(const CString& path)
 {
     // Only a file on a disk: a device named like a picture is never read.
-    if (const HANDLE file = AfxOpenDiskFileForReading(path, nullptr); file != INVALID_HANDLE_VALUE)
-        ::CloseHandle(file);
-    else
-        return false;
+    const HANDLE file = AfxOpenDiskFileForReading(path, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return PictureCheck::Damaged;
+    LARGE_INTEGER size{};
+    BYTE head[kBitmapHeadBytes];
+    DWORD read = 0;
+    bool ok = ::GetFileSizeEx(file, &size) && size.QuadPart > 0;
+    while (ok && read < sizeof head && read < static_cast<ULONGLONG>(size.QuadPart)) {
+        DWORD got = 0;
+        ok = ::ReadFile(file, head + read, sizeof head - read, &got, nullptr) && got > 0;
+        read += got;
+    }
+    ::CloseHandle(file);
+    return ok ? CheckBitmap(head, read, static_cast<ULONGLONG>(size.QuadPart)) : PictureCheck::Damaged;
+}
+
+} // namespace
+
+bool CToolImage::LoadBitmapFile(const CString& path)
+{
+    switch (CheckBitmapFile(path)) {
+    case PictureCheck::Whole: break;
+    case PictureCheck::TooManyPixels: m_refusalNote = kTooManyPixelsNote; return false;
+    default: return false;
+    }
     HANDLE h = ::LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0,
                             LR_CREATEDIBSECTION | LR_DEFAULTSIZE | LR_LOADFROMFILE);
     if (h == nullptr)
@@ -98,10 +124,12 @@ bool CToolImage::LoadImageFile(bool quiet, const CString& path)
     }
     if (file.IsEmpty())
         return false;
+    m_refusalNote = "";
     bool loaded;
     // A ".jpeg" file (picked under All Files, or named in a tools file) is a JPEG too.
     if (EndsWithNoCase(file, ".jpg") || EndsWithNoCase(file, ".jpeg") || EndsWithNoCase(file, ".gif")) {
         loaded = m_picture.LoadFromFile(file);
+        m_refusalNote = m_picture.GetRefusalNote();
         if (loaded) {
             m_bitmap.DeleteObject();
             m_bIsPicture = true;
@@ -149,16 +177,16 @@ void CToolImage::ApplyImageStyle(const CString& fileName, const CString& pathNam
     // An empty name is no file: never the cue for a file dialog.
     const CString first = ResolveBesideToolsFile(fileName);
     bool loaded = !first.IsEmpty() && LoadImageFile(true, first);
-    bool tooLarge = !loaded && m_picture.WasTooLarge();
+    CString note = loaded ? "" : m_refusalNote;
     if (!loaded && !pathName.IsEmpty()) {
         loaded = LoadImageFile(true, pathName);
-        tooLarge = tooLarge || (!loaded && m_picture.WasTooLarge());
+        if (!loaded && note.IsEmpty())
+            note = m_refusalNote;
     }
     if (!loaded) {
         CString text;
         text.Format(kReloadFailed, static_cast<LPCSTR>(first), static_cast<LPCSTR>(pathName));
-        if (tooLarge)
-            text += CPictureImage::kTooLargeNote;
+        text += note;
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     m_strImageFile = fileName;

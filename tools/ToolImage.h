@@ -107,4 +107,5 @@ private:
     bool m_bBlendAllowed = true;
     CString m_strSourceFolder;
     CString m_strLoadedFrom;   // the file of the picture held
+    CString m_refusalNote;     // the limit the last load failed by, for its message
 };

@@ -376,8 +376,7 @@ void CToolCircle::DrawShape(CDC* pDC, CViewContext* pView, const CRect& box)
 void CToolCircle::ApplyCommonStyle(const CToolCommonStyle& s)
 {
     CToolRectangle::ApplyCommonStyle(s);
-    m_dArcBegin = s.arcBegin;
-    m_dArcEnd = s.arcEnd;
+    SetArcAngles(s.arcBegin, s.arcEnd);
     m_bIsArc = s.isArc;
     m_bIsCircle = s.isCircle;
 }

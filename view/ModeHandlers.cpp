@@ -234,8 +234,9 @@ bool CModeHandlers::EditText(CEntity* drawing)
     // The tool is held before the dialog opens: its auto-text tree is
     // built through the work set the right click left the tool in.
     CString text = tool->GetText();
-    // Emptied, the text would leave an invisible box: the tool keeps its text.
-    if (!RunAddText(text) || text.IsEmpty())
+    // OK takes the text as it stands, emptied too: the box then keeps its
+    // place, found near its anchor, and is saved with the empty text's mark.
+    if (!RunAddText(text))
         return false;
     tool->SetText(text);
     m_host.RepaintDrawings();

@@ -16,10 +16,12 @@
 #include "res/dialogs-view.h"
 #include "res/resource.h"
 #include "tools/Measure.h"
+#include "tools/ToolDimLength.h"
 #include "tools/ToolImage.h"
 #include "tools/ToolServices.h"
 #include "view/ModeHandlers.h"
 #include "tests/support/InstalledTools.h"
+#include "tests/tools/DrawingCanvas.h"
 
 namespace {
 
@@ -251,6 +253,55 @@ TEST_F(GraphModesTest, ATextBoxIsPlacedAndItsTextEditedThroughTheAddTextDialog)
     // Delete takes it away.
     Command(view, ID_CONTEXT_DELETE_TEXT);
     EXPECT_TRUE(DrawingsOf(view).empty());
+}
+
+// A dimension on the slope panel writes the document's unit and follows a
+// switch of Units: the window's own view context, which nobody set, said metres.
+TEST_F(GraphModesTest, ADimensionOnThePanelIsInTheDocumentsUnits)
+{
+    MakeSlope();
+    Compute();
+    CTalusimOlectraView* view = OpenSplit(2940);
+    ASSERT_NE(view, nullptr);
+    CViewContext* vc = view->GetViewContext();
+    doc->CreateTool(TOOL_TYPE_DIM_LENGTH);
+    auto* dimension = dynamic_cast<CToolDimLength*>(doc->GetCurrentTool());
+    ASSERT_NE(dimension, nullptr);
+    const CVector2D a = vc->DeviceToWorld(100, 350), b = vc->DeviceToWorld(400, 350);
+    const CVector2D handle = vc->DeviceToWorld(250, 300);
+    dimension->SetStartPoint(a);
+    dimension->SetEndPoint(b);
+    CVectorArray vertices;
+    vertices.Add(CVector2D(b.x, handle.y));
+    vertices.Add(handle);
+    vertices.Add(CVector2D(a.x, handle.y));
+    dimension->ApplyDimensionVertices(vertices, true, true, 12102);
+    dimension->SetIsDimensionUnits(true);
+    doc->SetToolOwner(view);
+    doc->SetToolSelectable(true);
+    ASSERT_TRUE(doc->FinishCurrentTool());
+    char value[32];
+    snprintf(value, sizeof value, "%.3f", b.x - a.x);
+    auto label = [&] {
+        const auto texts = tooltest::RecordMetafile([&](CDC* dc) { dimension->Draw(dc, vc); }).texts;
+        return texts.size() == 1 ? texts[0] : std::string("(") + std::to_string(texts.size()) + " texts)";
+    };
+    EXPECT_EQ(label(), std::string(value) + " m");
+    struct Units : CSlopeViewServices {
+        bool metric = false;
+        INT_PTR RunUnits(bool& m) override
+        {
+            m = metric;
+            return IDOK;
+        }
+    } units;
+    CSlopeViewServices* previous = InstallSlopeViewServices(&units);
+    doc->OnUnits();
+    EXPECT_EQ(label(), std::string(value) + " ft");
+    units.metric = true;
+    doc->OnUnits();
+    EXPECT_EQ(label(), std::string(value) + " m");
+    InstallSlopeViewServices(previous);
 }
 
 TEST_F(GraphModesTest, OnlyAClickOnTheSlopeOffADrawingChoosesTheLocation)

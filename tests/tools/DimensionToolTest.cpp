@@ -158,23 +158,25 @@ TEST(DimLength, LabelNumbersUnitsAndDecimals)
 {
     auto tool = MakeLength({0, 0}, {12, 0}, {6, 2}, 12101);
     EXPECT_EQ(tool->GetNumDecimalPlaces(), 3);
-    EXPECT_STREQ(tool->GetLabelText(12, true), "12.000");
+    EXPECT_STREQ(tool->GetLabelText(12), "12.000");
     tool->SetIsDimensionUnits(true);
     tool->ApplyDimensionFormat(0, false, 0, true);
-    EXPECT_STREQ(tool->GetLabelText(12, true), "12 m");
-    EXPECT_STREQ(tool->GetLabelText(12, false), "12 ft");
+    EXPECT_STREQ(tool->GetLabelText(12), "12 m");
+    tool->SetDocumentOption(false);
+    EXPECT_STREQ(tool->GetLabelText(12), "12 ft");
+    tool->SetDocumentOption(true);
     tool->SetText("L = ");
     tool->SetDimTextFlag(12230);
-    EXPECT_STREQ(tool->GetLabelText(12, true), "L = 12 m");
+    EXPECT_STREQ(tool->GetLabelText(12), "L = 12 m");
     // Places read from a file are held within 0 to 10 before a format is made.
     tool->SetDimTextFlag(12231);
     tool->SetIsDimensionUnits(false);
     tool->ApplyDimensionFormat(0, false, -4, true);
     EXPECT_EQ(tool->GetNumDecimalPlaces(), 0);
-    EXPECT_STREQ(tool->GetLabelText(2.4, true), "2");
+    EXPECT_STREQ(tool->GetLabelText(2.4), "2");
     tool->ApplyDimensionFormat(0, false, 2000000000, true);
     EXPECT_EQ(tool->GetNumDecimalPlaces(), 10);
-    EXPECT_STREQ(tool->GetLabelText(0.5, true), "0.5000000000");
+    EXPECT_STREQ(tool->GetLabelText(0.5), "0.5000000000");
     EXPECT_STREQ(DecimalFormat(-1), "%.0f");
     EXPECT_STREQ(DecimalFormat(11), "%.10f");
 }

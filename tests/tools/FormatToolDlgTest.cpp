@@ -211,10 +211,11 @@ TEST(FormatToolDlg, GreyedValuesFromAFileDoNotStopTheRestBeingApplied)
 {
     // Values the edits' limits refuse, as a tools file or the registry may
     // hold them, in edits the user cannot reach: OK applies the rest and
-    // keeps them as they came.
+    // keeps them as they came. (Arc angles are held to the edits' range on
+    // their way into the tool: greyed, they stay as they were.)
     Answers answers;
     CToolCircle circle;  // arc off: the angle edits are greyed
-    circle.SetArcAngles(-90.0, 450.0);
+    circle.SetArcAngles(10.0, 20.0);
     CMeasure image;      // alpha-blend off: the percent edit is greyed
     image.SetCanImageOptions(true);
     image.SetAlphaPercent(100);
@@ -236,8 +237,8 @@ TEST(FormatToolDlg, GreyedValuesFromAFileDoNotStopTheRestBeingApplied)
     EXPECT_TRUE(answers.texts.empty());
     double from = 0, to = 0;
     circle.GetArcAngles(from, to);
-    EXPECT_EQ(from, -90.0);
-    EXPECT_EQ(to, 450.0);
+    EXPECT_EQ(from, 10.0);
+    EXPECT_EQ(to, 20.0);
     EXPECT_FALSE(circle.GetIsArc());
     EXPECT_EQ(image.GetAlphaPercent(), 100);
 }

@@ -7,6 +7,9 @@
 #include "tools/ToolArrow.h"
 #include "tools/ToolLine.h"
 #include "tools/ToolRectangle.h"
+#include "tools/ToolTextBox.h"
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -170,4 +173,46 @@ TEST_F(ToolRegistry, FontsAreStoredOnlyForTextKindsButAlwaysRead)
     LOGFONTA expectedFont{};
     expected.GetLogFont(&expectedFont);
     EXPECT_EQ(read.lfHeight, expectedFont.lfHeight);
+}
+
+// A damaged key: a font record whose weight no font has, and arc angles that
+// are no number or outside the Format Tool dialog's range. The tool keeps a
+// weight it can draw with, and that is what a tools file gets.
+TEST_F(ToolRegistry, ADamagedFontWeightAndArcAnglesAreHeld)
+{
+    CToolTextBox plain;
+    int size = 0;
+    LOGFONTA own{};
+    plain.GetFont(size, own);
+    {
+        CRegistryAccess reg = KeyOf("TextBox");
+        reg.WriteDouble("arc_begin", std::nan(""));
+        reg.WriteDouble("arc_end", -30);
+    }
+    LOGFONTA damaged{};
+    damaged.lfHeight = -16;
+    damaged.lfWeight = 123456;
+    strcpy(damaged.lfFaceName, "Arial");
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(kBase) + "TextBox").c_str(), 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    ASSERT_EQ(::RegSetValueExA(key, "arrow_head_font", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&damaged),
+                               sizeof damaged),
+              ERROR_SUCCESS);
+    ::RegCloseKey(key);
+
+    CToolTextBox box;
+    box.SetRegistryBase(kBase);
+    box.LoadStyleFromRegistry();
+    LOGFONTA read{};
+    ASSERT_TRUE(box.GetFont(size, read));
+    EXPECT_EQ(read.lfWeight, own.lfWeight);
+    double begin = -1, end = -1;
+    box.GetArcAngles(begin, end);
+    EXPECT_EQ(begin, 0);
+    EXPECT_EQ(end, 330);
+    std::string text;
+    box.SetText("Crest");
+    box.WriteEntity(text, 7);
+    EXPECT_NE(text.find("* font_weight\n" + std::to_string(own.lfWeight) + "\n"), std::string::npos) << text;
 }

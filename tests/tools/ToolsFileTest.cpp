@@ -694,3 +694,66 @@ TEST(ToolsFile, ARotationIsHeldWithinAWholeTurn)
             EXPECT_EQ(t->GetRotationDegreesCcw(), c.expected);
     }
 }
+
+// Values the Format Tool dialog would refuse, from a file written by hand or
+// damaged: an arc angle is turned by whole turns into 0 to 360 degrees (the
+// same ray), a font weight outside 0 to 1000 keeps the tool's own, and the
+// next save writes what is held.
+TEST(ToolsFile, ArcAnglesAndFontWeightsAreHeldToTheirRanges)
+{
+    CREGDatabase db;
+    CWnd view;
+    auto* circle = new CToolCircle;
+    circle->SetIsArc(true);
+    circle->SetArcAngles(10, 20);
+    auto* box = new CToolTextBox;
+    box->SetText("Crest");
+    for (CMeasure* t : {(CMeasure*)circle, (CMeasure*)box}) {
+        t->SetOwnerView(&view);
+        db.AddEntity(t, false);
+    }
+    int ownSize = 0;
+    LOGFONTA own{};
+    CToolTextBox().GetFont(ownSize, own);
+    const std::string written = WriteOf(db, &view);
+    // The value after a label in the block of the kind word given.
+    auto valueAt = [](const std::string& text, const char* kind, const char* label) {
+        const size_t at = text.find(label, text.find(kind)) + strlen(label);
+        return std::make_pair(at, text.find('\n', at) - at);
+    };
+    const struct {
+        const char* kind;
+        const char* label;
+        const char* value;
+        double expected;
+    } cases[] = {
+        {"Circle\n", "* arc_begin\n", "-90", 270},        {"Circle\n", "* arc_begin\n", "720", 0},
+        {"Circle\n", "* arc_begin\n", "400.5", 40.5},     {"Circle\n", "* arc_begin\n", "360", 360},
+        {"Circle\n", "* arc_begin\n", "-720", 0},         {"Circle\n", "* arc_begin\n", "3600000000.25", 0.25},
+        {"Text Box\n", "* font_weight\n", "5000", (double)own.lfWeight},
+        {"Text Box\n", "* font_weight\n", "-1", (double)own.lfWeight},
+        {"Text Box\n", "* font_weight\n", "700", 700},    {"Text Box\n", "* font_weight\n", "1000", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + c.value);
+        std::string text = written;
+        const auto [at, length] = valueAt(text, c.kind, c.label);
+        text.replace(at, length, c.value);
+        MessageBoxRecorder messages;
+        CREGDatabase back;
+        ASSERT_TRUE(ReadText(back, &view, text));
+        const std::vector<CMeasure*> tools = Tools(back);
+        ASSERT_EQ(tools.size(), 2u);
+        double begin = 0, end = 0;
+        tools[0]->GetArcAngles(begin, end);
+        int size = 0;
+        LOGFONTA font{};
+        tools[1]->GetFont(size, font);
+        EXPECT_EQ(c.label[2] == 'a' ? begin : (double)font.lfWeight, c.expected);
+        EXPECT_EQ(end, 20);
+        const std::string again = WriteOf(back, &view);
+        const auto [at2, length2] = valueAt(again, c.kind, c.label);
+        EXPECT_EQ(std::stod(again.substr(at2, length2)), c.expected);
+        EXPECT_TRUE(messages.texts.empty());
+    }
+}

@@ -159,12 +159,17 @@ TEST_F(PictureCommandsTest, PictureFromFileIsCentredAndLeavesNothingWhenNotLoade
     EXPECT_TRUE(Pictures().empty());
     EXPECT_EQ(doc->GetCurrentTool(), nullptr);
     EXPECT_TRUE(boxes.texts.empty());
-    // A damaged file: reported, and no invisible tool stays behind.
-    EXPECT_EQ(PlacePicture("damaged.jpg"), nullptr);
-    EXPECT_TRUE(Pictures().empty());
-    EXPECT_EQ(doc->GetCurrentTool(), nullptr);
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "Unable to load image file: " + Picture("damaged.jpg"));
+    // A damaged file (a bitmap's pixels cut off behind whole headers took the
+    // program down): reported, and no invisible tool stays behind.
+    for (const char* name : {"damaged.jpg", "cut-pixels.bmp"}) {
+        SCOPED_TRACE(name);
+        boxes.texts.clear();
+        EXPECT_EQ(PlacePicture(name), nullptr);
+        EXPECT_TRUE(Pictures().empty());
+        EXPECT_EQ(doc->GetCurrentTool(), nullptr);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "Unable to load image file: " + Picture(name));
+    }
 
     CToolImage* picture = PlacePicture("quad.gif");
     ASSERT_NE(picture, nullptr);

@@ -25,6 +25,8 @@
 #include "tools/ToolWaterPt.h"
 #include "view/SlopeViewRules.h"
 #include "tests/support/InstalledTools.h"
+#include "tests/tools/DrawingCanvas.h"
+#include "model/SlopeViewServices.h"
 
 namespace {
 
@@ -605,7 +607,9 @@ TEST_F(SlopeViewToolsTest, EditTextChangesTheTextOfTheRightClickedBox)
     EXPECT_EQ(shown, "Crest");
     EXPECT_EQ(std::string(box->GetText()), "Toe");
 
-    // Emptied, the box keeps its text rather than vanish.
+    // Emptied and OK: the box takes the empty text (it used to keep the old
+    // one without a word), is saved with the empty text's mark, and is still
+    // picked at its anchor.
     db->ClearSet(SET_WORK);
     box->AddToSet(SET_WORK);
     {
@@ -615,12 +619,70 @@ TEST_F(SlopeViewToolsTest, EditTextChangesTheTextOfTheRightClickedBox)
         });
         Command(ID_CONTEXT_EDIT_TEXT);
     }
-    EXPECT_EQ(std::string(box->GetText()), "Toe");
+    EXPECT_EQ(std::string(box->GetText()), "");
+    EXPECT_NE(DrawingToolServices().ToolsFileText(view, db, true).find("\nNO TEXT\n"), std::string::npos);
+    const CPoint anchor = view->GetViewContext()->WorldToDevice(box->GetStartPoint());
+    Click(anchor.x, anchor.y);
+    EXPECT_EQ(doc->GetCurrentEntity(), box);
+    Key(VK_ESCAPE);
 
     db->ClearSet(SET_WORK);
     box->AddToSet(SET_WORK);
     Command(ID_CONTEXT_DELETE_TEXT);
     EXPECT_TRUE(ToolsOf(view).empty());
+}
+
+// A length dimension writes the document's unit, as the polygon's data tip
+// does, and follows a switch of Units at once: it asked the view for a unit
+// nobody set and read "m" in a document in feet.
+TEST_F(SlopeViewToolsTest, ADimensionLabelIsInTheDocumentsUnits)
+{
+    struct Units : CSlopeViewServices {
+        bool metric = true;
+        INT_PTR RunUnits(bool& m) override
+        {
+            m = metric;
+            return IDOK;
+        }
+    } units;
+    auto switchTo = [&](bool metric) {
+        units.metric = metric;
+        CSlopeViewServices* previous = InstallSlopeViewServices(&units);
+        doc->OnUnits();
+        InstallSlopeViewServices(previous);
+    };
+    CToolDimLength* dimension = nullptr;
+    // The tool as the view draws it (a metafile shows its texts).
+    auto labels = [&] {
+        std::vector<std::string> found;
+        auto draw = [&](CDC* dc) { dimension->Draw(dc, view->GetViewContext()); };
+        for (const std::string& t : tooltest::RecordMetafile(draw).texts)
+            if (t.rfind("20.00", 0) == 0)
+                found.push_back(t);
+        return found;
+    };
+    switchTo(false);
+    doc->CreateTool(TOOL_TYPE_DIM_LENGTH);
+    dimension = dynamic_cast<CToolDimLength*>(doc->GetCurrentTool());
+    ASSERT_NE(dimension, nullptr);
+    dimension->SetStartPoint(World(100, 300));
+    dimension->SetEndPoint(World(300, 300));
+    CVectorArray vertices;
+    vertices.Add(World(300, 250));
+    vertices.Add(World(200, 250));
+    vertices.Add(World(100, 250));
+    dimension->ApplyDimensionVertices(vertices, true, true, 12101);
+    dimension->ApplyDimensionFormat(0, false, 2, true);
+    dimension->SetIsDimensionUnits(true);
+    doc->SetToolOwner(view);
+    doc->SetToolSelectable(true);
+    ASSERT_TRUE(doc->FinishCurrentTool());
+
+    EXPECT_EQ(labels(), std::vector<std::string>{"20.00 ft"});
+    switchTo(true);
+    EXPECT_EQ(labels(), std::vector<std::string>{"20.00 m"});
+    switchTo(false);
+    EXPECT_EQ(labels(), std::vector<std::string>{"20.00 ft"});
 }
 
 // The kinds no command makes come from a tools file; in the view they are
