@@ -48,6 +48,8 @@ void CDiscFrameSampler::EndThrow()
 {
     m_madeEnd = m_throwEnd;
     m_before = Before{};
+    ++m_throwsMade;
+    ThinIfAbove(m_maxStates);
 }
 
 void CDiscFrameSampler::DropThrow()
@@ -99,12 +101,17 @@ void CDiscFrameSampler::Add(int track, const DiscFrame& f)
         for (int k = last->step + 1; k <= reached; ++k)
             Store(track, k, f);
     }
-    ThinIfFull();
+    // The first throw keeps to the cap as it goes: should it not finish,
+    // nothing of the run is kept. A later throw is thinned with the throws
+    // before it once it is made, so that one that does not finish leaves
+    // their frames as they were; only a throw far past the cap on its own is
+    // thinned as it goes.
+    ThinIfAbove(m_throwsMade == 0 ? m_maxStates : 2 * m_maxStates);
 }
 
-void CDiscFrameSampler::ThinIfFull()
+void CDiscFrameSampler::ThinIfAbove(size_t states)
 {
-    while (m_results.GetStateCount() > m_maxStates && m_lastFrame > 1) {
+    while (m_results.GetStateCount() > states && m_lastFrame > 1) {
         // Halving renumbers the frames of the throws made before this one
         // too; should this throw not finish, they come back as they were.
         m_results.KeepMarkedStates(m_before.states);

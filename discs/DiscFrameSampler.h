@@ -3,8 +3,9 @@
 // a time step of its own; the player's frames are evenly spaced in time over
 // the run, so that frame k shows every disc at one moment, and a run of any
 // size keeps a bounded number of states: once the cap is passed, every second
-// frame goes and the spacing doubles. End points and barrier and collector
-// hits do not come from these frames and stay exact.
+// frame goes and the spacing doubles (after the first throw, once the throw
+// that passed it is made). End points and barrier and collector hits do not
+// come from these frames and stay exact.
 //
 // The time line is that of the throws made, not of the throws asked: a run
 // that stops before its last throw, or whose throw fails partway, keeps the
@@ -49,13 +50,15 @@ private:
     int FrameAt(double time) const;
     int FrameOfEnd(double end) const;
     void Store(int track, int frame, const DiscFrame& f);
-    void ThinIfFull();
+    // Halves the frames while the results hold more than `states` states.
+    void ThinIfAbove(size_t states);
 
     CDiscEnt& m_results;
     const size_t m_maxStates;
     double m_throwStart = 0.0;
     double m_throwEnd = 0.0;
     double m_madeEnd = 0.0;         // where the throws made end
+    int m_throwsMade = 0;
     double m_dFrameSeconds = 0.0;   // 0 until the first time step is seen
     int m_lastFrame = 0;            // the frame of the present throw's end
     std::vector<CDiscStateRecord> m_latest;   // per track, its newest state

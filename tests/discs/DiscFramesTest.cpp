@@ -179,18 +179,19 @@ TEST_F(DiscFramesTest, ACapOnTheStatesThinsTheFramesEvenlyAndKeepsFirstLastAndEn
 
 namespace {
 
-// Throw `j` (from 0) of one disc a throw, 1 s long at a step of 0.01 s, as
-// the disc program hands its frames over: every disc of the throw at its
-// start and at every step, up to `steps` steps. A dependent throw carries
-// the discs of the throws before it. Every throw moves its discs elsewhere,
-// and the third throws its disc far off, past the others' box.
-void FeedThrow(CDiscFrameSampler& sampler, int j, bool independent, int steps = 100)
+// Throw `j` (from 0), 1 s long at a step of 0.01 s, as the disc program
+// hands its frames over: every disc of the throw at its start and at every
+// step, up to `steps` steps. Each of the first two throws throws one disc,
+// the third `discs` discs; a dependent throw carries the discs of the throws
+// before it. Every throw moves its discs elsewhere, and the third throws one
+// far off, past the others' box.
+void FeedThrow(CDiscFrameSampler& sampler, int j, bool independent, int discs = 1, int steps = 100)
 {
     const double start = independent ? 0.0 : j;
     sampler.BeginThrow(start, start + 1.0);
-    const int first = independent ? j + 1 : 1;
+    const int firstNew = j + 1;
     for (int step = 0; step <= steps; ++step) {
-        for (int track = first; track <= j + 1; ++track) {
+        for (int track = independent ? firstNew : 1; track < firstNew + discs; ++track) {
             DiscFrame f;
             f.time = 0.01 * step;
             f.x = (j == 2 && track == 3 ? 1000.0 : 10.0 * track) + j + f.time;
@@ -205,19 +206,24 @@ void FeedThrow(CDiscFrameSampler& sampler, int j, bool independent, int steps = 
 
 }  // namespace
 
-// Two throws made and a third that fails halfway, with frames kept at every
-// step or so few that the third throw halves them: the frames, their timing
-// and the results' box are exactly those of a run of the first two throws.
+// Two throws made and a third that fails halfway: with frames kept at every
+// step, with a cap the throws made pass (they are thinned once made), and
+// with a cap the third throw alone passes by far (it is thinned as it goes,
+// the frames before it with it), the frames, their timing and the results'
+// box are exactly those of a run of the first two throws.
 TEST(DiscFrameSamplerTest, AThrowThatDoesNotFinishLeavesTheFramesOfTheThrowsMade)
 {
     struct Case {
         bool independent;
         size_t cap;
+        int thirdThrowDiscs;
         bool halvedByTheFailedThrow;
     };
-    for (const Case& c : {Case{false, kMaxThrowStates, false}, Case{true, kMaxThrowStates, false},
-                          Case{false, 350, true}, Case{true, 230, true}}) {
-        SCOPED_TRACE(std::string(c.independent ? "independent" : "dependent") + ", cap " + std::to_string(c.cap));
+    for (const Case& c : {Case{false, kMaxThrowStates, 1, false}, Case{true, kMaxThrowStates, 1, false},
+                          Case{false, 100, 1, false}, Case{true, 100, 1, false}, Case{false, 100, 20, true},
+                          Case{true, 100, 20, true}}) {
+        SCOPED_TRACE(std::string(c.independent ? "independent" : "dependent") + ", cap " + std::to_string(c.cap)
+                     + ", third throw of " + std::to_string(c.thirdThrowDiscs));
         CDiscEnt made;
         CDiscFrameSampler two(made, c.cap);
         for (int j = 0; j < 2; ++j) {
@@ -233,11 +239,12 @@ TEST(DiscFrameSamplerTest, AThrowThatDoesNotFinishLeavesTheFramesOfTheThrowsMade
             three.EndThrow();
         }
         const double spacing = three.GetFrameSeconds();
-        FeedThrow(three, 2, c.independent, 50);
+        FeedThrow(three, 2, c.independent, c.thirdThrowDiscs, 50);
         EXPECT_EQ(three.GetFrameSeconds() > spacing, c.halvedByTheFailedThrow);
         three.DropThrow();
         three.Finish();
 
+        EXPECT_EQ(made.GetFrameSeconds() > 0.01, c.cap < kMaxThrowStates) << "thinned";
         EXPECT_EQ(stopped.GetFinalTime(), c.independent ? 1.0 : 2.0);
         EXPECT_EQ(stopped.GetFinalTime(), made.GetFinalTime());
         EXPECT_EQ(stopped.GetFrameSeconds(), made.GetFrameSeconds());
