@@ -1,6 +1,7 @@
 #include "discs/DiscFrameSampler.h"
 
 #include <cmath>
+#include <cstdint>
 #include "dem/DiscRunContext.h"
 
 namespace {
@@ -104,9 +105,10 @@ void CDiscFrameSampler::Add(int track, const DiscFrame& f)
     // The first throw keeps to the cap as it goes: should it not finish,
     // nothing of the run is kept. A later throw is thinned with the throws
     // before it once it is made, so that one that does not finish leaves
-    // their frames as they were; only a throw far past the cap on its own is
-    // thinned as it goes.
-    ThinIfAbove(m_throwsMade == 0 ? m_maxStates : 2 * m_maxStates);
+    // their frames as they were; only when its states take the results past
+    // twice the cap is it thinned as it goes.
+    const size_t twice = m_maxStates > SIZE_MAX / 2 ? SIZE_MAX : 2 * m_maxStates;
+    ThinIfAbove(m_throwsMade == 0 ? m_maxStates : twice);
 }
 
 void CDiscFrameSampler::ThinIfAbove(size_t states)
