@@ -1,5 +1,6 @@
 #include "discs/DiscEnt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -109,6 +110,51 @@ void CDiscEnt::HalveFrames(int finalFrame)
     }
     if (m_dFrameSeconds > 0.0)
         m_dFrameSeconds *= 2.0;
+}
+
+CDiscEnt::StatesMark CDiscEnt::MarkStates() const
+{
+    StatesMark mark;
+    mark.lengths.reserve(m_tracks.size());
+    for (const auto& track : m_tracks)
+        mark.lengths.push_back(track.size());
+    mark.left = GetLeft();
+    mark.top = GetTop();
+    mark.right = GetRight();
+    mark.bottom = GetBottom();
+    return mark;
+}
+
+void CDiscEnt::KeepMarkedStates(StatesMark& mark) const
+{
+    if (mark.holdsStates)
+        return;
+    mark.states.resize(mark.lengths.size());
+    for (size_t t = 0; t < mark.lengths.size() && t < m_tracks.size(); ++t) {
+        const auto& track = m_tracks[t];
+        const size_t kept = std::min(mark.lengths[t], track.size());
+        mark.states[t].assign(track.begin(), track.begin() + static_cast<std::ptrdiff_t>(kept));
+    }
+    mark.holdsStates = true;
+}
+
+void CDiscEnt::RewindStates(StatesMark& mark)
+{
+    if (mark.holdsStates) {
+        m_tracks = std::move(mark.states);
+        mark.states.clear();
+        mark.holdsStates = false;
+    } else {
+        m_tracks.resize(std::min(m_tracks.size(), mark.lengths.size()));
+        for (size_t t = 0; t < m_tracks.size(); ++t)
+            if (m_tracks[t].size() > mark.lengths[t])
+                m_tracks[t].resize(mark.lengths[t]);
+    }
+    m_tracks.resize(mark.lengths.size());
+    m_nStates = 0;
+    for (const auto& track : m_tracks)
+        m_nStates += track.size();
+    SetExtents(mark.left, mark.top, mark.right, mark.bottom);
 }
 
 void CDiscEnt::Append(const CDiscStateRecord& state)

@@ -86,6 +86,21 @@ public:
     // began or came to rest.
     void HalveFrames(int finalFrame);
 
+    // Where the states stand, to come back to with RewindStates: each
+    // track's length and the box; once the frames are to be halved, the
+    // states themselves (KeepMarkedStates), which halving would change.
+    struct StatesMark {
+        std::vector<size_t> lengths;
+        double left = 0, top = 0, right = 0, bottom = 0;
+        bool holdsStates = false;
+        std::vector<std::vector<CDiscStateRecord>> states;
+    };
+    StatesMark MarkStates() const;
+    void KeepMarkedStates(StatesMark& mark) const;
+    // The states and the box as they were at the mark: states added since
+    // go, and so do tracks begun since.
+    void RewindStates(StatesMark& mark);
+
     int GetTrackCount() const { return static_cast<int>(m_tracks.size()); }
     const std::vector<CDiscStateRecord>& GetTrack(int i) const { return m_tracks[static_cast<size_t>(i)]; }
     // The last state of a track, null when it has none.

@@ -1,6 +1,7 @@
 #include "discs/DiscFrameSampler.h"
 
 #include <cmath>
+#include <cstdint>
 #include "dem/DiscRunContext.h"
 
 namespace {
@@ -27,10 +28,44 @@ CDiscStateRecord StateOf(int track, const DiscFrame& f)
 
 }  // namespace
 
-CDiscFrameSampler::CDiscFrameSampler(CDiscEnt& results, double finalTime, size_t maxStates)
-    : m_results(results), m_finalTime(finalTime > 0.0 && std::isfinite(finalTime) ? finalTime : 0.0),
-      m_maxStates(maxStates)
+CDiscFrameSampler::CDiscFrameSampler(CDiscEnt& results, size_t maxStates)
+    : m_results(results), m_maxStates(maxStates)
 {
+}
+
+void CDiscFrameSampler::BeginThrow(double start, double end)
+{
+    m_throwStart = start;
+    m_throwEnd = end > 0.0 && std::isfinite(end) ? end : 0.0;
+    m_before.states = m_results.MarkStates();
+    m_before.latest = m_latest;
+    m_before.frameSeconds = m_dFrameSeconds;
+    m_before.lastFrame = m_lastFrame;
+    if (m_dFrameSeconds > 0.0)
+        m_lastFrame = FrameOfEnd(m_throwEnd);
+}
+
+void CDiscFrameSampler::EndThrow()
+{
+    m_madeEnd = m_throwEnd;
+    m_before = Before{};
+    ++m_throwsMade;
+    ThinIfAbove(m_maxStates);
+}
+
+void CDiscFrameSampler::DropThrow()
+{
+    m_results.RewindStates(m_before.states);
+    m_latest = std::move(m_before.latest);
+    m_dFrameSeconds = m_before.frameSeconds;
+    m_lastFrame = m_before.lastFrame;
+    m_before = Before{};
+}
+
+int CDiscFrameSampler::FrameOfEnd(double end) const
+{
+    const double frames = std::ceil(end / m_dFrameSeconds - kSlack);
+    return frames < 1.0 ? 1 : (frames > 1e9 ? 1000000000 : static_cast<int>(frames));
 }
 
 int CDiscFrameSampler::FrameAt(double time) const
@@ -54,8 +89,7 @@ void CDiscFrameSampler::Add(int track, const DiscFrame& f)
     // that throw is a frame.
     if (!(m_dFrameSeconds > 0.0) && f.time > 0.0 && std::isfinite(f.time)) {
         m_dFrameSeconds = f.time;
-        const double frames = std::ceil(m_finalTime / m_dFrameSeconds - kSlack);
-        m_lastFrame = frames < 1.0 ? 1 : (frames > 1e9 ? 1000000000 : static_cast<int>(frames));
+        m_lastFrame = FrameOfEnd(m_throwEnd);
     }
     if (static_cast<size_t>(track) >= m_latest.size())
         m_latest.resize(static_cast<size_t>(track) + 1);
@@ -68,12 +102,21 @@ void CDiscFrameSampler::Add(int track, const DiscFrame& f)
         for (int k = last->step + 1; k <= reached; ++k)
             Store(track, k, f);
     }
-    ThinIfFull();
+    // The first throw keeps to the cap as it goes: should it not finish,
+    // nothing of the run is kept. A later throw is thinned with the throws
+    // before it once it is made, so that one that does not finish leaves
+    // their frames as they were; only when its states take the results past
+    // twice the cap is it thinned as it goes.
+    const size_t twice = m_maxStates > SIZE_MAX / 2 ? SIZE_MAX : 2 * m_maxStates;
+    ThinIfAbove(m_throwsMade == 0 ? m_maxStates : twice);
 }
 
-void CDiscFrameSampler::ThinIfFull()
+void CDiscFrameSampler::ThinIfAbove(size_t states)
 {
-    while (m_results.GetStateCount() > m_maxStates && m_lastFrame > 1) {
+    while (m_results.GetStateCount() > states && m_lastFrame > 1) {
+        // Halving renumbers the frames of the throws made before this one
+        // too; should this throw not finish, they come back as they were.
+        m_results.KeepMarkedStates(m_before.states);
         m_results.HalveFrames(m_lastFrame);
         m_dFrameSeconds *= 2.0;
         m_lastFrame = (m_lastFrame + 1) / 2;
@@ -93,5 +136,5 @@ void CDiscFrameSampler::Finish()
         else
             m_results.AddState(s);
     }
-    m_results.SetFrameTiming(m_dFrameSeconds, m_finalTime);
+    m_results.SetFrameTiming(m_dFrameSeconds, m_madeEnd);
 }

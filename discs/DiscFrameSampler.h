@@ -3,8 +3,13 @@
 // a time step of its own; the player's frames are evenly spaced in time over
 // the run, so that frame k shows every disc at one moment, and a run of any
 // size keeps a bounded number of states: once the cap is passed, every second
-// frame goes and the spacing doubles. End points and barrier and collector
-// hits do not come from these frames and stay exact.
+// frame goes and the spacing doubles (after the first throw, once the throw
+// that passed it is made). End points and barrier and collector hits do not
+// come from these frames and stay exact.
+//
+// The time line is that of the throws made, not of the throws asked: a run
+// that stops before its last throw, or whose throw fails partway, keeps the
+// frames of the throws it made exactly as a run of only those throws would.
 #pragma once
 
 #include <cstddef>
@@ -19,33 +24,50 @@ constexpr size_t kMaxThrowStates = 1000000;
 class CDiscFrameSampler
 {
 public:
-    // `finalTime` is the length of the run's time line: one throw's end time
-    // when the throws are independent (they all start at 0), the sum of the
-    // throws when each throw follows the one before.
-    CDiscFrameSampler(CDiscEnt& results, double finalTime, size_t maxStates);
+    CDiscFrameSampler(CDiscEnt& results, size_t maxStates);
 
-    // Where the next throw starts on the time line.
-    void BeginThrow(double start) { m_throwStart = start; }
+    // The next throw spans `start` to `end` on the run's time line: every
+    // throw spans 0 to its end time when the throws are independent, and
+    // each follows the one before when they are not.
+    void BeginThrow(double start, double end);
     // One frame of one disc, `track` its track in the results. Frame k holds
     // the disc's state at the first time step at or after k x the spacing; a
     // disc's first state goes to the frame at or before its start.
     void Add(int track, const DiscFrame& frame);
-    // After the last throw: every disc's last state stands on the last frame,
-    // and the results learn the frames' spacing.
+    // The throw begun last is made: its frames are kept.
+    void EndThrow();
+    // The throw begun last did not finish: its states go, and the frames are
+    // again those of the throws made before it.
+    void DropThrow();
+    // After the last throw made: every disc's last state stands on the last
+    // frame, at the end of that throw, and the results learn the frames'
+    // spacing.
     void Finish();
 
     double GetFrameSeconds() const { return m_dFrameSeconds; }
 
 private:
     int FrameAt(double time) const;
+    int FrameOfEnd(double end) const;
     void Store(int track, int frame, const DiscFrame& f);
-    void ThinIfFull();
+    // Halves the frames while the results hold more than `states` states.
+    void ThinIfAbove(size_t states);
 
     CDiscEnt& m_results;
-    const double m_finalTime;
     const size_t m_maxStates;
     double m_throwStart = 0.0;
+    double m_throwEnd = 0.0;
+    double m_madeEnd = 0.0;         // where the throws made end
+    int m_throwsMade = 0;
     double m_dFrameSeconds = 0.0;   // 0 until the first time step is seen
-    int m_lastFrame = 0;
+    int m_lastFrame = 0;            // the frame of the present throw's end
     std::vector<CDiscStateRecord> m_latest;   // per track, its newest state
+
+    // What the throw under way found, to go back to should it not finish.
+    struct Before {
+        CDiscEnt::StatesMark states;
+        std::vector<CDiscStateRecord> latest;
+        double frameSeconds = 0.0;
+        int lastFrame = 0;
+    } m_before;
 };

@@ -4,6 +4,7 @@
 #include "discs/ThrowDiscs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,8 @@ namespace {
 
 // The first throw whose case goes nowhere, set by tests only; 0: none.
 int g_caseFailureFrom = 0;
+// The first throw the disc program fails partway through, set by tests only; 0: none.
+int g_programFailureFrom = 0;
 // What a test watches every state through; empty: nothing.
 std::function<void(int, const DiscFrame&)> g_frameWatch;
 
@@ -80,13 +83,46 @@ public:
     // Before each throw: its first `newDiscs` balls are new discs; with
     // `carry` the balls after them are the discs of the previous throw, in
     // that throw's order (the order of the settled list).
-    void BeginThrow(int newDiscs, bool carry, int throwIndex)
+    // A test may have the disc program stop once the throw has handed over
+    // its states up to `failAfter` seconds (HUGE_VAL: never).
+    void BeginThrow(int newDiscs, bool carry, int throwIndex, double failAfter = HUGE_VAL)
     {
         std::vector<int> balls(static_cast<size_t>(newDiscs), -1);
         if (carry)
             balls.insert(balls.end(), m_throwDiscs.begin(), m_throwDiscs.end());
         m_throwDiscs.swap(balls);
         m_throwIndex = throwIndex;
+        m_failAfter = failAfter;
+        m_throwTime = 0.0;
+        // What the throw changes, to go back to should it not finish: the
+        // discs it carries, and how many discs there were.
+        m_before.discs = m_discs.size();
+        m_before.carried.clear();
+        for (int index : m_throwDiscs)
+            if (index >= 0)
+                m_before.carried.emplace_back(index, m_discs[static_cast<size_t>(index)]);
+    }
+    // The throw is made: its discs' pieces go onto their paths.
+    void EndThrow()
+    {
+        for (int index : m_throwDiscs)
+            if (index >= 0)
+                m_discs[static_cast<size_t>(index)].Commit(m_model.gravity);
+        m_before = Before{};
+    }
+    // The throw did not finish: the discs it carried are as they were before
+    // it, and those it began are gone; their paths are returned, for the
+    // document to let go of.
+    std::vector<CTalusimRockPath*> DropThrow()
+    {
+        std::vector<CTalusimRockPath*> begun;
+        for (size_t k = m_before.discs; k < m_discs.size(); ++k)
+            begun.push_back(m_discs[k].path);
+        m_discs.erase(m_discs.begin() + static_cast<std::ptrdiff_t>(m_before.discs), m_discs.end());
+        for (auto& [index, disc] : m_before.carried)
+            m_discs[static_cast<size_t>(index)] = std::move(disc);
+        m_before = Before{};
+        return begun;
     }
     // After the last throw of a completed run: how many discs were still
     // moving on the slope then, and how many had left it (past its ends or
@@ -124,9 +160,10 @@ public:
         return paths;
     }
 
-    bool IsDiscRunActive() override { return m_doc.IsDiscRunActive(); }
+    bool IsDiscRunActive() override { return m_throwTime < m_failAfter && m_doc.IsDiscRunActive(); }
     void AddDiscFrame(const DiscFrame& f) override
     {
+        m_throwTime = std::max(m_throwTime, f.time);
         // Each disc has a track of its own, numbered in the order the discs
         // were thrown, from 1.
         Disc& d = DiscOf(f.ball - m_throwIndex);
@@ -146,7 +183,7 @@ public:
             d.Start(x0, y0);
         double endX, endY;
         if (d.pieces.Add(x1, y1, endX, endY))
-            d.LineTo(endX, endY, m_model.gravity);
+            d.LineTo(endX, endY);
         StrikeBarriers(d, x1, y1, vx1, vy1, mass, w);
     }
     void DiscFramesComplete() override {}
@@ -165,9 +202,9 @@ public:
             d.Start(x, y);
         double cornerX, cornerY;
         if (d.pieces.Finish(x, y, cornerX, cornerY))
-            d.LineTo(cornerX, cornerY, m_model.gravity);
+            d.LineTo(cornerX, cornerY);
         if (d.pieces.Pending(cornerX, cornerY))
-            d.LineTo(cornerX, cornerY, m_model.gravity);
+            d.LineTo(cornerX, cornerY);
         d.Start(x, y);
         // The disc program hands every ball's final state just before its
         // end point, in ball order.
@@ -232,12 +269,21 @@ private:
             lastY = endY = y;
             pieces.Start(x, y, radius / 10);
         }
-        void LineTo(double x, double y, double gravity)
+        // A throw's pieces wait until the throw is made: one that does not
+        // finish leaves the path as it was.
+        void LineTo(double x, double y)
         {
-            path->AddStraightSegment(lastX, lastY, x, y, 0.0, gravity);
+            pending.push_back({lastX, lastY, x, y});
             lastX = x;
             lastY = y;
         }
+        void Commit(double gravity)
+        {
+            for (const auto& p : pending)
+                path->AddStraightSegment(p[0], p[1], p[2], p[3], 0.0, gravity);
+            pending.clear();
+        }
+        std::vector<std::array<double, 4>> pending;
     };
     Disc& DiscOf(int ball)
     {
@@ -258,7 +304,20 @@ private:
     std::vector<Disc> m_discs;         // every disc of the run, in the order they were thrown
     std::vector<int> m_throwDiscs;     // per ball of the present throw, its disc
     int m_throwIndex = 0;
+    struct Before {
+        size_t discs = 0;
+        std::vector<std::pair<int, Disc>> carried;
+    } m_before;
+    double m_failAfter = HUGE_VAL;
+    double m_throwTime = 0.0;        // how far the present throw has come
 };
+
+// Why throw `i` (from 0) of `rocks` could not be made; after a long run,
+// which throw it was.
+std::string ThrowFailure(int i, int rocks, const std::string& reason)
+{
+    return i == 0 ? reason : "Throw " + std::to_string(i + 1) + " of " + std::to_string(rocks) + ": " + reason;
+}
 
 bool Refuse(const std::string& reason, std::string* error)
 {
@@ -296,6 +355,11 @@ void ReportDiscsNotAtRest(int moving, int left, int discs, double endTime)
 void SetThrowDiscsCaseFailureForTest(int throwNumber)
 {
     g_caseFailureFrom = throwNumber;
+}
+
+void SetThrowDiscsProgramFailureForTest(int throwNumber)
+{
+    g_programFailureFrom = throwNumber;
 }
 
 void SetThrowDiscsFrameWatchForTest(std::function<void(int track, const DiscFrame&)> watch)
@@ -374,13 +438,15 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     *runFlag = 1;
 
     std::string failure;
-    // Throws run to their end; a throw after the first whose case can't be
-    // written stops the run with those before it whole (`stoppedBefore`).
+    // Throws run to their end. A throw after the first that can't be made -
+    // its case can't be written, its discs have no room, the disc program
+    // fails partway - stops the run, and the throws made before it are
+    // kept, whole, as a run of that many throws: the failed throw leaves
+    // nothing behind.
     int finished = 0;
-    bool stoppedBefore = false;
     std::vector<CTalusimRockPath*> added;
     int seederCount = 0;
-    // The disc radius of each seeder in the last throw written, in database order.
+    // The disc radius of each seeder in the last throw made, in database order.
     std::vector<double> seederRadii;
     DocumentReceiver::Ends ends;
     int discs = 0;
@@ -390,9 +456,8 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
         // steps, as New DEM Simulation's bar does.
         working.GetSecondBar().SetRockLabel(FALSE);
         WorkingProgress progress(working);
-        // Independent throws share one time line; dependent ones follow each other.
         const double endTime = block.GetEndTime();
-        CDiscFrameSampler frames(*results, block.IsIndependent() ? endTime : endTime * rocks, maxStoredStates);
+        CDiscFrameSampler frames(*results, maxStoredStates);
         DocumentReceiver receiver(*doc, frames, model);
         NullBuffer nothing;
         std::ostream quiet(&nothing);
@@ -403,15 +468,10 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
             CDiscCase written;
             const bool unwritable = g_caseFailureFrom > 0 && i + 1 >= g_caseFailureFrom;
             if (!writer.Write(unwritable ? (std::filesystem::path(folder) / "missing").string() : folder, written)) {
-                // After a long run, which throw could not be made.
-                failure = i == 0 ? writer.Error()
-                                 : "Throw " + std::to_string(i + 1) + " of " + std::to_string(rocks) + ": "
-                                       + writer.Error();
-                stoppedBefore = i > 0;
+                failure = ThrowFailure(i, rocks, writer.Error());
                 break;
             }
             seederCount = static_cast<int>(written.seederRadii.size());
-            seederRadii = written.seederRadii;
             const int total = disc.m_context.frameTotal;
             disc.m_context.Reset();
             disc.m_context.frameTotal = total;
@@ -444,25 +504,45 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
                     previousStart = disc.m_context.frameStart;
                 }
             }
-            receiver.BeginThrow(seederCount, !block.IsIndependent(), disc.m_context.throwIndex);
-            frames.BeginThrow(block.IsIndependent() ? 0.0 : endTime * i);
-            if (!disc.Run() && *runFlag == 1) {
-                failure = disc.m_context.error.empty() ? "The disc program stopped." : disc.m_context.error;
+            // What a later throw changes of the document's results, to go
+            // back to should it not finish (the first throw's failure leaves
+            // the document as it was before the run).
+            CDiscRunSnapshot beforeThrow;
+            if (i > 0)
+                beforeThrow = doc->TakeDiscRunSnapshot();
+            const bool failing = g_programFailureFrom > 0 && i + 1 >= g_programFailureFrom;
+            receiver.BeginThrow(seederCount, !block.IsIndependent(), disc.m_context.throwIndex,
+                                failing ? endTime / 3 : HUGE_VAL);
+            // Independent throws share one time line; dependent ones follow each other.
+            const double start = block.IsIndependent() ? 0.0 : endTime * i;
+            frames.BeginThrow(start, start + endTime);
+            const bool ran = disc.Run();
+            if (*runFlag != 1)
+                break;
+            if (!ran) {
+                std::string reason = disc.m_context.error.empty() ? "The disc program stopped." : disc.m_context.error;
                 // A sampled disc far faster or heavier than the means makes
                 // a throw too long to count: say what to change.
                 if (disc.StepsTaken() == 0 && disc.m_context.timeStep > 0.0
                     && CDisc::StepCount(0.0, endTime, disc.m_context.timeStep / disc.m_context.timeStepDivisor) < 0)
-                    failure += ThrowCountAdvice(*doc);
+                    reason += ThrowCountAdvice(*doc);
+                failure = ThrowFailure(i, rocks, reason);
+                if (i > 0) {
+                    frames.DropThrow();
+                    doc->RestoreDiscRunSnapshot(beforeThrow, receiver.DropThrow());
+                }
                 break;
             }
-            if (*runFlag == 1)
-                ++finished;
+            frames.EndThrow();
+            receiver.EndThrow();
+            seederRadii = written.seederRadii;
+            ++finished;
         }
         frames.Finish();
         block.SetFrameCount(results->GetFrameCount());
-        // The throws made before one that could not start are sound results,
-        // often of a long run: they are kept, as a run of that many throws.
-        if (*runFlag == 1 && (failure.empty() || stoppedBefore)) {
+        // The throws made before one that failed are sound results, often of
+        // a long run: they are kept, as a run of that many throws.
+        if (*runFlag == 1 && finished > 0) {
             ends = receiver.RecordEndPoints(block.GetEndTime() > 0);
             discs = receiver.DiscCount();
         }
@@ -476,7 +556,7 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     *runFlag = 0;
     doc->SetDiscCrossings(nullptr);
     db.ClearSet(SET_WORK2);
-    const bool partial = stoppedBefore && !cancelled;
+    const bool partial = !failure.empty() && finished > 0 && !cancelled;
     if (!failure.empty() && !partial) {
         // The new results were never the drawing's; the earlier ones are
         // still there.

@@ -9,16 +9,24 @@
 class CTalusimDoc;
 
 // Runs the disc program once per rock; false (with the reason, also shown to
-// the user unless cancelled) when the run did not finish. A run stopped
-// before a later throw that could not start keeps the throws made before it;
-// any other that did not finish leaves the document as it was. The results
-// keep at most about `maxStoredStates` states for the player.
+// the user unless cancelled) when the run did not finish. A throw after the
+// first that can't be made or fails partway stops the run, which keeps the
+// throws made before it exactly as a complete run of that many throws; a
+// first throw that fails leaves the document as it was, and Cancel clears the
+// results. The results keep at most about `maxStoredStates` states for the
+// player.
 bool ThrowDiscs(CTalusimDoc* document, std::string* error = nullptr, size_t maxStoredStates = kMaxThrowStates);
 
 // For tests only: from throw `throwNumber` on (counted from 1) the case goes
 // to a folder that does not exist, so that the run fails there as it does on
 // a file that can't be written; 0 (the default) turns it off.
 void SetThrowDiscsCaseFailureForTest(int throwNumber);
+
+// For tests only: from throw `throwNumber` on (counted from 1) the disc
+// program stops a third or so of the way through the throw, after it has
+// handed over that much of it, as it does when it fails (its lists full, a
+// position no longer a number); 0 (the default) turns it off.
+void SetThrowDiscsProgramFailureForTest(int throwNumber);
 
 struct DiscFrame;
 // For tests only: sees every state the disc program hands Throw Discs, every

@@ -1,11 +1,15 @@
 // The frames Throw Discs keeps for the player: the first step shows where
 // every disc started, the last step where it came to rest, each step's time
 // is the time of its frame, and a cap on the states thins the frames evenly
-// while keeping every disc's first and last state and its exact end point.
+// while keeping every disc's first and last state and its exact end point;
+// a throw that does not finish leaves the frames of the throws made.
 #include "tests/model/DocumentFixture.h"
 
 #include <algorithm>
+#include <cstring>
+#include "dem/DiscRunContext.h"
 #include "discs/DiscEnt.h"
+#include "discs/DiscFrameSampler.h"
 #include "discs/DiscServices.h"
 #include "discs/ThrowDiscs.h"
 
@@ -170,5 +174,91 @@ TEST_F(DiscFramesTest, ACapOnTheStatesThinsTheFramesEvenlyAndKeepsFirstLastAndEn
             EXPECT_EQ(doc->GetEndPoint(static_cast<int>(i)).y, ends[i].y) << i;
         }
         EXPECT_EQ(collector->GetHitUpperBound(false), hits);
+    }
+}
+
+namespace {
+
+// Throw `j` (from 0), 1 s long at a step of 0.01 s, as the disc program
+// hands its frames over: every disc of the throw at its start and at every
+// step, up to `steps` steps. Each of the first two throws throws one disc,
+// the third `discs` discs; a dependent throw carries the discs of the throws
+// before it. Every throw moves its discs elsewhere, and the third throws one
+// far off, past the others' box.
+void FeedThrow(CDiscFrameSampler& sampler, int j, bool independent, int discs = 1, int steps = 100)
+{
+    const double start = independent ? 0.0 : j;
+    sampler.BeginThrow(start, start + 1.0);
+    const int firstNew = j + 1;
+    for (int step = 0; step <= steps; ++step) {
+        for (int track = independent ? firstNew : 1; track < firstNew + discs; ++track) {
+            DiscFrame f;
+            f.time = 0.01 * step;
+            f.x = (j == 2 && track == 3 ? 1000.0 : 10.0 * track) + j + f.time;
+            f.y = -f.time * f.time * (track + j);
+            f.radius = 0.5;
+            f.vx = 1.0 + j;
+            f.mass = 10.0;
+            sampler.Add(track, f);
+        }
+    }
+}
+
+}  // namespace
+
+// Two throws made and a third that fails halfway: with frames kept at every
+// step, with a cap the throws made pass (they are thinned once made), and
+// with a cap the third throw alone passes by far (it is thinned as it goes,
+// the frames before it with it), the frames, their timing and the results'
+// box are exactly those of a run of the first two throws.
+TEST(DiscFrameSamplerTest, AThrowThatDoesNotFinishLeavesTheFramesOfTheThrowsMade)
+{
+    struct Case {
+        bool independent;
+        size_t cap;
+        int thirdThrowDiscs;
+        bool halvedByTheFailedThrow;
+    };
+    for (const Case& c : {Case{false, kMaxThrowStates, 1, false}, Case{true, kMaxThrowStates, 1, false},
+                          Case{false, 100, 1, false}, Case{true, 100, 1, false}, Case{false, 100, 20, true},
+                          Case{true, 100, 20, true}}) {
+        SCOPED_TRACE(std::string(c.independent ? "independent" : "dependent") + ", cap " + std::to_string(c.cap)
+                     + ", third throw of " + std::to_string(c.thirdThrowDiscs));
+        CDiscEnt made;
+        CDiscFrameSampler two(made, c.cap);
+        for (int j = 0; j < 2; ++j) {
+            FeedThrow(two, j, c.independent);
+            two.EndThrow();
+        }
+        two.Finish();
+
+        CDiscEnt stopped;
+        CDiscFrameSampler three(stopped, c.cap);
+        for (int j = 0; j < 2; ++j) {
+            FeedThrow(three, j, c.independent);
+            three.EndThrow();
+        }
+        const double spacing = three.GetFrameSeconds();
+        FeedThrow(three, 2, c.independent, c.thirdThrowDiscs, 50);
+        EXPECT_EQ(three.GetFrameSeconds() > spacing, c.halvedByTheFailedThrow);
+        three.DropThrow();
+        three.Finish();
+
+        EXPECT_EQ(made.GetFrameSeconds() > 0.01, c.cap < kMaxThrowStates) << "thinned";
+        EXPECT_EQ(stopped.GetFinalTime(), c.independent ? 1.0 : 2.0);
+        EXPECT_EQ(stopped.GetFinalTime(), made.GetFinalTime());
+        EXPECT_EQ(stopped.GetFrameSeconds(), made.GetFrameSeconds());
+        EXPECT_EQ(stopped.GetFrameCount(), made.GetFrameCount());
+        EXPECT_EQ(stopped.GetStateCount(), made.GetStateCount());
+        for (double (CDiscEnt::*side)() const : {&CDiscEnt::GetLeft, &CDiscEnt::GetTop, &CDiscEnt::GetRight,
+                                                  &CDiscEnt::GetBottom})
+            EXPECT_EQ((stopped.*side)(), (made.*side)());
+        ASSERT_EQ(stopped.GetTrackCount(), made.GetTrackCount());
+        for (int t = 0; t < made.GetTrackCount(); ++t) {
+            const auto& a = stopped.GetTrack(t);
+            const auto& b = made.GetTrack(t);
+            ASSERT_EQ(a.size(), b.size()) << t;
+            EXPECT_TRUE(a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(CDiscStateRecord)) == 0) << t;
+        }
     }
 }

@@ -1,13 +1,17 @@
 // Throw Discs on small documents: discs against barriers from either side,
 // discs still moving when the time runs out, refused and failed runs that
-// leave the document alone, cancelled runs, throws that do or do not keep
-// the earlier discs, and the seeders' radii after a throw.
+// leave the document alone, runs stopped at a later throw that keep the
+// throws made, cancelled runs, throws that do or do not keep the earlier
+// discs, and the seeders' radii after a throw.
 #include "tests/discs/ThrowDiscsFixture.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
+#include "app/DiscTimeDialog.h"
 #include "controls/WorkingDlg.h"
 #include "model/InteractionModes.h"
+#include "res/dialogs-discs.h"
 #include "res/resource.h"
 
 // A barrier stops a disc on the side it came from: a disc resting on it or
@@ -371,6 +375,12 @@ struct CaseFailsFrom {
     ~CaseFailsFrom() { SetThrowDiscsCaseFailureForTest(0); }
 };
 
+// The disc program fails partway through every throw from the given one on while it lives.
+struct ProgramFailsFrom {
+    explicit ProgramFailsFrom(int throwNumber) { SetThrowDiscsProgramFailureForTest(throwNumber); }
+    ~ProgramFailsFrom() { SetThrowDiscsProgramFailureForTest(0); }
+};
+
 int* g_throwToCancel = nullptr;
 
 }  // namespace
@@ -406,30 +416,35 @@ TEST_F(ThrowDiscsTest, AThrowThatCannotBeMadeLeavesTheDocumentAsItWasOrKeepsTheT
     // A heavier disc, so that its first throw raises the maxima.
     seeder->SetMass(10 * kMass, 0.0);
     doc->m_nRocks = 3;
-    boxes.messages.clear();
-    {
-        CaseFailsFrom failing(1);
-        EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
-    }
-    EXPECT_NE(error.find("can't be written"), std::string::npos) << error;
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0], "The discs could not be thrown:\n" + error);
+    for (const bool unwritable : {true, false}) {
+        SCOPED_TRACE(unwritable ? "the first case can't be written" : "the disc program fails in the first throw");
+        boxes.messages.clear();
+        {
+            CaseFailsFrom failingCase(unwritable ? 1 : 0);
+            ProgramFailsFrom failingProgram(unwritable ? 0 : 1);
+            EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+        }
+        EXPECT_NE(error.find(unwritable ? "can't be written" : "The disc program stopped."), std::string::npos)
+            << error;
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0], "The discs could not be thrown:\n" + error);
 
-    const Recorded after = Record(*doc);
-    EXPECT_EQ(after.paths, before.paths);
-    EXPECT_EQ(after.endPoints, before.endPoints);
-    EXPECT_EQ(after.pathEntities, before.pathEntities);
-    EXPECT_EQ(after.locations, before.locations);
-    EXPECT_EQ(after.sampledPaths, before.sampledPaths);
-    EXPECT_EQ(after.hits, before.hits);
-    EXPECT_EQ(after.hitPaths, before.hitPaths);
-    EXPECT_EQ(after.settled, before.settled);
-    EXPECT_EQ(after.discResults, before.discResults);
-    EXPECT_EQ(after.discEntities, 1u);
-    EXPECT_EQ(after.frames, before.frames);
-    EXPECT_EQ(after.step, 2);
-    EXPECT_FALSE(after.modified);
-    EXPECT_EQ(doc->GetCurrentRockPath(), nullptr);
+        const Recorded after = Record(*doc);
+        EXPECT_EQ(after.paths, before.paths);
+        EXPECT_EQ(after.endPoints, before.endPoints);
+        EXPECT_EQ(after.pathEntities, before.pathEntities);
+        EXPECT_EQ(after.locations, before.locations);
+        EXPECT_EQ(after.sampledPaths, before.sampledPaths);
+        EXPECT_EQ(after.hits, before.hits);
+        EXPECT_EQ(after.hitPaths, before.hitPaths);
+        EXPECT_EQ(after.settled, before.settled);
+        EXPECT_EQ(after.discResults, before.discResults);
+        EXPECT_EQ(after.discEntities, 1u);
+        EXPECT_EQ(after.frames, before.frames);
+        EXPECT_EQ(after.step, 2);
+        EXPECT_FALSE(after.modified);
+        EXPECT_EQ(doc->GetCurrentRockPath(), nullptr);
+    }
 
     // The second throw can't be made: the first one's disc is kept, with its
     // path, end point, crossing and the raised maxima.
@@ -487,6 +502,185 @@ TEST_F(ThrowDiscsTest, ADependentThrowWithNoRoomForItsDiscStopsTheRunAndKeepsThe
     EXPECT_EQ(doc->GetEndPointCount(), 1);
     EXPECT_NE(doc->GetDiscEntity(), nullptr);
     EXPECT_TRUE(doc->IsModified());
+}
+
+namespace {
+
+// What a run of disc throws left to see: every state of the player's frames,
+// their timing, what the player says of the last one, and the values (not
+// the identities) of what the run recorded.
+struct Played {
+    std::vector<std::vector<CDiscStateRecord>> tracks;
+    int frames = 0, lastStep = 0;
+    double finalTime = 0, frameSeconds = 0;
+    std::string finalStepText, finalTimeText;
+    std::vector<double> endPoints, paths, locations, hits;
+    std::vector<std::array<double, 16>> settled;
+};
+
+Played Play(CTalusimDoc& doc)
+{
+    Played p;
+    auto* results = dynamic_cast<CDiscEnt*>(doc.GetDiscEntity());
+    if (results == nullptr) {
+        ADD_FAILURE() << "no disc results";
+        return p;
+    }
+    for (int t = 0; t < results->GetTrackCount(); ++t)
+        p.tracks.push_back(results->GetTrack(t));
+    p.frames = doc.GetDiscParameters().GetFrameCount();
+    p.finalTime = results->GetFinalTime();
+    p.frameSeconds = results->GetFrameSeconds();
+    int first = 0, current = 0, mode = 0;
+    double end = 0;
+    p.lastStep = doc.GetDiscPlayback(first, current, end, mode);
+    auto* player = new CDiscTimedlg(nullptr);
+    if (player->Create()) {
+        player->SetDocument(&doc);
+        char text[64] = {};
+        ::GetDlgItemTextA(player->m_hWnd, IDC_DT_FINAL_STEP, text, sizeof text);
+        p.finalStepText = text;
+        ::GetDlgItemTextA(player->m_hWnd, IDC_DT_FINAL_SECONDS, text, sizeof text);
+        p.finalTimeText = text;
+        player->DestroyWindow();   // deletes itself
+    }
+    for (int i = 0; i < doc.GetEndPointCount(); ++i) {
+        const CTalusimRockPath* path = doc.GetRockPath(i);
+        for (int k = 0; path && k <= path->GetSegmentUpperBound(); ++k) {
+            const CPathPiece piece = path->GetSegment(k);
+            p.paths.insert(p.paths.end(), {piece->GetStartPoint().x, piece->GetStartPoint().y,
+                                           piece->GetEndPoint().x, piece->GetEndPoint().y});
+        }
+    }
+    const Recorded r = Record(doc);
+    p.endPoints = r.endPoints;
+    p.locations = r.locations;
+    p.hits = r.hits;
+    p.settled = r.settled;
+    return p;
+}
+
+// The frames and what the player says of them, and where the discs ended.
+void ExpectSameFrames(const Played& a, const Played& b)
+{
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.lastStep, b.lastStep);
+    EXPECT_EQ(a.finalTime, b.finalTime);
+    EXPECT_EQ(a.frameSeconds, b.frameSeconds);
+    EXPECT_EQ(a.finalStepText, b.finalStepText);
+    EXPECT_EQ(a.finalTimeText, b.finalTimeText);
+    ASSERT_EQ(a.tracks.size(), b.tracks.size());
+    for (size_t t = 0; t < a.tracks.size(); ++t) {
+        ASSERT_EQ(a.tracks[t].size(), b.tracks[t].size()) << "track " << t;
+        for (size_t i = 0; i < a.tracks[t].size(); ++i)
+            ASSERT_EQ(std::memcmp(&a.tracks[t][i], &b.tracks[t][i], sizeof(CDiscStateRecord)), 0)
+                << "track " << t << ", state " << i << " (frame " << a.tracks[t][i].step << " against "
+                << b.tracks[t][i].step << ")";
+    }
+    EXPECT_EQ(a.endPoints, b.endPoints);
+    EXPECT_EQ(a.paths, b.paths);
+}
+
+void ExpectSamePlay(const Played& a, const Played& b)
+{
+    ExpectSameFrames(a, b);
+    EXPECT_EQ(a.locations, b.locations);
+    EXPECT_EQ(a.hits, b.hits);
+}
+
+Played Reopened(CTalusimDoc& doc, const std::string& name)
+{
+    const std::string path = TestFolder() + name;
+    EXPECT_TRUE(doc.OnSaveDocument(path.c_str()));
+    CTalusimDoc opened;
+    EXPECT_TRUE(opened.OnOpenDocument(path.c_str()));
+    return Play(opened);
+}
+
+}  // namespace
+
+// A run stopped at a later throw, whatever stopped it, is the run of the
+// throws made: its frames, their timing, what the player shows, the end
+// points, hits and maxima are those of a complete run of that many throws,
+// and stay so when saved and opened again.
+TEST_F(ThrowDiscsTest, ARunStoppedAtALaterThrowIsACompleteRunOfTheThrowsMade)
+{
+    // A V with a collector across its floor, a disc thrown along it at 1 m/s
+    // from the seeder at its foot; and a box of barriers with room for one disc.
+    auto v = [this] {
+        Slope({{0, 4}, {5, 0}, {10, 4}});
+        Seeder(5, 1.5, 1.0);
+        auto* collector = CTalusimBarrier::NewOfGroup("C", CAT_PLACED, GROUP_COLLECTOR);
+        collector->SetPoints(5.4, -1, 5.4, 3);
+        doc->GetDatabase()->AddEntity(collector, false);
+        doc->m_nLocations = 3;
+    };
+    auto box = [this] {
+        Slope({{0, 20}, {10, 2}, {30, 0}}, doc->GetFirstMaterial());
+        Barrier(20, 0.5, 20, 1.6);
+        Barrier(20.5, 0.5, 20.5, 1.6);
+        Barrier(20, 1.575, 20.5, 1.575);
+        Seeder(20.25, 1.3);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> scene;
+        bool independent;
+        int rocks, caseFailsFrom, programFailsFrom, made;
+    };
+    const Case cases[] = {
+        {"V, dependent: the case of throw 3 can't be written", v, false, 4, 3, 0, 2},
+        {"V, dependent: the disc program fails in throw 3", v, false, 4, 0, 3, 2},
+        {"V, dependent: the disc program fails in throw 2", v, false, 3, 0, 2, 1},
+        {"V, independent: the disc program fails in throw 3", v, true, 4, 0, 3, 2},
+        {"a box with room for one disc, dependent: throw 2 has none", box, false, 3, 0, 0, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        auto prepare = [&](int rocks) {
+            Fresh();
+            c.scene();
+            doc->GetDiscParameters().SetIndependent(c.independent);
+            doc->GetDiscParameters().SetEndTime(1.0);
+            doc->m_nRocks = rocks;
+        };
+        MessageBoxRecorder boxes;
+        std::string error;
+        prepare(c.made);
+        ASSERT_TRUE(ThrowDiscs(doc.get(), &error)) << error;
+        const std::vector<std::string> reported = boxes.messages;
+        const Played complete = Play(*doc);
+        EXPECT_EQ(complete.finalTime, c.independent ? 1.0 : c.made * 1.0);
+        const Played completeOpened = Reopened(*doc, "complete-run-" + std::to_string(n) + ".cla");
+        auto completeDoc = std::move(doc);
+
+        prepare(c.rocks);
+        boxes.messages.clear();
+        {
+            CaseFailsFrom unwritable(c.caseFailsFrom);
+            ProgramFailsFrom failing(c.programFailsFrom);
+            EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
+        }
+        EXPECT_EQ(error.rfind("Throw " + std::to_string(c.made + 1) + " of " + std::to_string(c.rocks) + ": ", 0),
+                  0u)
+            << error;
+        ASSERT_FALSE(boxes.messages.empty());
+        const std::string kept = c.made == 1 ? "The 1 throw made before it is kept."
+                                             : "The " + std::to_string(c.made) + " throws made before it are kept.";
+        EXPECT_EQ(boxes.messages[0], "The discs could not all be thrown:\n" + error + "\n\n" + kept);
+        // Then what the complete run said of its discs.
+        EXPECT_EQ(std::vector<std::string>(boxes.messages.begin() + 1, boxes.messages.end()), reported);
+        EXPECT_EQ(doc->GetRockPathCount(), completeDoc->GetRockPathCount());
+        EXPECT_TRUE(doc->IsModified());
+        const Played stopped = Play(*doc);
+        ExpectSamePlay(stopped, complete);
+        EXPECT_EQ(stopped.settled, complete.settled);
+        const Played stoppedOpened = Reopened(*doc, "stopped-run-" + std::to_string(n) + ".cla");
+        ExpectSamePlay(stoppedOpened, completeOpened);
+        ExpectSameFrames(stoppedOpened, stopped);
+    }
 }
 
 // Cancel ends the run with no disc results and no rock paths, as Clear Rock
