@@ -477,3 +477,12 @@ TEST(DiscStartPlacementTest, ADiscOnABarrierOrBesideTheSlopesEndStartsAboveIt)
         }
     }
 }
+
+// A refusal gives its lengths as a point is given, to the thousandth.
+TEST(DiscStartPlacementTest, TheReachIsGivenToTheThousandth)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0.530835392634148, "within 10.617 m"}, {50, "within 1000 m"}, {0.0041, "within 0.082 m"}, {1e-5, "within 0.0002 m"}};
+    for (const auto& [r, text] : cases)
+        EXPECT_EQ(StartReachText(r, "m"), text);
+}
