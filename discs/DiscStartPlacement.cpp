@@ -1,6 +1,7 @@
 #include "discs/DiscStartPlacement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -381,7 +382,9 @@ private:
             return false;
         for (const int* k = m_cells->Begin(i, j); k != m_cells->End(i, j); ++k) {
             const Circle& d = m_nearby.discs[static_cast<size_t>(*k)];
-            if (static_cast<size_t>(*k) != except && Length(c - d.centre) < d.radius - margin)
+            const double within = d.radius - margin;
+            const Vec off = c - d.centre;
+            if (within > 0 && Dot(off, off) < within * within && static_cast<size_t>(*k) != except)
                 return true;
         }
         return false;
@@ -394,11 +397,17 @@ private:
     bool Exposed(size_t k) const
     {
         constexpr int kSteps = 32;
+        static const std::array<Vec, kSteps> round = [] {
+            std::array<Vec, kSteps> ways;
+            for (int s = 0; s < kSteps; ++s)
+                ways[static_cast<size_t>(s)] = {std::cos(2 * 3.1415926535897932 * s / kSteps),
+                                                std::sin(2 * 3.1415926535897932 * s / kSteps)};
+            return ways;
+        }();
         const Circle& a = m_nearby.discs[k];
         const double margin = a.radius * (3.1415926535897932 / kSteps) + m_tolerance;
-        for (int s = 0; s < kSteps; ++s) {
-            const double angle = 2 * 3.1415926535897932 * s / kSteps;
-            const Vec q = a.centre + Vec{std::cos(angle), std::sin(angle)} * a.radius;
+        for (const Vec& way : round) {
+            const Vec q = a.centre + way * a.radius;
             if (Covered(q, k, margin) || InWalls(q, margin))
                 continue;
             return true;
