@@ -146,7 +146,9 @@ TEST(DiscStartPlacementTest, ADiscStartsAtTheNearestClearPlaceOrIsTrulyRefused)
 // Dependent throws into a V, a bowl and a box of barriers, from one to
 // three seeders: every throw starts, though each new disc's seeder lies in
 // or under the discs carried from the throws before, and every disc starts
-// clear of the slope and the barriers.
+// clear of the slope and the barriers; into a ditch behind a thin berm and
+// a bin over a slit narrower than a disc, every disc starts on its seeder's
+// side of them.
 TEST_F(ThrowDiscsTest, EveryDependentThrowStartsWhereThereIsRoom)
 {
     struct Case {
@@ -156,6 +158,7 @@ TEST_F(ThrowDiscsTest, EveryDependentThrowStartsWhereThereIsRoom)
         double mass;
         int throws;
         double endTime;
+        std::function<bool(CVector2D)> side = [](CVector2D) { return true; };
     };
     const auto vee = [&] { Slope({{0, 10}, {10, 0}, {20, 10}}); };
     const Case cases[] = {
@@ -168,6 +171,18 @@ TEST_F(ThrowDiscsTest, EveryDependentThrowStartsWhereThereIsRoom)
              Barrier(5, 0, 5, 4);
              Barrier(7, 0, 7, 4);
          }, {{5.1, 0.1}}, 1000, 4, 1},
+        {"a catch ditch behind a thin berm",
+         [&] { Slope({{6, 3}, {10.2, 0}, {11.8, 0}, {12, 1.6}, {12.3, 1.6}, {12.4, -1}, {30, -4}}); }, {{11, 0.9}},
+         1000, 10, 2, [](CVector2D p) { return p.x < 12.15 || p.y > 1.6; }},
+        {"a bin over a slit narrower than a disc",
+         [&] {
+             Slope({{-10, 0}, {10, 0}});
+             Barrier(-1, 2, -1, 4);
+             Barrier(1, 2, 1, 4);
+             Barrier(-1, 2, -0.15, 2);
+             Barrier(0.15, 2, 1, 2);
+         },
+         {{0.02, 2.45}}, 500, 14, 1, [](CVector2D p) { return p.y > 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,6 +201,7 @@ TEST_F(ThrowDiscsTest, EveryDependentThrowStartsWhereThereIsRoom)
         ASSERT_EQ(doc->GetEndPointCount(), discs);
         for (int k = 0; k < discs; ++k) {
             const CVector2D start = PathPoints(k).front();
+            EXPECT_TRUE(c.side(start)) << k << ": " << start.x << " " << start.y;
             for (int i = 1; i < doc->GetSlope()->GetVertexCount(); ++i) {
                 const CPolyVertex a = doc->GetSlope()->GetVertex(i - 1), b = doc->GetSlope()->GetVertex(i);
                 EXPECT_GE(DistanceTo({CVector2D(a.x, a.y), CVector2D(b.x, b.y)}, start), radius * (1 - 1e-5)) << k;
