@@ -650,7 +650,12 @@ bool PlaceDiscClear(const CDiscWalls& walls, const std::vector<CPlacedDisc>& pla
     for (int i = 0; i < slope.Vertices(); ++i)
         if (corner[static_cast<size_t>(i)]) {
             walled.circles.push_back({slope.Vertex(i), r, slope.VertexNormal(i)});
-            walled.corners.push_back(slope.Vertex(i));
+            // A shortest way bends only round a vertex that juts into the air.
+            const bool end = i == 0 || i + 1 == slope.Vertices();
+            const double turn = end ? 0.0
+                                    : Cross(slope.Vertex(i) - slope.Vertex(i - 1), slope.Vertex(i + 1) - slope.Vertex(i));
+            if (end || (walls.airOnLeft ? turn < 0 : turn > 0))
+                walled.corners.push_back(slope.Vertex(i));
         }
     for (const auto& barrier : walls.barriers) {
         const Vec a = Of(barrier.first) - origin, b = Of(barrier.second) - origin;
