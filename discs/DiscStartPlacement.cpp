@@ -95,13 +95,16 @@ public:
         return Length(sum) > 0 ? Unit(sum) : Vec{0, 1};
     }
 
-    SlopeNearest Nearest(Vec p) const
+    // Among all its segments, or among those listed.
+    SlopeNearest Nearest(Vec p, const std::vector<int>* among = nullptr) const
     {
         const int vertices = Vertices();
         SlopeNearest best;
         best.distance = HUGE_VAL;
         int segment = -1, vertex = 0;
-        for (int i = 0; i + 1 < vertices; ++i) {
+        const int count = among ? static_cast<int>(among->size()) : vertices - 1;
+        for (int k = 0; k < count; ++k) {
+            const int i = among ? (*among)[static_cast<size_t>(k)] : k;
             int where = 0;
             const Vec q = NearestOnSegment(Vertex(i), Vertex(i + 1), p, where);
             const double d = Length(p - q);
@@ -153,7 +156,16 @@ struct Circle {
 };
 struct Line {
     Vec point, direction;   // direction of unit length
+    Vec from, to;           // the wall it keeps a radius off
 };
+
+// Whether a centre could lie within `reach` of the wall of a line and of a
+// point or another line's wall at once (their boxes are near enough).
+bool Near(const Line& l, Vec lo, Vec hi, double reach)
+{
+    return std::min(l.from.x, l.to.x) - reach <= hi.x && std::max(l.from.x, l.to.x) + reach >= lo.x
+           && std::min(l.from.y, l.to.y) - reach <= hi.y && std::max(l.from.y, l.to.y) + reach >= lo.y;
+}
 
 // A wall near the seeder: a segment of the slope or a barrier. `nearest` is
 // its point nearest the seeder, `pressed` whether the seeder's disc overlaps
@@ -171,6 +183,7 @@ struct Wall {
 // exactly as one at it).
 struct Obstacles {
     std::vector<Wall> walls;
+    std::vector<int> segments;     // the slope's segments among the walls
     std::vector<Circle> circles;   // round the walls' ends
     std::vector<Line> lines;       // a radius off the walls' sides
     std::vector<Vec> corners;      // the walls' ends, which a way may turn round
@@ -264,9 +277,11 @@ public:
         m_cells = std::make_unique<DiscCells>(discs, m_reach + m_tolerance, m_r / 2);
         m_state.assign(discs.size(), 0);
 
-        // The places the walls alone make.
+        // The places the walls alone make, weighed from the nearest out
+        // as the discs are.
         const std::vector<Circle>& circles = m_nearby.circles;
         const std::vector<Line>& lines = m_nearby.lines;
+        m_collect = true;
         for (size_t i = 0; i < circles.size(); ++i)
             Consider(NearestOn(circles[i], {0, 0}), {0, i});
         for (size_t i = 0; i < lines.size(); ++i)
@@ -277,9 +292,25 @@ public:
             for (const Line& l : lines)
                 Meet(l, circles[i]);
         }
-        for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Line& a = lines[i];
+            const Vec lo{std::min(a.from.x, a.to.x), std::min(a.from.y, a.to.y)};
+            const Vec hi{std::max(a.from.x, a.to.x), std::max(a.from.y, a.to.y)};
             for (size_t j = i + 1; j < lines.size(); ++j)
-                Meet(lines[i], lines[j]);
+                if (Near(lines[j], lo, hi, 2 * m_r + m_tolerance))
+                    Meet(a, lines[j]);
+        }
+        m_collect = false;
+        std::vector<std::pair<Vec, Key>> walled;
+        walled.swap(m_pending);
+        std::sort(walled.begin(), walled.end(), [](const auto& a, const auto& b) {
+            return Dot(a.first, a.first) < Dot(b.first, b.first);
+        });
+        size_t next = 0;
+        const auto weighWalled = [&](double upTo) {
+            for (; next < walled.size() && Length(walled[next].first) <= upTo; ++next)
+                Consider(walled[next].first, walled[next].second);
+        };
 
         // The places round the discs, from the nearest disc out, while one
         // may still be nearer than the nearest found. A disc whose circle
@@ -290,6 +321,7 @@ public:
         std::sort(order.begin(), order.end());
         std::vector<size_t> done;
         for (const auto& [from, k] : order) {
+            weighWalled(from);
             if (from > std::min(m_best, m_reach) + m_tolerance)
                 break;
             m_state[k] = Exposed(k) ? kOpen : kCovered;
@@ -305,8 +337,18 @@ public:
             m_state[k] = kOpenDone;
             done.push_back(k);
         }
+        weighWalled(std::min(m_best, m_reach) + m_tolerance);
+        // The places the disc can't reach straight, nearer than the nearest
+        // it can: the ways round the walls' corners, no longer than that.
         // Round a corner, the nearest place on a disc is the nearest to the
         // corner.
+        std::vector<std::pair<Vec, Key>> detours;
+        detours.swap(m_detours);
+        for (const auto& [p, key] : detours)
+            if (Length(p) <= std::min(m_best, m_reach) + m_tolerance) {
+                BuildWays(std::min(m_best, m_reach) + m_tolerance);
+                Consider(p, key);
+            }
         if (m_way)
             for (size_t u = 0; u < m_nodes.size(); ++u)
                 for (size_t k : done)
@@ -339,9 +381,24 @@ private:
     void Consider(Vec p, Key key)
     {
         const double limit = std::min(m_best, m_reach) + m_tolerance;
-        if (!(Length(p) <= limit) || !ClearOfDiscs(p) || !ClearOfWalls(p))
+        if (!(Length(p) <= limit))
             return;
-        const double way = Way(p, limit);
+        if (m_collect) {
+            m_pending.emplace_back(p, key);
+            return;
+        }
+        if (!ClearOfDiscs(p) || !ClearOfWalls(p))
+            return;
+        double way = HUGE_VAL;
+        if (FromSeeder(p)) {
+            way = Length(p);
+        } else if (!m_way) {
+            // Weighed once the places reached straight have bounded the search.
+            m_detours.emplace_back(p, key);
+            return;
+        } else {
+            way = Round(p, limit);
+        }
         if (!(way <= limit))
             return;
         if (way < m_best - m_tolerance || key < m_key) {
@@ -356,8 +413,8 @@ private:
     {
         if (!std::isfinite(c.x) || !std::isfinite(c.y))
             return false;
-        if (m_slope.Vertices() > 1) {
-            const SlopeNearest s = m_slope.Nearest(c);
+        if (!m_nearby.segments.empty()) {
+            const SlopeNearest s = m_slope.Nearest(c, &m_nearby.segments);
             if (s.under || s.distance < m_r - m_tolerance)
                 return false;
         }
@@ -416,8 +473,8 @@ private:
     }
     bool InWalls(Vec q, double margin) const
     {
-        if (m_slope.Vertices() > 1) {
-            const SlopeNearest s = m_slope.Nearest(q);
+        if (!m_nearby.segments.empty()) {
+            const SlopeNearest s = m_slope.Nearest(q, &m_nearby.segments);
             if ((s.under && s.distance > margin) || s.distance < m_r - margin)
                 return true;
         }
@@ -463,6 +520,8 @@ private:
     }
     void Meet(const Line& l, const Circle& c)
     {
+        if (!Near(l, c.centre, c.centre, m_r + c.radius + m_tolerance))
+            return;
         const Vec foot = l.point + l.direction * Dot(c.centre - l.point, l.direction);
         const double off = Length(c.centre - foot);
         if (off > c.radius + m_tolerance)
@@ -479,13 +538,10 @@ private:
         Consider(a.point + a.direction * (Cross(b.point - a.point, b.direction) / det), {3, m_meetings++});
     }
 
-    // How far a disc goes from the seeder to p, within the limit (or more
-    // than the limit): straight when it can, else round the walls' corners.
-    double Way(Vec p, double limit)
+    // How far a disc goes from the seeder round the walls' corners to p,
+    // within the limit (or more than the limit).
+    double Round(Vec p, double limit) const
     {
-        if (FromSeeder(p))
-            return Length(p);
-        BuildWays();
         double way = HUGE_VAL;
         for (size_t u = 0; u < m_nodes.size(); ++u) {
             const double d = m_distance[u] + Length(p - m_nodes[u]);
@@ -530,16 +586,23 @@ private:
     // A radius clear of every wall all the way from p to q.
     bool Open(Vec p, Vec q) const
     {
-        for (const Wall& w : m_nearby.walls)
+        const double left = std::min(p.x, q.x) - m_r, right = std::max(p.x, q.x) + m_r;
+        const double low = std::min(p.y, q.y) - m_r, high = std::max(p.y, q.y) + m_r;
+        for (const Wall& w : m_nearby.walls) {
+            if (std::max(w.a.x, w.b.x) < left || std::min(w.a.x, w.b.x) > right || std::max(w.a.y, w.b.y) < low
+                || std::min(w.a.y, w.b.y) > high)
+                continue;
             if (SegmentsDistance(p, q, w.a, w.b) < m_r - m_tolerance)
                 return false;
+        }
         return true;
     }
 
-    // The shortest ways from the seeder round the walls' corners: points a
-    // hair more than a radius round each corner, in a polygon whose sides
-    // keep a radius off it, joined where the disc passes clear between them.
-    void BuildWays()
+    // The shortest ways from the seeder round the walls' corners, as far as
+    // the limit: points a hair more than a radius round each corner, in a
+    // polygon whose sides keep a radius off it, joined where the disc passes
+    // clear between them.
+    void BuildWays(double limit)
     {
         if (m_way)
             return;
@@ -550,7 +613,7 @@ private:
             for (int s = 0; s < kSides; ++s) {
                 const double angle = 2 * 3.1415926535897932 * (s + 0.5) / kSides;
                 const Vec v = c + Vec{std::cos(angle), std::sin(angle)} * out;
-                if (Length(v) <= m_reach && ClearOfWalls(v))
+                if (Length(v) <= limit && ClearOfWalls(v))
                     m_nodes.push_back(v);
             }
         const size_t n = m_nodes.size();
@@ -564,12 +627,12 @@ private:
             for (size_t v = 0; v < n; ++v)
                 if (!settled[v] && (u == n || m_distance[v] < m_distance[u]))
                     u = v;
-            if (u == n || !(m_distance[u] <= m_reach))
+            if (u == n || !(m_distance[u] <= limit))
                 break;
             settled[u] = true;
             for (size_t v = 0; v < n; ++v) {
                 const double d = m_distance[u] + Length(m_nodes[v] - m_nodes[u]);
-                if (!settled[v] && d < m_distance[v] && d <= m_reach && Open(m_nodes[u], m_nodes[v]))
+                if (!settled[v] && d < m_distance[v] && d <= limit && Open(m_nodes[u], m_nodes[v]))
                     m_distance[v] = d;
             }
         }
@@ -585,6 +648,8 @@ private:
     double m_best = HUGE_VAL;
     Key m_key{99, 0};
     Vec m_found{0, 0};
+    bool m_collect = false;
+    std::vector<std::pair<Vec, Key>> m_pending, m_detours;
     bool m_way = false;
     std::vector<Vec> m_nodes;
     std::vector<double> m_distance;
@@ -644,8 +709,9 @@ bool PlaceDiscClear(const CDiscWalls& walls, const std::vector<CPlacedDisc>& pla
             continue;
         corner[static_cast<size_t>(i)] = corner[static_cast<size_t>(i) + 1] = true;
         wall(a, b, false, {0, 0});
+        walled.segments.push_back(i);
         if (Length(b - a) > 0)
-            walled.lines.push_back({a + slope.Normal(i) * r, Unit(b - a)});
+            walled.lines.push_back({a + slope.Normal(i) * r, Unit(b - a), a, b});
     }
     for (int i = 0; i < slope.Vertices(); ++i)
         if (corner[static_cast<size_t>(i)]) {
@@ -669,8 +735,8 @@ bool PlaceDiscClear(const CDiscWalls& walls, const std::vector<CPlacedDisc>& pla
         walled.corners.push_back(b);
         if (Length(b - a) > 0) {
             const Vec d = Unit(b - a), left{-d.y, d.x};
-            walled.lines.push_back({a + left * r, d});
-            walled.lines.push_back({a - left * r, d});
+            walled.lines.push_back({a + left * r, d, a, b});
+            walled.lines.push_back({a - left * r, d, a, b});
         }
     }
     // The placed discs take room but close no way: a new disc comes down
