@@ -181,15 +181,16 @@ bool CDiscCaseWriter::StartOf(const Model& model, size_t index, double r, std::v
         return true;
     }
     const std::string name = SeederName(seeder);
-    const std::string within = StartReachText(r, m_doc.IsMetric() ? "m" : "ft");
+    const char* unit = m_doc.IsMetric() ? "m" : "ft";
+    const std::string within = StartReachText(r, unit);
     if (blocker < 0) {
-        return Fail("The disc of the seeder " + name + " has no room to start " + within
-                    + ": it can't be moved a radius (" + Number(r) + ") clear of the slope and the barriers.");
+        return Fail("The disc of the seeder " + name + " has no room to start " + within + ": it can't be moved a radius ("
+                    + LengthText(r) + " " + unit + ") clear of the slope and the barriers on its side of them.");
     }
     if (static_cast<size_t>(blocker) < carried) {
         return Fail("The disc of the seeder " + name + " has no room to start " + within
-                    + ": it can't be moved clear of the slope, the barriers and the discs carried from the throw "
-                      "before.");
+                    + ": the discs carried from the throws before fill the room it could reach; it can't be moved "
+                      "clear of them, the slope and the barriers.");
     }
     const std::string other = SeederName(*model.seeders[static_cast<size_t>(blocker) - carried]);
     return Fail("The discs of the seeders " + other + " and " + name + " have no room to start " + within

@@ -5,13 +5,12 @@
 // at all). Nor may it start in another disc: two discs that start
 // overlapping push each other apart with the energy of their contact's
 // spring, which at the stiffness a throw needs is many times the run's own.
-// Such a disc starts at the nearest place clear of them all instead. The
-// place is found among the few where a disc touches what is near (a radius
-// off a wall's line or round its end, touching a disc, or touching two of
-// these at once), so the search is exact and ends: the nearest clear place
-// is one of them whenever the seeder's point is not clear itself (but for
-// a place seen from the seeder only past a barrier's very end, which gives
-// way to the next).
+// Such a disc starts at the nearest place clear of them all that it could
+// have gone to from its seeder: never across the slope or a barrier, nor
+// through a gap narrower than itself. The place is found among the few where
+// a disc touches what is near (a radius off a wall's line or round its end,
+// touching a disc, or touching two of these at once), and the way to it is
+// straight or round the walls' corners, so the search is exact and ends.
 #pragma once
 
 #include <string>
@@ -34,20 +33,23 @@ struct CPlacedDisc {
 // How far from its seeder's point a disc of radius r may start: twenty
 // radii, room for the discs a dependent run piles up under its seeders.
 double StartReach(double r);
-// The reach as a refusal says it: "within 8.91 m" for unit "m".
+// The reach as a refusal says it, to the thousandth: "within 10.617 m" for
+// unit "m".
 std::string StartReachText(double r, const char* unit);
 
 // The centre of a disc of radius r thrown from the seeder's point, clear of
 // every wall by at least r and of every placed disc by the sum of the two
 // radii: the nearest such place to the point (the point itself when it is
-// clear already), within StartReach(r) of it. The place is on the air side
-// of the slope (a point under the slope is first lifted to the slope's
-// surface) and is seen from the point without a barrier between: a disc
-// does not start on a barrier's far side, nor out of a box that holds it.
-// Of places equally near, a seeder on a slope vertex takes the vertex's
-// mean normal and one on a placed disc's centre goes straight up. False
-// when no place is clear within the reach; `blocker` then tells the placed
-// disc nearest the point when the walls alone leave room, or -1 when they
-// leave none.
+// clear already), measured along the way the disc goes there, within
+// StartReach(r) of it. A point under the slope is first lifted to the
+// slope's surface. A disc pressed into walls where it is moves straight out,
+// away from each of them; from there it goes a radius clear of every wall,
+// straight or round their corners. The placed discs take room but close no
+// way (a new disc comes down onto them). A seeder on a barrier's line takes
+// its face looking up. Of places equally near, a seeder on a slope vertex
+// takes the vertex's mean normal and one on a placed disc's centre goes
+// straight up. False when no place is clear within the reach; `blocker` then
+// tells the placed disc nearest the point when the walls alone leave room,
+// or -1 when they leave none.
 bool PlaceDiscClear(const CDiscWalls& walls, const std::vector<CPlacedDisc>& placed, CVector2D seeder, double r,
                     CVector2D& centre, int* blocker = nullptr);

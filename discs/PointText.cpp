@@ -1,5 +1,6 @@
 #include "discs/PointText.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -24,4 +25,14 @@ std::string Coordinate(double v)
 std::string PointText(double x, double y)
 {
     return "(" + Coordinate(x) + ", " + Coordinate(y) + ")";
+}
+
+std::string LengthText(double v)
+{
+    if (v != 0 && std::abs(v) < 0.0005) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3g", v);
+        return text;
+    }
+    return Coordinate(v);
 }

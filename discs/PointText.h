@@ -9,3 +9,7 @@
 // zeros a rounded value ends in are left out, (5, 0.4) rather than
 // (5.000, 0.400).
 std::string PointText(double x, double y);
+
+// A length as a message names it, to the thousandth as a point is named
+// ("0.531", "1000"); a length too small to show there keeps three figures.
+std::string LengthText(double v);

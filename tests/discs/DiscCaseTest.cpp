@@ -212,6 +212,7 @@ TEST_F(DiscCaseTest, CasesThatCantBeSoundAreRefusedWithAMessage)
         const char* what;
         std::function<void()> build;
         CDiscCaseLimits limits;
+        const char* says = nullptr;
     };
     const Case cases[] = {
         {"no seeder", [&] { Slope({{0, 10}, {10, 0}}, {rock}); }, {}},
@@ -224,7 +225,9 @@ TEST_F(DiscCaseTest, CasesThatCantBeSoundAreRefusedWithAMessage)
              // farther than a disc may start from its seeder (3.3).
              Barrier(1, 9.2, 9, 1.2);
          },
-         {}},
+         {},
+         "has no room to start within 3.282 m: it can't be moved a radius (0.164 m) clear of the slope and the "
+         "barriers on its side of them."},
         {"more walls than the program takes",
          [&] {
              Slope({{0, 10}, {10, 5}, {20, 0}}, {rock});
@@ -242,6 +245,8 @@ TEST_F(DiscCaseTest, CasesThatCantBeSoundAreRefusedWithAMessage)
         CDiscCase written;
         EXPECT_FALSE(writer.Write(folder, written)) << c.what;
         EXPECT_FALSE(writer.Error().empty()) << c.what;
+        if (c.says)
+            EXPECT_NE(writer.Error().find(c.says), std::string::npos) << writer.Error();
         EXPECT_FALSE(std::filesystem::exists(folder + "/wr")) << c.what;
     }
 }

@@ -495,7 +495,7 @@ TEST_F(ThrowDiscsTest, ADependentThrowWithNoRoomForItsDiscStopsTheRunAndKeepsThe
     EXPECT_FALSE(ThrowDiscs(doc.get(), &error));
     EXPECT_EQ(error.rfind("Throw 2 of 2: ", 0), 0u) << error;
     EXPECT_NE(error.find("seeder at (20.25, 1.3) has no room to start within "), std::string::npos) << error;
-    EXPECT_NE(error.find("the discs carried from the throw before"), std::string::npos) << error;
+    EXPECT_NE(error.find("the discs carried from the throws before fill the room"), std::string::npos) << error;
     ASSERT_FALSE(boxes.messages.empty());
     EXPECT_NE(boxes.messages[0].find("The 1 throw made before it is kept."), std::string::npos) << boxes.messages[0];
     EXPECT_EQ(doc->GetRockPathCount(), 1);
