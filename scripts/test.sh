@@ -58,7 +58,7 @@ registered=$(ctest --test-dir "$build/cross" -N 2>/dev/null | sed -n 's/^Total T
 if [ "${registered:-0}" -eq 0 ]; then
   gtest=${CLASTOR_THIRD_PARTY_DIR:-$build/third_party}/install/lib/libgtest.a
   if [ -f "$gtest" ]; then
-    echo "No test is registered in $build/cross: what CMake said is in $build/configure.log." >&2
+    echo "No test is registered in $build/cross: GoogleTest is there ($gtest), yet this configure registered no test; what CMake said is in $build/configure.log." >&2
   else
     echo "No test is registered in $build/cross: the build adds the tests only with GoogleTest, and $gtest is missing (scripts/setup.sh builds it)." >&2
   fi
