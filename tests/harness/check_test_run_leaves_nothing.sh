@@ -5,12 +5,13 @@
 # stand-ins for the package tools and CMake, whose configure registers two
 # runs of the harness's probe: one that mounts a small disk in its folder, as
 # a full-disk test does, and waits, and one that hangs. Once both are in
-# their tests, test.sh gets a TERM (as a kill or a stop by CI does): it must
-# end at once and take everything of its run with it. A run whose programs
+# their tests, test.sh gets a TERM (a kill, a stop by CI), or its process
+# group an INT (Ctrl+C): it must end at once and take everything of its run
+# with it. A run whose programs
 # end by themselves must leave nothing either, and its end says nothing was
 # left behind. What is counted is the run's own, by the mark test.sh gives
 # its processes, so other runs on the machine do not count.
-# Takes about half a minute (a few Wine starts).
+# Takes about a minute (a few Wine starts).
 # usage: check_test_run_leaves_nothing.sh <source root> <harness_probe.exe>
 set -uo pipefail
 root=$1
@@ -46,9 +47,14 @@ check() { # <what> <true or false> [output]
 
 # Starts test.sh with the filters given, and waits for its run to have a mark
 # and a folder; sets run_pid and run_dir.
+# It runs in a process group of its own, with Ctrl+C's SIGINT as a terminal
+# would give it (a command started in the background ignores it).
 start_run() { # <filters>
-  env -u GTEST_FILTER -u CLASTOR_TEST_TIME_LIMIT CLASTOR_STUB_FILTERS="$1" \
-    bash "$root/scripts/test.sh" >"$work/out" 2>&1 </dev/null &
+  env -u GTEST_FILTER -u CLASTOR_TEST_TIME_LIMIT CLASTOR_STUB_FILTERS="$1" python3 -c '
+import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.setsid()
+os.execvp("bash", ["bash"] + sys.argv[1:])' "$root/scripts/test.sh" >"$work/out" 2>&1 </dev/null &
   run_pid=$!
   run_dir=
   for _ in $(seq 600); do
@@ -70,24 +76,28 @@ left_of_run() {
   [ ! -e "$run_dir" ] || echo "folder: $run_dir"
 }
 
-# Killed while its programs are in their tests.
-if start_run "Probe.WaitsOnAMountedDisk Probe.NeverEnds"; then
+# Stopped while its programs are in their tests: a kill (TERM) to test.sh
+# alone, and Ctrl+C (INT) to its whole process group.
+for way in "TERM test.sh 143" "INT process-group 130"; do
+  read -r signal whom expected <<<"$way"
+  if ! start_run "Probe.WaitsOnAMountedDisk Probe.NeverEnds"; then
+    check "test.sh started its programs" false "$(cat "$work/out")"
+    continue
+  fi
   for _ in $(seq 600); do
     [ -e "$run_dir"/clastor-run.*/clastor-part-disks/waiting ] &&
       grep -qF 'during Probe.NeverEnds' "$run_dir"/clastor-run.*/run-to-end 2>/dev/null && break
     sleep 0.1
   done
   began=$SECONDS
-  kill -TERM "$run_pid"
+  if [ "$whom" = test.sh ]; then kill -"$signal" "$run_pid"; else kill -"$signal" -- -"$run_pid"; fi
   wait "$run_pid"
   rc=$?
   took=$((SECONDS - began))
   left=$(left_of_run)
-  check "test.sh killed while its programs ran ended in $took s (exit code $rc)${left:+, leaving: $left}" \
-    "$([ "$rc" -eq 143 ] && [ "$took" -lt 60 ] && [ -z "$left" ] && echo true || echo false)" "$(cat "$work/out")"
-else
-  check "test.sh started its programs" false "$(cat "$work/out")"
-fi
+  check "test.sh given SIG$signal ($whom) while its programs ran ended in $took s (exit code $rc)${left:+, leaving: $left}" \
+    "$([ "$rc" -eq "$expected" ] && [ "$took" -lt 60 ] && [ -z "$left" ] && echo true || echo false)" "$(cat "$work/out")"
+done
 
 # A run whose programs end by themselves: ctest passes, and the check of
 # every program fails (these two programs are not the tree's tests), so
