@@ -11,7 +11,10 @@
 # test was running, which brief output does not say. A program still running
 # after CLASTOR_TEST_TIME_LIMIT seconds (default 870, under the 900 s that
 # test.sh gives ctest) is stopped here, so that the test it hangs in is named
-# and nothing is left behind.
+# and nothing is left behind; one killed by a signal from elsewhere before
+# that (the kernel's out-of-memory killer, a kill -9) is named as killed.
+# Whatever ended it, its scratch folder goes at the end, anything mounted
+# under it unmounted first.
 #
 # At its end the listener lists in CLASTOR_TEST_RUN_FILE how many tests ran
 # (started and ended without skipping) and each that did not run in full:
