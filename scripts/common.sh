@@ -15,6 +15,10 @@ export WINEARCH=win64
 # Targets named as arguments are built alone; without any, everything is.
 configure_and_build() {
   mkdir -p "$build"
+  # A configure writes ctest's files only where it registers tests, and leaves
+  # those of an earlier configure in place: removed first, ctest counts and
+  # runs only what this configure registered.
+  [ ! -d "$build/cross" ] || find "$build/cross" -name CTestTestfile.cmake -type f -delete
   cmake -S "$here" -B "$build/cross" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
         -DCLASTOR_THIRD_PARTY="${CLASTOR_THIRD_PARTY_DIR:-$build/third_party}/install" >"$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
@@ -55,6 +59,9 @@ start_wine() {
   # first. It goes into the background itself; exit code 2 says a server
   # already runs for the prefix.
   mkdir -p "$WINEPREFIX"
+  # Every process of the session carries this mark in its environment, Wine's
+  # own services too: stop_session finds by it what the server did not end.
+  export CLASTOR_WINE_SESSION="$WINEPREFIX $$ $(date +%s%N)"
   local said rc=0
   said=$(mktemp)
   wineserver -p >"$said" 2>&1 </dev/null || rc=$?
@@ -92,6 +99,17 @@ end_crashes_at_once() {
     >/dev/null 2>&1 </dev/null || { echo "could not keep Wine's debugger from starting in $WINEPREFIX" >&2; return 1; }
 }
 
+# The build's own PDF printer is the prefix's default printer. Left to Wine,
+# the default is the first queue CUPS lists, which on a machine with several
+# build trees may be another tree's: a test would print into its folder and
+# wait in vain for the page in its own.
+printer_is_default() {
+  [ -n "${CLASTOR_PRINTER:-}" ] || return 0
+  wine reg add 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows' /v Device \
+    /d "$CLASTOR_PRINTER,wineps.drv,CUPS:$CLASTOR_PRINTER" /f >/dev/null 2>&1 </dev/null \
+    || { echo "could not make $CLASTOR_PRINTER the default printer in $WINEPREFIX" >&2; return 1; }
+}
+
 # Wine here does not find its own TrueType fonts (Marlett draws the caption
 # buttons and check marks): every prefix the program runs in gets a copy.
 give_prefix_fonts() {
@@ -101,7 +119,7 @@ give_prefix_fonts() {
 
 # A PDF printer for the printing tests: CUPS with a cups-pdf queue of this
 # build tree's own (CLASTOR_PRINTER), writing into $build/printed
-# (CLASTOR_PRINT_DIR). Wine takes its printers from CUPS; the tests make the
+# (CLASTOR_PRINT_DIR), emptied first. Wine takes its printers from CUPS; the tests make the
 # queue their default printer. CUPS is a system service: started here when it
 # is not running, and left running, since other sessions may print through it.
 # Without CUPS the printing tests skip themselves.
@@ -112,10 +130,14 @@ start_printer() {
   queue="ClastorPDF_$(printf %s "$build" | md5sum | cut -c1-8)"
   # lpstat -r exits 0 either way: read what it says.
   if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-    cupsd >/dev/null 2>&1 </dev/null || return 0
+    # Not the test run's: it stays when the run has ended.
+    env -u CLASTOR_TEST_RUN cupsd >/dev/null 2>&1 </dev/null || return 0
     for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
   fi
+  # Each run's pages only: what an earlier run printed is removed, so that
+  # the folder shows what this run printed.
   mkdir -p "$build/printed"
+  find "$build/printed" -mindepth 1 -delete
   # The queue's device names its own cups-pdf configuration (the output folder).
   printf 'Out %s\nLabel 0\n' "$build/printed" > "/etc/cups/cups-pdf-$queue.conf" 2>/dev/null || return 0
   lpadmin -p "$queue" -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -E >/dev/null 2>&1 || return 0
@@ -130,8 +152,49 @@ start_printer() {
   export CLASTOR_STRIPS_PRINTER=${queue}_strips
 }
 
+# The processes whose environment holds the line NAME=VALUE, one pid a line:
+# a run's or a session's own, whatever their parent. Read with the shell's
+# builtins alone, so that nothing started to look carries the mark itself;
+# a command started by the caller while this looks would (a pipe into grep).
+# The shell that asks is never among them.
+processes_marked() { # <NAME=VALUE>
+  local p vars all IFS=$'\n'
+  for p in /proc/[0-9]*; do
+    [ "${p#/proc/}" != "$$" ] || continue
+    { mapfile -d '' -t vars <"$p/environ"; } 2>/dev/null || continue
+    all=$'\n'"${vars[*]}"$'\n'
+    [[ "$all" == *$'\n'"$1"$'\n'* ]] && printf '%s\n' "${p#/proc/}"
+  done
+  return 0
+}
+
+# The server's -k ends only the processes it knows by their Unix pid, which a
+# process tells it once it has started: one that a service was starting just
+# then (winedevice.exe, right after wineboot) outlives the server, blocked for
+# ever in its first exchange with it. Once the server is gone, whatever still
+# carries the session's mark is such a process, and is ended here.
 stop_session() {
-  [ -n "${wineserver_started:-}" ] && { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
-  [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  if [ -n "${wineserver_started:-}" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    # Until two looks in a row find none: a service's process forks twice on
+    # its way to start.
+    local left quiet=0 _
+    for _ in $(seq 100); do
+      left=$(processes_marked "CLASTOR_WINE_SESSION=${CLASTOR_WINE_SESSION:-}")
+      if [ -z "$left" ]; then
+        quiet=$((quiet + 1))
+        [ "$quiet" -lt 2 ] || break
+      else
+        quiet=0
+        # shellcheck disable=SC2086
+        kill -KILL $left 2>/dev/null || true
+      fi
+      sleep 0.1
+    done
+    wineserver_started=
+    unset CLASTOR_WINE_SESSION
+  fi
+  [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=; }
   return 0
 }

@@ -7,8 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <unistd.h>
+
+#include "tests/support/SmallDisk.h"
 
 TEST(Probe, Passes) { SUCCEED(); }
 
@@ -27,6 +30,22 @@ TEST(Probe, DISABLED_NeverRuns) { SUCCEED(); }
 // Stands for a test caught in an endless loop.
 TEST(Probe, NeverEnds)
 {
+    for (;;)
+        ::Sleep(1000);
+}
+
+// Mounts a small disk in the folder of the run's own files, where a full-disk
+// test's disk is (as root; the mount fails otherwise), says so in a file
+// beside it, and waits there for the check to kill it.
+TEST(Probe, WaitsOnAMountedDisk)
+{
+    const char* marker = std::getenv("TEST_PREMATURE_EXIT_FILE");
+    ASSERT_NE(marker, nullptr);
+    const std::string own(marker);
+    const std::string disks = own.substr(0, own.find_last_of('\\')) + "\\clastor-part-disks";
+    ::CreateDirectoryA(disks.c_str(), nullptr);
+    SmallDisk disk(disks + "\\small", 64);
+    WriteBytes((disks + "\\waiting").c_str(), disk.Mounted() ? "mounted" : "not mounted");
     for (;;)
         ::Sleep(1000);
 }

@@ -82,6 +82,38 @@ for row in "${cases[@]}"; do
   fi
 done
 
+# A program killed by SIGKILL (the kernel's out-of-memory killer, a kill -9)
+# while a small disk is mounted in its folder, as in a full-disk test: named
+# as a kill, not as a hang, and neither the mount nor the folder is left.
+rm -rf "$work/tmp" && mkdir "$work/tmp"
+(cd "$work" && exec env -u CI -u GTEST_FILTER -u CLASTOR_TEST_RECORD_DIR -u CLASTOR_TEST_TIME_LIMIT \
+   CLASTOR_SCRATCH_DIR="$work/tmp" timeout -k 5 90 bash "$run_program" "$emulator" "$probe" --gtest_brief=1 \
+   --gtest_filter=Probe.WaitsOnAMountedDisk >"$work/killed" 2>&1 </dev/null) &
+case_pid=$!
+for _ in $(seq 600); do
+  waiting=$(cat "$work"/tmp/clastor-run.*/clastor-part-disks/waiting 2>/dev/null)
+  [ -z "$waiting" ] || break
+  sleep 0.1
+done
+# The program is the child of the time limit's timeout, the child of the
+# script ctest would have started, here the child of the case's own limit.
+script=$(pgrep -P "$case_pid" -f run_test_program.sh)
+program=$(pgrep -P "$(pgrep -P "$script" -x timeout)")
+[ -z "$program" ] || kill -KILL "$program"
+wait "$case_pid"
+rc=$?
+mounted=$(grep -F " $work/tmp/" /proc/self/mountinfo | cut -d' ' -f5)
+left=$(find "$work/tmp" -mindepth 1 -maxdepth 1)
+text="was killed by SIGKILL (exit code 137)"
+if [ -z "$program" ] || [ "$rc" -eq 0 ] || ! grep -qF "$text" "$work/killed" ||
+   ! grep -qF "during Probe.WaitsOnAMountedDisk" "$work/killed" || [ -n "$mounted$left" ]; then
+  echo "NOT AS EXPECTED: a program killed by SIGKILL (${program:-not found}, the disk ${waiting:-never tried}) ended $rc, expected a failure with \"$text\" during the test${mounted:+; still mounted: $mounted}${left:+; left: $left}; its output:"
+  sed 's/^/    /' "$work/killed"
+  failures=$((failures + 1))
+else
+  echo "as expected: a program killed by SIGKILL while its small disk was $waiting: fail, \"$text\", nothing left"
+fi
+
 # A file left by an earlier run is gone before the program starts, whether or
 # not this run writes it again.
 mkdir -p "$work/out"

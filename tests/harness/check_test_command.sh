@@ -3,7 +3,9 @@
 # ctest, Xvfb and Wine, in a build folder of its own (nothing is built,
 # started or printed; the printer's tools are left out of the PATH):
 # - when no test is registered (GoogleTest missing, so the build adds no
-#   test), it fails and says why, instead of ending with no word;
+#   test), it fails and says why, instead of ending with no word, also in a
+#   build tree where an earlier configure registered tests (ctest, the real
+#   one, counts what this configure registered, not the files left before);
 # - as a user other than root in CI, it fails at once and says that it needs
 #   root (the printer set-up and the full-disk tests run without sudo), and
 #   the README says root, not sudo, for a full test run.
@@ -13,9 +15,8 @@ set -uo pipefail
 root=$1
 source "$root/tests/harness/stand_ins.sh"
 stub cmake 'while [ $# -gt 0 ]; do [ "$1" = -B ] && mkdir -p "$2"; shift; done'
-# The build without GoogleTest registers no test.
-stub ctest 'for a in "$@"; do [ "$a" = -N ] && { echo "Total Tests: 0"; exit 0; }; done
-echo "No tests were found!!!"; exit 8'
+# The build without GoogleTest registers no test: its configure writes no
+# file of ctest's.
 stub Xvfb 'echo 99 >&3; exec sleep 30'
 stub wine 'exit 0'
 stub wineboot 'exit 0'
@@ -41,6 +42,16 @@ output=$(env -u CI timeout 60 bash "$root/scripts/test.sh" 2>&1 </dev/null)
 rc=$?
 check "with no test registered it fails (exit code $rc) and says why" \
   "$(fails_saying "$rc" "$output" "No test is registered in $work/build/cross: the build adds the tests only with GoogleTest, and $work/tp/install/lib/libgtest.a is missing")" "$output"
+
+# The same in a tree that an earlier configure, with GoogleTest, registered a
+# test in: what it left must not count.
+mkdir -p "$work/build/cross/tests/first"
+printf 'subdirs("tests/first")\n' >"$work/build/cross/CTestTestfile.cmake"
+printf 'add_test(test_first "true")\n' >"$work/build/cross/tests/first/CTestTestfile.cmake"
+output=$(CI=true timeout 60 bash "$root/scripts/test.sh" 2>&1 </dev/null)
+rc=$?
+check "in a reused tree with no test registered now it fails (exit code $rc) and says why" \
+  "$(fails_saying "$rc" "$output" "No test is registered in $work/build/cross: the build adds the tests only with GoogleTest")" "$output"
 
 output=$(CI=true CLASTOR_STUB_UID=1000 timeout 60 bash "$root/scripts/test.sh" 2>&1 </dev/null)
 rc=$?

@@ -11,7 +11,10 @@
 # test was running, which brief output does not say. A program still running
 # after CLASTOR_TEST_TIME_LIMIT seconds (default 870, under the 900 s that
 # test.sh gives ctest) is stopped here, so that the test it hangs in is named
-# and nothing is left behind.
+# and nothing is left behind; one killed by a signal from elsewhere before
+# that (the kernel's out-of-memory killer, a kill -9) is named as killed.
+# Whatever ended it, its scratch folder goes at the end, anything mounted
+# under it unmounted first.
 #
 # At its end the listener lists in CLASTOR_TEST_RUN_FILE how many tests ran
 # (started and ended without skipping) and each that did not run in full:
@@ -40,7 +43,35 @@ name=$(basename "$program" .exe)
 # CLASTOR_SCRATCH_DIR, where the harness's check looks; Wine keeps its server's
 # files under TMPDIR, so changing that would start another server).
 scratch=$(mktemp -d "${CLASTOR_SCRATCH_DIR:-${TMPDIR:-/tmp}}/clastor-run.XXXXXX")
-trap 'stop_own_session; rm -rf "$scratch"' EXIT
+
+# Unmounts whatever is mounted under a folder, the deepest first: a full-disk
+# test's small disk stays mounted when its program was killed before the test
+# unmounted it, and the folder could not be removed.
+unmount_under() { # <folder>
+  local real mounts=() m
+  real=$(cd "$1" 2>/dev/null && pwd -P) || return 0
+  # The mount point is mountinfo's fifth field, a space, a tab, a newline
+  # and a backslash written in octal.
+  while read -r _ _ _ _ m _; do
+    m=${m//\\040/ }; m=${m//\\011/$'\t'}; m=${m//\\012/$'\n'}; m=${m//\\134/\\}
+    [[ "$m" == "$1"/* || "$m" == "$real"/* ]] && mounts+=("$m")
+  done </proc/self/mountinfo
+  [ ${#mounts[@]} -gt 0 ] || return 0
+  printf '%s\n' "${mounts[@]}" | sort -r | while IFS= read -r m; do
+    umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || echo "$name: could not unmount $m"
+  done
+}
+# Ended before the program: the program goes first (timeout, a child of this
+# script, passes the TERM on), then its session, mounts and folder.
+running=
+finish() {
+  [ -z "$running" ] || pkill -TERM -P $$ -x timeout 2>/dev/null
+  stop_own_session
+  [ -z "$running" ] || wait "$running" 2>/dev/null
+  unmount_under "$scratch"
+  rm -rf "$scratch"
+}
+trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 marker=$scratch/run-to-end
@@ -92,8 +123,27 @@ if [ -n "${CLASTOR_TEST_WRITES:-}" ]; then
 fi
 
 limit=${CLASTOR_TEST_TIME_LIMIT:-870}
-timeout -k 10 "$limit" "$emulator" "$program" "$@" 2>&1 | tee "$log"
-rc=${PIPESTATUS[0]}
+# In the background, so that a signal to this script is taken at once (its
+# session, mounts and folder then go with it) instead of after the program;
+# the pipeline's status is the program's (pipefail: tee does not fail).
+started=$(date +%s%N)
+exec 3<&0
+timeout -k 10 "$limit" "$emulator" "$program" "$@" 2>&1 <&3 3<&- | tee "$log" &
+running=$!
+rc=0
+wait "$running" || rc=$?
+running=
+elapsed=$(( ($(date +%s%N) - started) / 100000000 ))
+elapsed="$((elapsed / 10)).$((elapsed % 10))"
+# timeout's own stop: 124 once its TERM ended the program, or the KILL it
+# sends 10 s later when that did not. Any other end by a signal (the kernel's
+# out-of-memory killer, a kill -9) came from elsewhere.
+stopped_by_limit=false
+{ [ "$rc" -eq 124 ] || { [ "$rc" -eq 137 ] && [ "${elapsed%.*}" -ge "$limit" ]; }; } && stopped_by_limit=true
+killed=
+if [ "$stopped_by_limit" = false ] && [ "$rc" -gt 128 ] && [ "$rc" -lt 160 ]; then
+  killed="was killed by SIG$(kill -l $((rc - 128))) (exit code $rc) $elapsed s after it started, before its time limit of $limit s"
+fi
 # Wine's own line for a crash (test.sh starts no debugger, so the process
 # ends at once with the exception's code).
 crash=$(grep -m 1 -oE 'Unhandled (exception|page fault|stack overflow)[^,]*' "$log")
@@ -102,13 +152,19 @@ if [ -e "$marker" ]; then
   where=$(cat "$marker")
   if [ "$where" = "$not_started" ]; then
     [ -s "$log" ] && output="what Wine printed is above" || output="no output"
-    echo "$name did not start at all (exit code $rc, $output): none of its code ran."
+    if [ -n "$killed" ]; then
+      echo "$name $killed, before any of its code ran."
+    else
+      echo "$name did not start at all (exit code $rc, $output): none of its code ran."
+    fi
     exit 1
   fi
   [ "$where" = 0 ] && where="before its first test"   # GoogleTest's own mark, the run just begun
   if [ -n "$crash" ]; then
     echo "$name crashed $where (exit code $rc; Wine: $crash); the tests after that did not run."
-  elif [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+  elif [ -n "$killed" ]; then
+    echo "$name $killed, $where; the tests after that did not run."
+  elif [ "$stopped_by_limit" = true ]; then
     echo "$name was still running after $limit s and was stopped: it hung $where; the tests after that did not run."
   else
     echo "$name did not run to its end (exit code $rc): it stopped $where; the tests after that did not run."
