@@ -99,17 +99,6 @@ end_crashes_at_once() {
     >/dev/null 2>&1 </dev/null || { echo "could not keep Wine's debugger from starting in $WINEPREFIX" >&2; return 1; }
 }
 
-# The build's own PDF printer is the prefix's default printer. Left to Wine,
-# the default is the first queue CUPS lists, which on a machine with several
-# build trees may be another tree's: a test would print into its folder and
-# wait in vain for the page in its own.
-printer_is_default() {
-  [ -n "${CLASTOR_PRINTER:-}" ] || return 0
-  wine reg add 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows' /v Device \
-    /d "$CLASTOR_PRINTER,wineps.drv,CUPS:$CLASTOR_PRINTER" /f >/dev/null 2>&1 </dev/null \
-    || { echo "could not make $CLASTOR_PRINTER the default printer in $WINEPREFIX" >&2; return 1; }
-}
-
 # Wine here does not find its own TrueType fonts (Marlett draws the caption
 # buttons and check marks): every prefix the program runs in gets a copy.
 give_prefix_fonts() {
@@ -141,7 +130,12 @@ start_printer() {
   # The queue's device names its own cups-pdf configuration (the output folder).
   printf 'Out %s\nLabel 0\n' "$build/printed" > "/etc/cups/cups-pdf-$queue.conf" 2>/dev/null || return 0
   lpadmin -p "$queue" -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -E >/dev/null 2>&1 || return 0
-  export CLASTOR_PRINTER=$queue CLASTOR_PRINT_DIR=$build/printed
+  # PRINTER makes it the default printer of every Wine process of the run.
+  # Without a default in CUPS, Wine makes the first queue CUPS lists the
+  # default at each start, whatever the prefix says; on a machine with several
+  # build trees that may be another tree's, and a test would print into that
+  # tree's folder and wait in vain for the page in its own.
+  export CLASTOR_PRINTER=$queue CLASTOR_PRINT_DIR=$build/printed PRINTER=$queue
   # The same printer once more with unprintable strips on A4 and US Letter (a
   # quarter inch at the sides, half an inch at the top and the bottom), as
   # many real printers have (CLASTOR_STRIPS_PRINTER).

@@ -79,7 +79,6 @@ start_xvfb
 start_printer
 start_wine
 end_crashes_at_once
-printer_is_default
 # The prefix made ready is each test program's starting point: every program
 # runs in a copy of its own, on a display of its own (run_test_program.sh), so
 # that ctest runs them side by side. Its server stops first, which writes the
