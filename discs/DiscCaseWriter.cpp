@@ -85,6 +85,15 @@ CDiscUnits CDiscUnits::Of(bool metric)
     return units;
 }
 
+CVector2D CDiscCaseWriter::OriginOf(const CTalusimSlope& slope)
+{
+    if (slope.GetVertexCount() < 1)
+        return CVector2D(0.0, 0.0);
+    const CPolyVertex v = slope.GetVertex(0);
+    auto nearestThousand = [](double a) { return std::isfinite(a) ? 1000.0 * std::round(a / 1000.0) : 0.0; };
+    return CVector2D(nearestThousand(v.x), nearestThousand(v.y));
+}
+
 double CDiscCaseWriter::RadiusOfMass(double m, const CDiscUnits& units)
 {
     return std::cbrt(3.0 * m / (4.0 * kPi * units.density));
@@ -328,14 +337,14 @@ bool CDiscCaseWriter::WriteCase(const std::string& folder, CDiscCase& out, bool 
         const CPolyVertex a = slope->GetVertex(i - 1), b = slope->GetVertex(i);
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         const double angle = length > 0 ? Angle(b.x - a.x, b.y - a.y) : 0.0;
-        text.Line({a.x, a.y, angle, 0, 0, 0, 0, length, side, 0});
+        text.Line({a.x - m_origin.x, a.y - m_origin.y, angle, 0, 0, 0, 0, length, side, 0});
     }
     for (CTalusimBarrier* barrier : barriers) {
         const CVector2D a = barrier->GetStartPoint(), b = barrier->GetEndPoint();
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         const double angle = length > 0 ? Angle(b.x - a.x, b.y - a.y) : 0.0;
-        text.Line({a.x, a.y, angle, 0, 0, 0, 0, length, 1, 0});
-        text.Line({a.x, a.y, angle, 0, 0, 0, 0, length, -1, 0});
+        text.Line({a.x - m_origin.x, a.y - m_origin.y, angle, 0, 0, 0, 0, length, 1, 0});
+        text.Line({a.x - m_origin.x, a.y - m_origin.y, angle, 0, 0, 0, 0, length, -1, 0});
     }
     text << "\n0\n0";
     auto writeBlock = [&text](const ContactBlock& c) {
@@ -367,14 +376,16 @@ bool CDiscCaseWriter::WriteCase(const std::string& folder, CDiscCase& out, bool 
         const double mi = masses[i];
         const double ri = RadiusOfMass(mi, units);
         const CVector2D v = velocities[i], p = centres[i];
-        ballText.Line({p.x, p.y, ri, 0, v.x, v.y, 0, 0, 0, 0, mi, InertiaOf(mi, ri), 0, 0, 0});
+        ballText.Line({p.x - m_origin.x, p.y - m_origin.y, ri, 0, v.x, v.y, 0, 0, 0, 0, mi, InertiaOf(mi, ri), 0, 0, 0});
         out.seederRadii.push_back(ri);
     }
     for (int i = 0; i < extra; ++i) {
         const auto& record = settled[static_cast<size_t>(i)];
         ballText << "\n";
+        // The list holds where the discs are on the slope.
+        const double shift[3] = {0.0, m_origin.x, m_origin.y};
         for (int k = 1; k <= 15; ++k)
-            ballText << Number(record[static_cast<size_t>(k)]) << " ";
+            ballText << Number(record[static_cast<size_t>(k)] - (k <= 2 ? shift[k] : 0.0)) << " ";
     }
 
     const std::filesystem::path dir(folder);

@@ -55,6 +55,14 @@ public:
     // run that can't be made is refused before any result is thrown away.
     bool Check(int throws);
     const std::string& Error() const { return m_error; }
+    // Where the case's coordinates are measured from: the disc program works
+    // on small numbers about this point, and whoever reads its results adds
+    // it back. (0, 0) unless set.
+    void SetOrigin(CVector2D origin) { m_origin = origin; }
+    // The origin for a document's slope: its first vertex, to the nearest
+    // thousand units, so a slope surveyed in map coordinates is thrown as it
+    // would be at the origin and one drawn there keeps the origin.
+    static CVector2D OriginOf(const class CTalusimSlope& slope);
 
     // The radius of a rock disc of mass m (a sphere of the rock's density).
     static double RadiusOfMass(double m, const CDiscUnits& units = CDiscUnits());
@@ -104,4 +112,5 @@ private:
     CTalusimDoc& m_doc;
     CDiscCaseLimits m_limits;
     std::string m_error;
+    CVector2D m_origin{0.0, 0.0};
 };

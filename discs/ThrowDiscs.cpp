@@ -62,6 +62,9 @@ private:
 // units, the barriers a disc may strike and where the slope ends.
 struct ThrowModel {
     double gravity = 9.81;
+    // Where the disc program's coordinates are measured from (the case
+    // writer's origin): added back to every position it hands over.
+    CVector2D origin{0.0, 0.0};
     std::vector<CTalusimBarrier*> barriers;
     double left = 0, right = 0, lowest = 0;
 };
@@ -161,8 +164,11 @@ public:
     }
 
     bool IsDiscRunActive() override { return m_throwTime < m_failAfter && m_doc.IsDiscRunActive(); }
-    void AddDiscFrame(const DiscFrame& f) override
+    void AddDiscFrame(const DiscFrame& given) override
     {
+        DiscFrame f = given;
+        f.x += m_model.origin.x;
+        f.y += m_model.origin.y;
         m_throwTime = std::max(m_throwTime, f.time);
         // Each disc has a track of its own, numbered in the order the discs
         // were thrown, from 1.
@@ -176,6 +182,10 @@ public:
     void RecordDiscStep(int ball, double x0, double y0, double vx0, double vy0, double x1, double y1, double vx1,
                         double vy1, double mass, double w) override
     {
+        x0 += m_model.origin.x;
+        y0 += m_model.origin.y;
+        x1 += m_model.origin.x;
+        y1 += m_model.origin.y;
         Disc& d = DiscOf(ball);
         m_doc.SetCurrentRockPath(d.path);
         m_doc.RecordDiscStep(x0, y0, vx0, vy0, x1, y1, vx1, vy1, mass, w);
@@ -193,10 +203,14 @@ public:
         std::array<double, 16> record{};
         for (int k = 1; k <= 15; ++k)
             record[static_cast<size_t>(k)] = properties[k - 1];
+        record[1] += m_model.origin.x;
+        record[2] += m_model.origin.y;
         m_doc.GetSettledDiscs().push_back(record);
     }
     void RecordEndPoint(int ball, double x, double y) override
     {
+        x += m_model.origin.x;
+        y += m_model.origin.y;
         Disc& d = DiscOf(ball);
         if (!d.started)
             d.Start(x, y);
@@ -427,6 +441,10 @@ bool ThrowDiscs(CTalusimDoc* doc, std::string* error, size_t maxStoredStates)
     doc->SetDiscCrossings(&crossings);
     model.gravity = CDiscUnits::Of(doc->IsMetric()).gravity;
     CTalusimSlope* slope = doc->GetSlope();
+    // The disc program works about the slope's own origin: at map
+    // coordinates a millimetre's step is lost in the millions.
+    model.origin = CDiscCaseWriter::OriginOf(*slope);
+    writer.SetOrigin(model.origin);
     model.left = model.lowest = HUGE_VAL;
     model.right = -HUGE_VAL;
     for (int i = 0; i < slope->GetVertexCount(); ++i) {

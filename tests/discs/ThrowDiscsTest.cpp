@@ -883,3 +883,51 @@ TEST_F(ThrowDiscsTest, AHugeThrowAsksFirstAndNoLeavesEverythingAsItWas)
     EXPECT_EQ(boulder->GetRadiusMean(), 0.0);
     EXPECT_EQ(pebble->GetRadiusMean(), 0.0);
 }
+
+// A slope surveyed in map coordinates throws the discs it throws at the
+// origin: a catch ditch behind a berm, two dependent throws (the second
+// carries the first one's disc), the same scene moved by half a million
+// metres east and five million north. The paths, the end points and the
+// stored states are those of the scene at the origin, moved.
+TEST_F(ThrowDiscsTest, AThrowInMapCoordinatesIsTheThrowAtTheOriginMoved)
+{
+    struct Thrown {
+        std::vector<CVector2D> ends, pathPoints;
+    };
+    auto throwAt = [&](double dx, double dy) {
+        Fresh();
+        Slope({{dx + 0, dy + 12}, {dx + 6, dy + 12}, {dx + 12, dy + 1}, {dx + 15, dy + 0}, {dx + 17, dy + 0},
+               {dx + 18, dy + 1.5}, {dx + 20, dy + 1.5}, {dx + 30, dy + 1}});
+        Seeder(dx + 3, dy + 12 + r + 0.05, 1.5);
+        doc->m_nRocks = 2;
+        doc->GetDiscParameters().SetEndTime(2.5);
+        doc->GetDiscParameters().SetIndependent(false);
+        SeedRandom(4321);
+        MessageBoxRecorder boxes;
+        std::string error;
+        Thrown t;
+        EXPECT_TRUE(ThrowDiscs(doc.get(), &error)) << error;
+        for (int k = 0; k < doc->GetEndPointCount(); ++k) {
+            const CVector2D e = doc->GetEndPoint(k);
+            t.ends.emplace_back(e.x - dx, e.y - dy);
+            for (const CVector2D& p : PathPoints(k))
+                t.pathPoints.emplace_back(p.x - dx, p.y - dy);
+        }
+        return t;
+    };
+    const Thrown home = throwAt(0, 0);
+    const Thrown mapped = throwAt(500000, 5000000);
+    ASSERT_EQ(home.ends.size(), 2u);
+    ASSERT_EQ(mapped.ends.size(), home.ends.size());
+    // The first disc went over the brink, down the face.
+    EXPECT_GT(home.ends[0].x, 12.0);
+    for (size_t k = 0; k < home.ends.size(); ++k) {
+        EXPECT_NEAR(mapped.ends[k].x, home.ends[k].x, 1e-6) << "disc " << k + 1;
+        EXPECT_NEAR(mapped.ends[k].y, home.ends[k].y, 1e-6) << "disc " << k + 1;
+    }
+    ASSERT_EQ(mapped.pathPoints.size(), home.pathPoints.size());
+    for (size_t k = 0; k < home.pathPoints.size(); ++k) {
+        ASSERT_NEAR(mapped.pathPoints[k].x, home.pathPoints[k].x, 1e-6) << k;
+        ASSERT_NEAR(mapped.pathPoints[k].y, home.pathPoints[k].y, 1e-6) << k;
+    }
+}
