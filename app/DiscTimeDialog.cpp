@@ -47,7 +47,11 @@ END_MESSAGE_MAP()
 
 CDiscTimedlg::CDiscTimedlg(CWnd* pParentWnd) : CCaptionBarDialog(IDD_DISC_TIME_STEP, pParentWnd) {}
 
-BOOL CDiscTimedlg::Create() { return CDialog::Create(IDD_DISC_TIME_STEP, nullptr); }
+BOOL CDiscTimedlg::Create() {
+    // Unowned, the player would go behind the maximised frame at the first
+    // click on a view, and Time Step would show it there, out of sight.
+    return CDialog::Create(IDD_DISC_TIME_STEP, AfxGetMainWnd());
+}
 
 CDocument* CDiscTimedlg::GetDocument() const { return m_pDocument; }
 

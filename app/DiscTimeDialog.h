@@ -26,7 +26,8 @@ class CDiscTimedlg : public CCaptionBarDialog {
     DECLARE_DYNAMIC(CDiscTimedlg)
 public:
     explicit CDiscTimedlg(CWnd* pParentWnd);
-    // Creates the window from its template, without a parent.
+    // Creates the window from its template, without a parent: a modeless
+    // window owned by the program's main window, which it stays above.
     BOOL Create();
     // The document shown (null: none); the controls follow it at once.
     void SetDocument(CDocument* doc);

@@ -689,7 +689,9 @@ void CMainFrame::ShowTimeStepDialog(CDocument* doc) {
         m_pTimeStepDlg = dlg;
     }
     m_pTimeStepDlg->SetDocument(doc);
-    m_pTimeStepDlg->ShowWindow(SW_SHOW);
+    // Shown again over everything: a player left open may lie behind the
+    // frame since a view was clicked.
+    m_pTimeStepDlg->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
 void CMainFrame::RefreshTimeStepDialog(CDocument* doc) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "app/DiscTimeDialog.h"
 #include "app/DistributionStatsDlg.h"
 #include "app/DocumentLink.h"
 #include "controls/GLEnabledView.h"
@@ -366,4 +367,25 @@ TEST_F(FrameBehaviour, ChildFrameIsTitledByItsDocumentAndView) {
     EXPECT_EQ(title, doc->GetTitle() + "*");
     doc->SetModifiedFlag(FALSE);
     view->SetWindowText(viewText);
+}
+
+// The time-step player belongs to the frame, and Time Step shows it over the
+// frame even when the frame was brought forward (a click on the slope view)
+// since it was last shown: the command never shows a window out of sight.
+TEST_F(FrameBehaviour, TimeStepShowsThePlayerOverTheFrame) {
+    CDocument* doc = frame->MDIGetActive()->GetActiveDocument();
+    frame->ShowTimeStepDialog(doc);
+    ASSERT_NE(frame->m_pTimeStepDlg, nullptr);
+    const HWND player = frame->m_pTimeStepDlg->m_hWnd;
+    EXPECT_EQ(::GetWindow(player, GW_OWNER), frame->m_hWnd);
+    ::SetWindowPos(frame->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    frame->SetActiveWindow();
+    Idle();
+    frame->ShowTimeStepDialog(doc);
+    Idle();
+    bool above = false;
+    for (HWND w = ::GetWindow(frame->m_hWnd, GW_HWNDPREV); w != nullptr && !above; w = ::GetWindow(w, GW_HWNDPREV))
+        above = w == player;
+    EXPECT_TRUE(above) << "Time Step left the player behind the frame";
+    frame->m_pTimeStepDlg->ShowWindow(SW_HIDE);
 }
