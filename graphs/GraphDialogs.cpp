@@ -121,6 +121,9 @@ void CGraphSelectDlg::FillKinds(CTalusimBarrier* pObject)
     }
     const bool any = m_combo.GetCount() > 0;
     m_combo.EnableWindow(any);
+    // With no kind to offer "Graph" would open nothing: it is grey as well.
+    if (CWnd* graph = GetDlgItem(IDOK))
+        graph->EnableWindow(any);
     if (any)
         m_combo.SetCurSel(0);
 }

@@ -53,7 +53,7 @@ public:
         }
         return texts;
     }
-    bool ComboEnabled() { return ::IsWindowEnabled(::GetDlgItem(this->m_hWnd, IDC_GRAPH_KIND)) != 0; }
+    bool Enabled(int id) { return ::IsWindowEnabled(::GetDlgItem(this->m_hWnd, id)) != 0; }
     void Press(int id)
     {
         this->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -168,13 +168,14 @@ TEST_F(GraphSelectFixture, KindsFollowTheHitsAndTheOrientation)
     CScripted<CGraphSelectDlg> dlg;
     dlg.SetData(&db, &owner, &frame);
     std::vector<std::vector<std::string>> offered;
-    std::vector<bool> enabled;
+    std::vector<bool> enabled, graphEnabled;
     dlg.script = [&](CScripted<CGraphSelectDlg>& d) {
         for (int i = 0; i < 4; ++i) {
             if (i > 0)
                 d.SelectObject(i);
             offered.push_back(d.ComboTexts());
-            enabled.push_back(d.ComboEnabled());
+            enabled.push_back(d.Enabled(IDC_GRAPH_KIND));
+            graphEnabled.push_back(d.Enabled(IDOK));
         }
         d.Press(IDOK);    // the barrier without hits: nothing opens
         d.SelectObject(2);
@@ -188,6 +189,8 @@ TEST_F(GraphSelectFixture, KindsFollowTheHitsAndTheOrientation)
     EXPECT_EQ(offered[2], Plus(kFive, {"Vertical Impact Location"}));
     EXPECT_TRUE(offered[3].empty());
     EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, false}));
+    // "Graph" has nothing to open for the barrier without hits, so it is grey.
+    EXPECT_EQ(graphEnabled, enabled);
     ASSERT_EQ(frame.opened.size(), 1u);
     EXPECT_EQ(frame.opened[0].first, 3146);
     EXPECT_EQ(frame.opened[0].second, db.GetEntityAt(2));
@@ -217,11 +220,12 @@ TEST_F(GraphSelectFixture, WithoutBarriersGraphClosesNothing)
 {
     CScripted<CGraphSelectDlg> dlg;
     dlg.SetData(&db, &owner, &frame);
-    bool stillOpen = false, comboEnabled = true;
+    bool stillOpen = false, comboEnabled = true, graphEnabled = true;
     int listCount = -1;
     dlg.script = [&](CScripted<CGraphSelectDlg>& d) {
         listCount = static_cast<int>(::SendDlgItemMessageA(d.m_hWnd, IDC_GRAPH_OBJECTS, LB_GETCOUNT, 0, 0));
-        comboEnabled = d.ComboEnabled();
+        comboEnabled = d.Enabled(IDC_GRAPH_KIND);
+        graphEnabled = d.Enabled(IDOK);
         d.Press(IDOK);
         stillOpen = ::IsWindowVisible(d.m_hWnd) != 0;
         d.Press(IDCANCEL);
@@ -229,6 +233,7 @@ TEST_F(GraphSelectFixture, WithoutBarriersGraphClosesNothing)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(listCount, 0);
     EXPECT_FALSE(comboEnabled);
+    EXPECT_FALSE(graphEnabled);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(frame.opened.empty());
 }
